@@ -1,0 +1,22 @@
+// command_line.h - turns the command line into SourceName and Options; the help screen.
+
+#pragma once
+
+#include <string_view>
+
+#include "run_context.h"
+
+namespace veltrix {
+
+// Sets ctx.SourceName and ctx.Options from the command-line text (the program's arguments
+// joined by single spaces). Prints one empty console line unless BATCH is given.
+void ParseCommandLine(RunContext& ctx, std::string_view command_line);
+
+// Deletes from ctx.Options every entry that begins with "/" + name, with whatever is attached
+// to it up to the next "/".
+void RemoveOption(RunContext& ctx, std::string_view name);
+
+// Prints the help screen. The caller ends the run with exit status 0.
+void PrintHelp(RunContext& ctx);
+
+}  // namespace veltrix

@@ -1,0 +1,21 @@
+// columns.h - the column rule of all generated text.
+
+#pragma once
+
+#include <string>
+
+namespace veltrix {
+
+// Label field, mnemonic, operands, effects and comment of generated Spin text start after
+// these many characters.
+constexpr int kMnemonicColumn = 16;
+constexpr int kOperandColumn = 24;
+constexpr int kEffectsColumn = 40;
+constexpr int kCommentColumn = 48;
+
+// Returns text made to reach column: padded with spaces to exactly column characters when it
+// is shorter, else given one space unless it already ends in one. What is appended to the
+// result therefore starts at position column + 1 or later, after at least one space.
+std::string PadToColumn(int column, std::string text);
+
+}  // namespace veltrix

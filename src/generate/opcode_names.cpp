@@ -1,0 +1,10 @@
+// opcode_names.cpp - placeholder until this generated block is written.
+
+#include "generate/generators.h"
+
+namespace veltrix {
+
+// Writes nothing yet.
+void WriteOpcodeNames(RunContext&, LineWriter&) {}
+
+}  // namespace veltrix

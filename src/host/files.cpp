@@ -1,0 +1,168 @@
+// files.cpp - file lookup and file opening in the run's directory.
+
+#include "host/files.h"
+
+#include <atomic>
+#include <system_error>
+#include <vector>
+
+#ifdef _WIN32
+#include <process.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace veltrix {
+namespace {
+
+char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool ExactMatch(std::string_view pattern, std::string_view name) {
+  if (pattern.size() != name.size()) return false;
+  for (size_t i = 0; i < pattern.size(); ++i) {
+    if (pattern[i] != '?' && pattern[i] != name[i]) return false;
+  }
+  return true;
+}
+
+bool MatchesNoWildcards(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+  }
+  return true;
+}
+
+std::string NameBytes(const std::filesystem::path& path) {
+#ifdef _WIN32
+  return path.string();
+#else
+  return path.native();
+#endif
+}
+
+std::FILE* OpenPath(const std::filesystem::path& path, const char* mode) {
+#ifdef _WIN32
+  std::wstring wide_mode(mode, mode + std::char_traits<char>::length(mode));
+  return _wfopen(path.c_str(), wide_mode.c_str());
+#else
+  return std::fopen(path.c_str(), mode);
+#endif
+}
+
+int ProcessId() {
+#ifdef _WIN32
+  return _getpid();
+#else
+  return static_cast<int>(getpid());
+#endif
+}
+
+}  // namespace
+
+bool NameMatches(std::string_view pattern, std::string_view name) {
+  if (pattern.size() != name.size()) return false;
+  for (size_t i = 0; i < pattern.size(); ++i) {
+    if (pattern[i] != '?' && LowerAscii(pattern[i]) != LowerAscii(name[i])) return false;
+  }
+  return true;
+}
+
+std::optional<std::string> Host::Find(std::string_view pattern, bool wildcards) const {
+  std::error_code ec;
+  std::filesystem::directory_iterator it(dir_.empty() ? std::filesystem::path(".") : dir_, ec);
+  if (ec) return std::nullopt;
+  std::optional<std::string> best;
+  for (const std::filesystem::directory_entry& entry : it) {
+    std::error_code type_ec;
+    if (entry.is_directory(type_ec)) continue;
+    std::string name = NameBytes(entry.path().filename());
+    bool match = wildcards ? NameMatches(pattern, name) : MatchesNoWildcards(pattern, name);
+    if (!match) continue;
+    if (wildcards ? ExactMatch(pattern, name) : name == pattern) return name;
+    if (!best || name < *best) best = std::move(name);
+  }
+  return best;
+}
+
+std::optional<std::string> Host::FindFile(std::string_view pattern) const {
+  return Find(pattern, true);
+}
+
+std::filesystem::path Host::PathOf(std::string_view name) const {
+  std::filesystem::path leaf{std::string(name)};
+  return dir_.empty() ? leaf : dir_ / leaf;
+}
+
+Host::OpenResult Host::OpenForReading(std::string_view name, FileHandle* file) const {
+  std::optional<std::string> found = FindFile(name);
+  if (!found) return OpenResult::kNotFound;
+  file->reset(OpenPath(PathOf(*found), "rb"));
+  return *file ? OpenResult::kOpened : OpenResult::kCannotOpen;
+}
+
+std::string Host::NameForWriting(std::string_view name) const {
+  std::optional<std::string> found = Find(name, false);
+  return found ? *found : std::string(name);
+}
+
+FileHandle Host::OpenForWriting(std::string_view name) const {
+  return FileHandle(OpenPath(PathOf(NameForWriting(name)), "wb"));
+}
+
+void Host::RemoveFile(std::string_view name) const {
+  std::optional<std::string> found = FindFile(name);
+  if (!found) return;
+  std::error_code ec;
+  std::filesystem::remove(PathOf(*found), ec);
+}
+
+bool Host::SameFile(std::string_view a, std::string_view b) const {
+  std::optional<std::string> found_a = FindFile(a);
+  std::optional<std::string> found_b = FindFile(b);
+  if (!found_a || !found_b) return false;
+  std::error_code ec;
+  bool same = std::filesystem::equivalent(PathOf(*found_a), PathOf(*found_b), ec);
+  return !ec && same;
+}
+
+AtomicFile::AtomicFile(const Host& host, std::string_view name)
+    : name_(host.NameForWriting(name)) {
+  static std::atomic<int> counter{0};
+  target_ = host.PathOf(name_);
+  for (int attempt = 0; attempt < 100 && !file_; ++attempt) {
+    std::string temp_name = "." + name_ + "." + std::to_string(ProcessId()) + "." +
+                            std::to_string(counter++) + ".tmp";
+    temp_ = host.PathOf(temp_name);
+    std::error_code ec;
+    if (std::filesystem::exists(temp_, ec)) continue;
+    file_.reset(OpenPath(temp_, "wb"));
+    if (!file_ && !ec) break;
+  }
+  if (file_) writer_ = std::make_unique<LineWriter>(file_.get());
+}
+
+AtomicFile::~AtomicFile() {
+  if (done_ || !file_) return;
+  writer_.reset();
+  file_.reset();
+  std::error_code ec;
+  std::filesystem::remove(temp_, ec);
+}
+
+bool AtomicFile::Commit() {
+  if (!file_ || done_) return false;
+  done_ = true;
+  bool ok = writer_->Flush();
+  writer_.reset();
+  if (std::fclose(file_.release()) != 0) ok = false;
+  std::error_code ec;
+  if (ok) std::filesystem::rename(temp_, target_, ec);
+  if (!ok || ec) {
+    std::filesystem::remove(temp_, ec);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace veltrix

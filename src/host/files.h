@@ -1,0 +1,100 @@
+// files.h - file lookup and file opening in the run's directory.
+
+#pragma once
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "host/console.h"
+#include "host/line_writer.h"
+
+namespace veltrix {
+
+struct FileCloser {
+  void operator()(std::FILE* file) const {
+    if (file != nullptr) std::fclose(file);
+  }
+};
+using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
+
+// True when name matches pattern: ASCII letters match in either case and "?" matches exactly
+// one character. Every other byte must be equal.
+bool NameMatches(std::string_view pattern, std::string_view name);
+
+// Note [file lookup]
+// Files are looked up in the run's directory without regard to ASCII letter case, and "?"
+// matches any one character. Of several matches the one that matches in exact case wins,
+// otherwise the first in byte order of the names, so the host's own case rules never change
+// a result. Directories never match.
+
+// The files and the console of one run. main() makes one for the current directory and the
+// real console; a test makes one for a temporary directory and a capturing console.
+class Host {
+ public:
+  Host(std::filesystem::path dir, Console& console) : dir_(std::move(dir)), console_(console) {}
+
+  Console& console() { return console_; }
+  const std::filesystem::path& dir() const { return dir_; }
+
+  // The name of the file that matches pattern. See Note [file lookup].
+  std::optional<std::string> FindFile(std::string_view pattern) const;
+  bool FileMatches(std::string_view pattern) const { return FindFile(pattern).has_value(); }
+
+  enum class OpenResult { kOpened, kNotFound, kCannotOpen };
+  // Opens the file that matches name for reading in binary mode.
+  OpenResult OpenForReading(std::string_view name, FileHandle* file) const;
+
+  // The name under which name is written: the name of an existing file that matches it
+  // without regard to case (no wildcards), else name itself.
+  std::string NameForWriting(std::string_view name) const;
+  // Creates or empties the file for name (see NameForWriting); null when that fails.
+  FileHandle OpenForWriting(std::string_view name) const;
+
+  // Deletes the file that matches name, if there is one.
+  void RemoveFile(std::string_view name) const;
+
+  // True when the names lead to the same existing file (on a case-insensitive file system two
+  // spellings can).
+  bool SameFile(std::string_view a, std::string_view b) const;
+
+  std::filesystem::path PathOf(std::string_view name) const;
+
+ private:
+  std::optional<std::string> Find(std::string_view pattern, bool wildcards) const;
+
+  std::filesystem::path dir_;
+  Console& console_;
+};
+
+// A file written in full or not at all: the lines go to a temporary file in the same
+// directory, which Commit renames over the target. Dropped without Commit, or when Commit
+// fails, the temporary file is removed and an existing target keeps its content.
+class AtomicFile {
+ public:
+  AtomicFile(const Host& host, std::string_view name);
+  AtomicFile(const AtomicFile&) = delete;
+  AtomicFile& operator=(const AtomicFile&) = delete;
+  ~AtomicFile();
+
+  // False when the temporary file could not be created.
+  bool ok() const { return file_ != nullptr; }
+  LineWriter& writer() { return *writer_; }
+  // The name of the target as written (see Host::NameForWriting).
+  const std::string& name() const { return name_; }
+  // Flushes, closes and renames. False when any step failed.
+  bool Commit();
+
+ private:
+  std::filesystem::path target_;
+  std::filesystem::path temp_;
+  std::string name_;
+  FileHandle file_;
+  std::unique_ptr<LineWriter> writer_;
+  bool done_ = false;
+};
+
+}  // namespace veltrix

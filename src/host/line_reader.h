@@ -1,0 +1,43 @@
+// line_reader.h - reads a text file line by line, in large blocks, without the line ends.
+
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace veltrix {
+
+// Note [text file lines]
+// CR LF, LF and a lone CR each end a line. A last line without a line end is still a line.
+// A Ctrl-Z (0x1A) where a line would begin ends the file. Every other byte, NUL included,
+// belongs to its line unchanged.
+
+// Yields the lines of a file or of a text in memory. See Note [text file lines].
+class LineReader {
+ public:
+  // Reads from an open file; the reader does not close it.
+  explicit LineReader(std::FILE* file);
+  // Reads from text, which must outlive the reader.
+  explicit LineReader(std::string_view text);
+
+  // Sets *line to the next line and returns true, or returns false at the end of the file.
+  // The view stays valid until the next call.
+  bool Next(std::string_view* line);
+
+  // True when reading the file failed before its end.
+  bool failed() const { return failed_; }
+
+ private:
+  // Reads more of the file behind the unread part of the buffer; false at the end.
+  bool Fill();
+
+  std::FILE* file_ = nullptr;
+  std::string buffer_;
+  std::string_view data_;  // unread text: a view into buffer_ or the caller's text
+  bool at_end_ = false;    // nothing more can be read from the file
+  bool finished_ = false;  // a Ctrl-Z ended the file
+  bool failed_ = false;
+};
+
+}  // namespace veltrix

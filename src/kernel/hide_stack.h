@@ -1,0 +1,52 @@
+// hide_stack.h - the visibility stack of the kernel template: hidden and visible levels above
+// the section mode.
+
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace veltrix {
+
+// One entry of the stack. Written as its four letters in the processing log.
+enum class Level : uint8_t { kHide, kCase, kSpin, kPasm };
+
+// Note [hide stack]
+// The top entry decides visibility: the current level is hidden exactly when it is kHide (an
+// empty stack is visible). The bottom entry is the section mode: kSpin in a Spin section,
+// kPasm in a DAT section. A true condition pushes a copy of the top entry, so a copy of a
+// hidden level is hidden too. Too many closing directives can pop the mode entry itself; then
+// the bottom entry, if any, is no mode and code lines are dropped until a section keyword
+// overwrites it. The entries are held bottom first, so a push or pop costs O(1).
+class HideStack {
+ public:
+  bool empty() const { return levels_.empty(); }
+  size_t size() const { return levels_.size(); }
+  bool Hidden() const { return !levels_.empty() && levels_.back() == Level::kHide; }
+  // The top entry; the stack must not be empty.
+  Level Top() const { return levels_.back(); }
+  // The bottom entry, the section mode; the stack must not be empty.
+  Level Mode() const { return levels_.front(); }
+  // Overwrites the bottom entry; an empty stack stays empty.
+  void SetMode(Level mode) {
+    if (!levels_.empty()) levels_.front() = mode;
+  }
+  void Push(Level level) { levels_.push_back(level); }
+  // Pushes a copy of the top entry; an empty stack stays empty.
+  void PushCopy() {
+    if (!levels_.empty()) levels_.push_back(levels_.back());
+  }
+  // Removes the top entry; an empty stack stays empty.
+  void Pop() {
+    if (!levels_.empty()) levels_.pop_back();
+  }
+  void Clear() { levels_.clear(); }
+  // The stack as the log shows it: four letters per entry, the top entry first.
+  std::string Text() const;
+
+ private:
+  std::vector<Level> levels_;
+};
+
+}  // namespace veltrix

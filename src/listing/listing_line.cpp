@@ -1,0 +1,77 @@
+// listing_line.cpp - the fixed-column fields of a source listing line.
+
+#include "listing/listing_line.h"
+
+#include <string>
+
+namespace veltrix {
+namespace {
+constexpr char kHexDigits[] = "0123456789ABCDEF";
+
+int DigitValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+}  // namespace
+
+std::string_view Columns(std::string_view line, size_t first, size_t last) {
+  if (first < 1 || last < first || first > line.size()) return {};
+  return line.substr(first - 1, last - first + 1);
+}
+
+std::string_view ColumnsFrom(std::string_view line, size_t first) {
+  if (first < 1 || first > line.size()) return {};
+  return line.substr(first - 1);
+}
+
+std::string_view AddressText(std::string_view line) { return line.substr(0, line.find(' ')); }
+
+bool IsDataKind(std::string_view kind) {
+  return kind == " BYTE" || kind == " WORD" || kind == " LONG";
+}
+
+bool IsUpperHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }
+
+int32_t HexValue(std::string_view text) {
+  uint32_t value = 0;
+  for (char c : text) {
+    int digit = DigitValue(c);
+    if (digit < 0) break;
+    value = value * 16u + static_cast<uint32_t>(digit);
+  }
+  return static_cast<int32_t>(value);
+}
+
+int32_t DecimalValue(std::string_view text) {
+  uint32_t value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') break;
+    value = value * 10u + static_cast<uint32_t>(c - '0');
+  }
+  return static_cast<int32_t>(value);
+}
+
+std::string_view HexByte(uint32_t n) {
+  static const std::string kTable = [] {
+    std::string table;
+    for (int i = 0; i < 256; ++i) {
+      table += kHexDigits[i >> 4];
+      table += kHexDigits[i & 15];
+    }
+    return table;
+  }();
+  return std::string_view(kTable).substr((n & 0xFFu) * 2, 2);
+}
+
+std::string HexText(uint32_t n) {
+  std::string text;
+  do {
+    text.insert(text.begin(), kHexDigits[n & 15u]);
+    n >>= 4;
+  } while (n != 0);
+  return text;
+}
+
+}  // namespace veltrix

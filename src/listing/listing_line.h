@@ -1,0 +1,47 @@
+// listing_line.h - the fixed-column fields of a source listing line.
+
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace veltrix {
+
+// Columns are character positions counted from 1. A field that lies wholly or partly beyond
+// the end of the line is shorter accordingly, possibly empty.
+
+// Columns first to last of line, both included.
+std::string_view Columns(std::string_view line, size_t first, size_t last);
+// Column first to the end of line.
+std::string_view ColumnsFrom(std::string_view line, size_t first);
+
+// The kind field, columns 32 to 36: " FLG ", " OPC ", " BYTE", " WORD", " LONG", " END ",
+// " VER " or anything else.
+inline std::string_view KindField(std::string_view line) { return Columns(line, 32, 36); }
+// The first byte field, columns 9 and 10: an opcode number or a bytecode version.
+inline std::string_view FirstByteField(std::string_view line) { return Columns(line, 9, 10); }
+// The assembler source text, column 25 to the end.
+inline std::string_view SourceText(std::string_view line) { return ColumnsFrom(line, 25); }
+// The operand text of a directive, column 41 to the end.
+inline std::string_view OperandText(std::string_view line) { return ColumnsFrom(line, 41); }
+// The address text: column 1 up to, not including, the first space.
+std::string_view AddressText(std::string_view line);
+
+// True for the data kinds " BYTE", " WORD" and " LONG".
+bool IsDataKind(std::string_view kind);
+// True for "0123456789ABCDEF": the first character of a code line.
+bool IsUpperHexDigit(char c);
+
+// The value of the hexadecimal digits (either case) that text begins with, 0 when it begins
+// with none. Wraps to a signed 32-bit value, however many digits there are.
+int32_t HexValue(std::string_view text);
+// The value of the decimal digits that text begins with, 0 when it begins with none. Wraps to
+// a signed 32-bit value.
+int32_t DecimalValue(std::string_view text);
+
+// n as two upper-case hexadecimal digits (its low byte).
+std::string_view HexByte(uint32_t n);
+// n in upper-case hexadecimal without leading zeros ("0" for 0).
+std::string HexText(uint32_t n);
+
+}  // namespace veltrix

@@ -1,0 +1,80 @@
+// run_context.h - everything one run reads and writes; main() makes one, a test makes many.
+
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "host/files.h"
+#include "host/line_writer.h"
+#include "kernel/hide_stack.h"
+#include "text_store.h"
+
+namespace veltrix {
+
+// A labelled data line of the source listing: a variable of the C program.
+struct CodeLine {
+  TextRef label;        // without its ":"
+  int32_t address = 0;  // from the hexadecimal address in column 1
+  int32_t size = 0;     // 1 for BYTE, 2 for WORD, 4 for LONG
+};
+
+// A kernel template line copied through to the output program.
+struct KeptLine {
+  int32_t line_number = 0;  // kernel line that produced it
+  int32_t indent = 0;       // leading spaces of that line
+  TextRef text;             // the line without leading and trailing spaces
+};
+
+// One assembly line split into fields, or a label ("LAB"), an opcode ("OPC") or a
+// generator mnemonic (INSERT, DEFINE, REMOVE, FINISH) entry.
+struct Instruction {
+  int32_t line_number = 0;  // kernel line that produced it; 0 for the opcode entries
+  TextRef condition;        // upper-cased, begins with "IF_", or empty
+  TextRef mnemonic;         // as written
+  TextRef operands;         // after the rewrites; the label of a LAB entry
+  TextRef effects;          // rest of the line when it does not begin with "'"
+  TextRef comment;          // rest of the line when it begins with "'"
+};
+
+struct RunContext {
+  explicit RunContext(Host& run_host) : host(run_host) {}
+
+  Host& host;  // files and console
+
+  // Command line and options.
+  std::string SourceName;  // program name as given, no extension
+  std::string Options;     // "/"-prefixed entries; HasOption looks in here
+
+  // Processing log, open only with LOG.
+  LineWriter* LogFile = nullptr;
+  int32_t LogIndent = 0;
+
+  // Tables of the source listing.
+  std::array<std::string, 256> OpcodeNames;  // by opcode number, "" when unnamed
+  int32_t MaxOpcode = 0;
+  std::vector<CodeLine> CodeLines;  // CodeLineCount is CodeLines.size()
+
+  // Kernel template reading.
+  int32_t LineNumber = 0;
+  veltrix::HideStack HideStack;
+  std::vector<KeptLine> KeptLines;        // KeptCount is KeptLines.size()
+  std::vector<Instruction> Instructions;  // InstructionCount is Instructions.size()
+  TextStore Texts;                        // the texts of KeptLines, Instructions, CodeLines
+
+  // Label state of the instruction parser.
+  std::string CurrentLabel;
+  std::string LabelContext;  // " in " + CurrentLabel, empty before the first global label
+  int32_t JumpCountdown = 0;
+  int32_t JumpLabelCount = 0;
+  std::string JumpLabel;
+
+  // Output program writing.
+  std::string PendingLabel;  // label waiting for its instruction
+
+  std::string_view Text(TextRef ref) const { return Texts.Get(ref); }
+};
+
+}  // namespace veltrix

@@ -1,0 +1,64 @@
+// test_support.h - temporary directories, files and runs of the built program for tests.
+
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/console.h"
+#include "host/files.h"
+#include "run_context.h"
+
+namespace veltrix::test {
+
+// A fresh, empty directory that is removed with everything in it when the object goes.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+  // Writes content byte for byte to name in the directory.
+  void Write(std::string_view name, std::string_view content) const;
+  // The content of name in the directory; "" when it does not exist.
+  std::string Read(std::string_view name) const;
+  bool Exists(std::string_view name) const;
+  // The names of all files in the directory, sorted.
+  std::vector<std::string> Files() const;
+
+ private:
+  std::filesystem::path path_;
+};
+
+// The lines joined, each ended by CR LF: the way expected files and console text look.
+std::string CrLf(const std::vector<std::string>& lines);
+
+// The content of a file in the source tree (path relative to the repository root).
+std::string ReadSourceFile(std::string_view relative_path);
+
+struct RunResult {
+  int status = -1;  // exit status; -1 when the program did not end normally
+  std::string out;  // standard output
+  std::string err;  // standard error
+};
+
+// Runs the built veltrix in dir with args (each one argument) and no standard input.
+RunResult RunVeltrix(const std::filesystem::path& dir, const std::vector<std::string>& args);
+
+// Runs a program in dir with args; standard output and error captured.
+RunResult RunProgram(const std::filesystem::path& dir, const std::string& program,
+                     const std::vector<std::string>& args);
+
+// A run context over a temporary directory with a capturing console, for in-process tests.
+struct ContextFixture {
+  TempDir dir;
+  Console console{Console::Capture{}};
+  Host host{dir.path(), console};
+  RunContext ctx{host};
+};
+
+}  // namespace veltrix::test
