@@ -10,10 +10,7 @@ bool HasOption(const RunContext& ctx, std::string_view name) {
   for (;;) {
     size_t slash = options.find('/', from);
     if (slash == std::string::npos) return false;
-    if (std::string_view(options).substr(slash + 1, name.size()) == name &&
-        slash + 1 + name.size() <= options.size()) {
-      return true;
-    }
+    if (std::string_view(options).substr(slash + 1).starts_with(name)) return true;
     from = slash + 1;
   }
 }

@@ -1,6 +1,191 @@
-// run.cpp - placeholder.
+// run.cpp - the run driver: from the command line to the finished program.
+
 #include "driver/run.h"
+
+#include <cstdio>
+#include <string>
+
+#include "driver/command_line.h"
+#include "driver/options.h"
+#include "host/line_writer.h"
+#include "kernel/build.h"
+
 namespace veltrix {
-int Run(Host&, std::string_view) { return 0; }
-std::string FindNewestVersion(const Host&, std::string_view) { return {}; }
+namespace {
+
+constexpr std::string_view kDefaultKernel = "Kernel";
+constexpr std::string_view kKernelPrefix = "Kernel_";
+constexpr std::string_view kKernelExtension = ".Spin";
+// A version is three characters, one per digit; "?" is a digit not yet decided.
+constexpr size_t kVersionDigits = 3;
+// A program of a name that begins with this, in any case, would overwrite a kernel template.
+constexpr std::string_view kReservedPrefix = "KERNEL";
+
+// Decides the version digit at position, highest digit first, keeping the digits before it.
+// Once a digit has a match the result comes from the files with that digit, or is the
+// fallback: the search never goes back to try a lower digit.
+std::string FindVersionFrom(const Host& host, std::string_view base, std::string* pattern,
+                            size_t position) {
+  for (char digit = '9'; digit >= '0'; --digit) {
+    (*pattern)[position] = digit;
+    std::string name = std::string(base) + "_" + *pattern;
+    if (!host.FileMatches(name + std::string(kKernelExtension))) continue;
+    if (position + 1 == kVersionDigits) return name;
+    return FindVersionFrom(host, base, pattern, position + 1);
+  }
+  if (host.FileMatches(std::string(base) + std::string(kKernelExtension))) return std::string(base);
+  return {};
+}
+
+// Opens name once to see that the run can read it. False, with the console line in *err, when
+// no file matches it or the file found cannot be opened.
+bool CheckInput(const Host& host, const std::string& name, std::string* err) {
+  FileHandle file;
+  switch (host.OpenForReading(name, &file)) {
+    case Host::OpenResult::kOpened:
+      return true;
+    case Host::OpenResult::kNotFound:
+      *err = "Cannot find " + name;
+      return false;
+    case Host::OpenResult::kCannotOpen:
+      *err = "Cannot open " + name;
+      return false;
+  }
+  return false;
+}
+
+// True when writing the program would overwrite the kernel template: by its name, or because
+// the output name leads to the kernel file itself (another spelling on a file system that
+// ignores case, or a link).
+bool OverwritesKernel(const RunContext& ctx, const std::string& kernel_file) {
+  if (UpperAscii(std::string_view(ctx.SourceName).substr(0, kReservedPrefix.size())) ==
+      kReservedPrefix) {
+    return true;
+  }
+  return ctx.host.SameFile(ctx.SourceName + std::string(kKernelExtension), kernel_file);
+}
+
+// Everything after the log is open: drops the ignored options, chooses and checks the kernel
+// template and builds. Returns the exit status.
+int ChooseAndBuild(RunContext& ctx) {
+  Console& console = ctx.host.console();
+  // Before the kernel is chosen, so /KERNEL.SPIN never counts as a /KERNEL option.
+  RemoveOption(ctx, "NORAM");
+  RemoveOption(ctx, "KERNEL.SPIN");
+  RemoveOption(ctx, "ALIGN");
+
+  std::string kernel_name;
+  std::string err;
+  if (!ChooseKernel(ctx, &kernel_name, &err)) {
+    console.Line(err);
+    return 1;
+  }
+  std::string kernel_file = kernel_name + std::string(kKernelExtension);
+  if (!CheckInput(ctx.host, kernel_file, &err)) {
+    console.Line(err);
+    return 1;
+  }
+  if (OverwritesKernel(ctx, kernel_file)) {
+    console.Line("Cannot compile " + ctx.SourceName + std::string(kKernelExtension));
+    return 1;
+  }
+  if (!BuildProgram(ctx, kernel_file, &err)) {
+    if (!err.empty()) console.Line(err);
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::string FindNewestVersion(const Host& host, std::string_view base) {
+  std::string pattern(kVersionDigits, '?');
+  return FindVersionFrom(host, base, &pattern, 0);
+}
+
+bool ChooseKernel(const RunContext& ctx, std::string* kernel_name, std::string* err) {
+  const std::string& options = ctx.Options;
+  constexpr std::string_view kKernelOption = "/KERNEL:";
+  size_t at = options.find(kKernelOption);
+  if (at == std::string::npos) at = options.find("/KERNAL:");
+  if (at == std::string::npos) {
+    if (options.find("/KERNEL") != std::string::npos ||
+        options.find("/KERNAL") != std::string::npos) {
+      *err = "Incorrect use of /KERNEL - Needs filename or version";
+      return false;
+    }
+    *kernel_name = FindNewestVersion(ctx.host, kDefaultKernel);
+    if (kernel_name->empty()) *kernel_name = std::string(kDefaultKernel);
+    return true;
+  }
+  // The name runs to the next "/"; it is upper case and has no spaces, as the options are.
+  size_t begin = at + kKernelOption.size();
+  size_t end = options.find('/', begin);
+  std::string name = options.substr(begin, end == std::string::npos ? end : end - begin);
+  if (name.empty()) {
+    *err = "No /KERNEL: filename specified";
+    return false;
+  }
+  if (name.find_first_of("*?") != std::string::npos) {
+    *err = "Wildcards not allowed in /KERNEL: filename";
+    return false;
+  }
+  const std::string extension(kKernelExtension);
+  if (ctx.host.FileMatches(name + extension)) {
+    *kernel_name = name;
+    return true;
+  }
+  std::string numbered = std::string(kKernelPrefix) + name;
+  if (ctx.host.FileMatches(numbered + extension)) {
+    *kernel_name = numbered;
+    return true;
+  }
+  *err = "Cannot find kernel '" + name + "'";
+  return false;
+}
+
+int Run(Host& host, std::string_view command_line) {
+  if (command_line == "--version") {
+    host.console().Line("veltrix " VELTRIX_VERSION);
+    return 0;
+  }
+  RunContext ctx(host);
+  ParseCommandLine(ctx, command_line == "--help" ? "/?" : command_line);
+  if (HasOption(ctx, "?")) {
+    PrintHelp(ctx);
+    return 0;
+  }
+  // The listing is checked before the log is opened, so a run without one leaves no log.
+  std::string err;
+  if (!CheckInput(host, ctx.SourceName + ".Lst", &err)) {
+    host.console().Line(err);
+    return 1;
+  }
+  if (!HasOption(ctx, "LOG")) return ChooseAndBuild(ctx);
+
+  // The log is open from here to the end of the run, so an early kernel error leaves an empty
+  // log behind.
+  std::string log_name = ctx.SourceName + ".Log";
+  FileHandle log_file = host.OpenForWriting(log_name);
+  if (!log_file) {
+    host.console().Line("Cannot write " + log_name);
+    return 1;
+  }
+  int status = 0;
+  bool written = false;
+  {
+    LineWriter log(log_file.get());
+    ctx.LogFile = &log;
+    status = ChooseAndBuild(ctx);
+    ctx.LogFile = nullptr;
+    written = log.Flush();
+  }
+  if (std::fclose(log_file.release()) != 0) written = false;
+  if (!written) {
+    host.console().Line("Cannot write " + log_name);
+    return 1;
+  }
+  return status;
+}
+
 }  // namespace veltrix

@@ -1,5 +1,176 @@
-// emitter.cpp - placeholder.
+// emitter.cpp - writes one Instructions entry into the output program: an instruction in
+// columns with its waiting label, or the generated block that an INSERT asks for.
+
 #include "emit/emitter.h"
+
+#include <string_view>
+
+#include "driver/options.h"
+#include "driver/run.h"
+#include "emit/columns.h"
+#include "generate/generators.h"
+
 namespace veltrix {
-void EmitInstruction(RunContext&, LineWriter&, size_t, std::string) {}
+namespace {
+
+// A condition of fewer than kShortCondition characters starts at position 9, a longer one
+// at position 3.
+constexpr size_t kShortCondition = 6;
+constexpr size_t kShortConditionIndent = 8;
+constexpr size_t kLongConditionIndent = 2;
+
+constexpr std::string_view kDebuggerBase = "Korvel_CogDebug";
+
+// The header box: a frame of 79 characters around SourceName + ".Spin".
+constexpr std::string_view kBoxEdge =
+    "' *****************************************************************************";
+constexpr std::string_view kBoxSide =
+    "' *                                                                           *";
+constexpr std::string_view kBoxNameStart = "' *     ";
+constexpr std::string_view kBoxNameEnd = ".Spin   *";
+// The name ends where it leaves kBoxNameEnd its place under the right edge of the box: it
+// starts at kBoxNameTab - its length, as a print tab to that position would put it.
+constexpr int kBoxNameTab = 71;
+
+void WriteHeaderBox(const RunContext& ctx, LineWriter& out) {
+  out.WriteLine(kBoxEdge);
+  out.WriteLine(kBoxSide);
+  const int length = static_cast<int>(ctx.SourceName.size());
+  const int start = static_cast<int>(kBoxNameStart.size()) + 1;  // next position on the line
+  const int tab = kBoxNameTab - length;
+  out.Write(kBoxNameStart);
+  if (tab >= start) {
+    out.Write(std::string(static_cast<size_t>(tab - start), ' '));
+  } else if (tab > 0) {
+    // The tab lies behind what is written already, so it takes effect on the next line.
+    out.EndLine();
+    out.Write(std::string(static_cast<size_t>(tab - 1), ' '));
+  }
+  out.Write(ctx.SourceName);
+  out.Write(kBoxNameEnd);
+  out.EndLine();
+  out.WriteLine(kBoxSide);
+  out.WriteLine(kBoxEdge);
+}
+
+// The debugger object line, when a debugger object file is there.
+void WriteDebuggerObject(const RunContext& ctx, LineWriter& out) {
+  std::string name = FindNewestVersion(ctx.host, kDebuggerBase);
+  if (name.empty()) return;
+  out.WriteLine("  debug         : \"" + name + "\"");
+}
+
+// Writes the block that operand names, or says that there is none by that name.
+void WriteBlock(RunContext& ctx, LineWriter& out, const std::string& operand) {
+  using Generator = void (*)(RunContext&, LineWriter&);
+  struct Entry {
+    std::string_view operand;
+    Generator write;
+  };
+  static constexpr Entry kBlocks[] = {
+      {"HEADER", [](RunContext& c, LineWriter& o) { WriteHeaderBox(c, o); }},
+      {"COGDEBUG", [](RunContext& c, LineWriter& o) { WriteDebuggerObject(c, o); }},
+      {"BYTECODEVERSION", WriteBytecodeVersion},
+      {"SOURCEFILE", WriteSourceFileName},
+      {"OPCVALUES", WriteOpcodeValues},
+      {"OPCTABLE", WriteOpcodeTable},
+      {"OPCNAMES", WriteOpcodeNames},
+      {"VARNAMES", WriteVariableNames},
+      {"CLKMODE", WriteClockSettings},
+      {"TVPIN", WriteTvPin},
+      {"LCCCODE", WriteBytecodeImage},
+      {"LMMCODE", [](RunContext&, LineWriter&) {}},
+      {"METHODS", WriteMethodWrappers},
+  };
+  for (const Entry& entry : kBlocks) {
+    if (entry.operand == operand) {
+      entry.write(ctx, out);
+      return;
+    }
+  }
+  ctx.host.console().Line("Does not handle INSERT " + operand);
+}
+
+// Writes the label alone when it stands before an entry that takes no label.
+void WriteLabelLine(LineWriter& out, const std::string& label) {
+  if (!label.empty()) out.WriteLine(label);
+}
+
+// Note [labels stay on their line]
+// A label shares the line of its instruction. Alone on a line, a Spin label takes the size of
+// the data declared before it and the current unaligned address, so a byte or word variable
+// would change its type and a code label after byte data would name the wrong long. A label
+// that fits keeps the columns: up to 15 characters before the mnemonic, up to the blanks in
+// front of a condition. A longer one pushes the fields to its right, one space after it.
+void WriteInstructionLine(RunContext& ctx, LineWriter& out, const Instruction& ins,
+                          const std::string& pending) {
+  std::string_view condition = ctx.Text(ins.condition);
+  std::string line;
+  if (condition.empty()) {
+    line = pending;
+  } else {
+    size_t indent =
+        condition.size() < kShortCondition ? kShortConditionIndent : kLongConditionIndent;
+    line.assign(indent, ' ');
+    line += condition;
+    if (pending.size() + 1 <= indent) {
+      line.replace(0, pending.size(), pending);
+    } else {
+      line = pending + " ";
+      line += condition;
+    }
+  }
+  ctx.PendingLabel.clear();
+  // A long condition without a label stands on a line of its own, so the mnemonic keeps its
+  // column. See Note [labels stay on their line] for a line that holds a label.
+  if (pending.empty() && line.size() >= static_cast<size_t>(kMnemonicColumn)) {
+    out.WriteLine(line);
+    line.clear();
+  }
+  line = PadToColumn(kMnemonicColumn, std::move(line));
+  line += ctx.Text(ins.mnemonic);
+  if (!ins.operands.empty()) {
+    line = PadToColumn(kOperandColumn, std::move(line));
+    line += ctx.Text(ins.operands);
+  }
+  if (!ins.effects.empty()) {
+    line = PadToColumn(kEffectsColumn, std::move(line));
+    line += ctx.Text(ins.effects);
+  }
+  if (!ins.comment.empty()) {
+    line = PadToColumn(kCommentColumn, std::move(line));
+    line += ctx.Text(ins.comment);
+  }
+  out.WriteLine(line);
+}
+
+}  // namespace
+
+void EmitInstruction(RunContext& ctx, LineWriter& out, size_t index, std::string pending) {
+  const Instruction& ins = ctx.Instructions[index];
+  const std::string mnemonic = UpperAscii(ctx.Text(ins.mnemonic));
+  if (mnemonic.empty() || mnemonic == "OPC" || mnemonic == "REMOVE" || mnemonic == "DEFINE") {
+    return;
+  }
+  if (mnemonic == "INSERT") {
+    // The block is framed by empty lines (see Note [blank line rule]); a waiting label stays
+    // waiting for the first instruction after it.
+    if (!out.BlankPending()) out.EndLine();
+    WriteBlock(ctx, out, std::string(ctx.Text(ins.operands)));
+    if (!out.BlankPending()) out.EndLine();
+    return;
+  }
+  if (mnemonic == "FINISH") {
+    WriteLabelLine(out, pending);
+    ctx.PendingLabel.clear();
+    return;
+  }
+  if (mnemonic == "LAB") {
+    WriteLabelLine(out, pending);
+    ctx.PendingLabel = std::string(ctx.Text(ins.operands));
+    return;
+  }
+  WriteInstructionLine(ctx, out, ins, pending);
+}
+
 }  // namespace veltrix

@@ -1,5 +1,237 @@
-// instruction_parser.cpp - placeholder.
+// instruction_parser.cpp - splits assembly lines into Instructions entries, with checks.
+
 #include "emit/instruction_parser.h"
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "driver/options.h"
+#include "listing/listing_line.h"
+
 namespace veltrix {
-void ParseInstructionLine(RunContext&, std::string_view) {}
+namespace {
+// Characters that start a literal value where a register is expected.
+constexpr std::string_view kLiteralChars = "%$0123456789\"";
+// An operand field that begins with this jumps a number of instructions forward.
+constexpr std::string_view kRelativeJump = "#$+";
+constexpr std::string_view kDigits = "0123456789";
+
+// One instruction line split into its fields, before the checks and rewrites.
+struct Fields {
+  std::string condition;  // upper-cased
+  std::string_view mnemonic;
+  std::string_view operands;
+  std::string_view effects;
+  std::string_view comment;
+};
+
+bool Contains(std::string_view text, std::string_view part) {
+  return text.find(part) != std::string_view::npos;
+}
+
+bool IsOneOf(std::string_view word, std::initializer_list<std::string_view> words) {
+  for (std::string_view w : words) {
+    if (word == w) return true;
+  }
+  return false;
+}
+
+// True when word begins with "IF_" in either case.
+bool IsConditionWord(std::string_view word) {
+  return word.size() >= 3 && (word[0] == 'I' || word[0] == 'i') &&
+         (word[1] == 'F' || word[1] == 'f') && word[2] == '_';
+}
+
+// Where the operand field at the start of text ends: at its first space, except that the
+// spaces of a double-quoted string belong to the field (byte "Disk IO Error",0 is one
+// field). A quote that is never closed shields nothing. npos when the field runs to the end.
+size_t OperandFieldEnd(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size()) {
+    if (text[i] == ' ') return i;
+    if (text[i] == '"') {
+      size_t close = text.find('"', i + 1);
+      if (close == std::string_view::npos) return text.find(' ', i);
+      i = close + 1;
+      continue;
+    }
+    ++i;
+  }
+  return std::string_view::npos;
+}
+
+// Splits an instruction line into condition, mnemonic, operand field and the rest. Only the
+// space separates fields; a tab is part of the field it stands in.
+Fields SplitInstruction(std::string_view text) {
+  Fields f;
+  text = TrimLeadingSpaces(text);
+  size_t space = text.find(' ');
+  if (space == std::string_view::npos) {
+    f.mnemonic = text;
+    return f;
+  }
+  std::string_view word = text.substr(0, space);
+  if (IsConditionWord(word)) {
+    f.condition = UpperAscii(word);
+    text = TrimLeadingSpaces(text.substr(space + 1));
+    space = text.find(' ');
+    if (space == std::string_view::npos) {
+      f.mnemonic = text;
+      return f;
+    }
+    word = text.substr(0, space);
+  }
+  f.mnemonic = word;
+  text = TrimLeadingSpaces(text.substr(space + 1));
+  size_t end = OperandFieldEnd(text);
+  if (end == std::string_view::npos) {
+    f.operands = text;
+    return f;
+  }
+  f.operands = text.substr(0, end);
+  std::string_view rest = TrimLeadingSpaces(text.substr(end + 1));
+  if (!rest.empty() && rest[0] == '\'') {
+    f.comment = rest;
+  } else {
+    f.effects = rest;
+  }
+  return f;
+}
+
+// The fields of the LAB entry for label: what " LAB " + label splits into, since a label
+// holds no space.
+Fields LabelFields(std::string_view label) {
+  Fields f;
+  f.mnemonic = "LAB";
+  f.operands = label;
+  return f;
+}
+
+// True when operands put a literal where a register belongs: at the start, or right after a
+// comma. The forms "0-0" and "$1F7" are left to the programmer.
+bool LooksLiteral(std::string_view operands) {
+  bool at_start = !operands.empty() && Contains(kLiteralChars, operands.substr(0, 1)) &&
+                  !operands.starts_with("0-0,") && !operands.starts_with("$1F7,");
+  if (at_start) return true;
+  if (Contains(operands, ",0-0") || Contains(operands, ",$1F7")) return false;
+  for (size_t comma = operands.find(','); comma != std::string_view::npos;
+       comma = operands.find(',', comma + 1)) {
+    if (comma + 1 < operands.size() && Contains(kLiteralChars, operands.substr(comma + 1, 1))) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The countdown for a relative jump whose operand field is "#$+" + text: the number that
+// text begins with, plus one, so the generated label goes in front of the (number + 1)-th
+// instruction-path call after the jump. Plain numbers count exactly and wrap to 32 bits. A
+// fraction rounds the count to the nearest whole call, a half upwards: "1.5" counts 3 calls,
+// "1.4" counts 2.
+int32_t RelativeJumpCountdown(std::string_view text) {
+  uint32_t count = static_cast<uint32_t>(DecimalValue(text)) + 1u;
+  size_t point = text.find_first_not_of(kDigits);
+  if (point != std::string_view::npos && text[point] == '.' && point + 1 < text.size() &&
+      text[point + 1] >= '5' && text[point + 1] <= '9') {
+    ++count;
+  }
+  return static_cast<int32_t>(count);
+}
+
+void Warn(RunContext& ctx, const std::string& text) {
+  ctx.host.console().Line(text + ctx.LabelContext);
+}
+
+// The instruction path of one call: places a waiting generated label, then appends the entry
+// for f after its checks and rewrites.
+void AddInstruction(RunContext& ctx, const Fields& f) {
+  // See Note [relative jumps].
+  if (ctx.JumpCountdown > 0 && --ctx.JumpCountdown == 0) {
+    const std::string label = ctx.JumpLabel;
+    AddInstruction(ctx, LabelFields(label));
+  }
+
+  Instruction ins;
+  ins.line_number = ctx.LineNumber;
+  ins.mnemonic = ctx.Texts.Add(f.mnemonic);
+  ins.effects = ctx.Texts.Add(f.effects);
+  ins.comment = ctx.Texts.Add(f.comment);
+  if (f.condition == "IF_ALWAYS") {
+    // Always true: written without a condition, and never checked or rewritten.
+    ins.operands = ctx.Texts.Add(f.operands);
+    ctx.Instructions.push_back(ins);
+    return;
+  }
+  ins.condition = ctx.Texts.Add(f.condition);
+
+  const std::string m = UpperAscii(f.mnemonic);
+  std::string_view o = f.operands;  // the operand field as the checks see it
+  std::string_view stored = f.operands;
+  std::string unstarred;
+  if (m == "JMP" || m == "CALL") {
+    // "*" marks a jump through a register on purpose; it is dropped from the output.
+    if (o.starts_with('*')) {
+      stored = o.substr(1);
+    } else if (!o.starts_with('#')) {
+      Warn(ctx, m + " via register without #");
+    }
+  } else if (IsOneOf(m, {"TJZ", "TJNZ", "DJNZ", "JMPRET"}) && !Contains(o, ",#")) {
+    // ",*" marks a register target on purpose; its "*" goes for the checks and the output.
+    size_t star = o.find(",*");
+    if (star != std::string_view::npos) {
+      unstarred.assign(o).erase(star + 1, 1);
+      o = stored = unstarred;
+    } else {
+      Warn(ctx, m + " with register without #");
+    }
+  }
+  if (Contains(o, ",#k_")) Warn(ctx, "Use of constant using #k_");
+  if (!IsOneOf(m, {"BYTE", "WORD", "LONG", "ORG", "RES", "FIT"}) && LooksLiteral(o)) {
+    Warn(ctx, "Suspicious " + m + " " + std::string(o));
+  }
+
+  if (o.starts_with(kRelativeJump)) {
+    ctx.JumpCountdown = RelativeJumpCountdown(o.substr(kRelativeJump.size()));
+    ctx.JumpLabelCount = static_cast<int32_t>(static_cast<uint32_t>(ctx.JumpLabelCount) + 1u);
+    ctx.JumpLabel = ctx.CurrentLabel + "_" + NumberText(ctx.JumpLabelCount);
+    ins.operands = ctx.Texts.Add("#" + ctx.JumpLabel);
+  } else {
+    ins.operands = ctx.Texts.Add(stored);
+  }
+  ctx.Instructions.push_back(ins);
+}
+}  // namespace
+
+// Note [relative jumps]
+// "#$+" + number becomes "#" + a generated label: CurrentLabel + "_" + a count that starts
+// again at each global label. The label's LAB entry goes in front of the entry made by the
+// (number + 1)-th instruction-path call after the jump. Every call that is not hidden
+// counts: plain lines, the LAB entry and the rest of a label line (a labelled instruction
+// counts twice), the opcode entries and the generator mnemonics of the directives. The
+// placed LAB entry itself does not count. Only the last jump waits: a second one replaces it.
+
+void ParseInstructionLine(RunContext& ctx, std::string_view line) {
+  if (ctx.HideStack.Hidden()) return;
+  // An empty line holds nothing to parse; the kernel reader never hands one over.
+  if (line.empty()) return;
+  if (line[0] == ' ') {
+    AddInstruction(ctx, SplitInstruction(line));
+    return;
+  }
+  // A label line: the label ends at the first space; a tab does not end it.
+  size_t space = line.find(' ');
+  std::string_view label = line.substr(0, space);
+  // The LAB entry comes first, so its own warnings still name the label before it.
+  AddInstruction(ctx, LabelFields(label));
+  if (label[0] != ':') {
+    // A label beginning with ":" is local and leaves the context alone.
+    ctx.CurrentLabel.assign(label);
+    ctx.LabelContext.assign(" in ").append(label);
+    ctx.JumpLabelCount = 0;
+  }
+  if (space != std::string_view::npos) ParseInstructionLine(ctx, line.substr(space));
+}
+
 }  // namespace veltrix

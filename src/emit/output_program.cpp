@@ -1,7 +1,89 @@
-// output_program.cpp - placeholder.
+// output_program.cpp - writes the output program: kept lines and instructions merged in
+// kernel line order, under the blank-line rule.
+
 #include "emit/output_program.h"
+
+#include <string_view>
+
+#include "emit/emitter.h"
+#include "host/files.h"
+#include "kernel/build.h"
+
 namespace veltrix {
-bool WriteOutputProgram(RunContext&, std::string*) { return true; }
-void WriteProgramLines(RunContext&, LineWriter&) {}
-void WriteKeptLine(RunContext&, LineWriter&, size_t) {}
+namespace {
+
+void WriteSpaces(LineWriter& out, size_t count) {
+  static constexpr std::string_view kSpaces = "                                ";
+  while (count > 0) {
+    size_t part = count < kSpaces.size() ? count : kSpaces.size();
+    out.Write(kSpaces.substr(0, part));
+    count -= part;
+  }
+}
+
+// A label still waiting goes on a line of its own.
+void FlushPendingLabel(RunContext& ctx, LineWriter& out) {
+  if (ctx.PendingLabel.empty()) return;
+  out.WriteLine(ctx.PendingLabel);
+  ctx.PendingLabel.clear();
+}
+
+}  // namespace
+
+void WriteKeptLine(RunContext& ctx, LineWriter& out, size_t index) {
+  const KeptLine& kept = ctx.KeptLines[index];
+  std::string_view text = ctx.Text(kept.text);
+  if (text.empty()) {
+    // See Note [blank line rule].
+    if (!out.BlankPending()) out.EndLine();
+    return;
+  }
+  // A label is never carried over a section keyword: beyond it the label would name a place
+  // in another section, so it is written where the template put it.
+  if (kept.indent == 0 && SectionKeyword(text)) FlushPendingLabel(ctx, out);
+  WriteSpaces(out, static_cast<size_t>(kept.indent));
+  out.Write(text);
+  out.EndLine();
+}
+
+void WriteProgramLines(RunContext& ctx, LineWriter& out) {
+  out.EndLine();
+  ctx.PendingLabel.clear();
+  const size_t kept_count = ctx.KeptLines.size();
+  const size_t instruction_count = ctx.Instructions.size();
+  size_t i = 0;
+  size_t j = 0;
+  while (i < kept_count || j < instruction_count) {
+    // On equal line numbers the kept line goes first.
+    bool instruction_next =
+        i >= kept_count ||
+        (j < instruction_count && ctx.Instructions[j].line_number < ctx.KeptLines[i].line_number);
+    if (instruction_next) {
+      EmitInstruction(ctx, out, j, ctx.PendingLabel);
+      ++j;
+    } else {
+      WriteKeptLine(ctx, out, i);
+      ++i;
+    }
+  }
+  // A label at the very end of the kernel (an end-of-code label, say) still belongs to the
+  // program.
+  FlushPendingLabel(ctx, out);
+  if (!out.BlankPending()) out.EndLine();
+}
+
+bool WriteOutputProgram(RunContext& ctx, std::string* err) {
+  AtomicFile file(ctx.host, ctx.SourceName + ".Spin");
+  if (!file.ok()) {
+    *err = "Cannot write " + file.name();
+    return false;
+  }
+  WriteProgramLines(ctx, file.writer());
+  if (!file.Commit()) {
+    *err = "Cannot write " + file.name();
+    return false;
+  }
+  return true;
+}
+
 }  // namespace veltrix

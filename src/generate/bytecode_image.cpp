@@ -1,10 +1,142 @@
-// bytecode_image.cpp - placeholder until this generated block is written.
+// bytecode_image.cpp - INSERT LCCCODE: the bytecode of the listing as Spin byte data.
 
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "driver/options.h"
+#include "emit/columns.h"
 #include "generate/generators.h"
+#include "host/line_reader.h"
+#include "listing/listing_line.h"
 
 namespace veltrix {
+namespace {
+constexpr std::string_view kFirstPrefix = "LccCode ";
+constexpr std::string_view kLinePrefix = "        ";
+constexpr std::string_view kFirstByte = "byte    $";
+constexpr std::string_view kNextByte = ", $";
+constexpr std::string_view kUsedMark = "*";
+constexpr size_t kShortestCodeLine = 10;
+constexpr size_t kFirstByteColumn = 9;
+constexpr size_t kByteFieldStep = 3;
+constexpr int kAddressWidth = 6;
+constexpr int32_t kFirstDispatch = 0xC0;
+constexpr int32_t kLastOpcode = 255;
+// The image lives in the 64 KiB address space of the chip: a gap that would reach beyond it
+// comes from a corrupt address and is not filled.
+constexpr int64_t kAddressLimit = 0x10000;
+constexpr size_t kFillerChunkBytes = 256;
+constexpr std::string_view kZeroByte = ", $00";
 
-// Writes nothing yet.
-void WriteBytecodeImage(RunContext&, LineWriter&) {}
+int32_t NextAddress(int32_t pc) { return static_cast<int32_t>(static_cast<uint32_t>(pc) + 1u); }
+
+// Appends count zero bytes to the line being written, in chunks, so a gap of any size costs
+// no more memory than one chunk.
+void WriteZeroBytes(LineWriter& out, int64_t count) {
+  static const std::string kChunk = [] {
+    std::string chunk;
+    for (size_t i = 0; i < kFillerChunkBytes; ++i) chunk += kZeroByte;
+    return chunk;
+  }();
+  if (count <= 0) return;
+  out.Write("byte    $00");
+  --count;
+  while (count > 0) {
+    int64_t bytes = std::min<int64_t>(count, kFillerChunkBytes);
+    out.Write(std::string_view(kChunk).substr(0, static_cast<size_t>(bytes) * kZeroByte.size()));
+    count -= bytes;
+  }
+}
+
+// Ends an image line with its comment: the address padded to 6 characters, then the source text.
+// It begins in column 49, on a line of its own when the bytes already reach past column 48.
+void FinishImageLine(LineWriter& out, std::string& line, std::string_view listing_line) {
+  const size_t comment_column = static_cast<size_t>(kCommentColumn);
+  if (line.size() > comment_column) {
+    out.WriteLine(line);
+    line.clear();
+  }
+  line.resize(comment_column, ' ');
+  std::string comment = PadToColumn(kAddressWidth, std::string(AddressText(listing_line)));
+  comment += SourceText(listing_line);
+  line += "' ";
+  line += TrimTrailingSpaces(comment);
+  out.WriteLine(line);
+}
+
+// Names the numbers of the dispatch range that have no name, and the named ones that the
+// image never used, in rising order.
+void ReportOpcodes(RunContext& ctx) {
+  int32_t last = std::min(ctx.MaxOpcode, kLastOpcode);
+  for (int32_t n = kFirstDispatch; n <= last; ++n) {
+    const std::string& name = ctx.OpcodeNames[n];
+    std::string number(HexByte(static_cast<uint32_t>(n)));
+    if (name.empty()) {
+      ctx.host.console().Line("Missing Opcode $" + number);
+    } else if (name != kUsedMark) {
+      ctx.host.console().Line("Unused  Opcode $" + number + " " + name);
+    }
+  }
+}
+}  // namespace
+
+// Reads the listing again from the start. Every code line becomes one image line; a gap
+// before a code line becomes a filler line of zero bytes, and an address that goes backwards
+// is reported on the console screen. The first byte of each instruction line (not a data
+// line) is an opcode, marked as used in OpcodeNames, so tables written afterwards show "*".
+void WriteBytecodeImage(RunContext& ctx, LineWriter& out) {
+  FileHandle file;
+  if (ctx.host.OpenForReading(ctx.SourceName + ".Lst", &file) == Host::OpenResult::kOpened) {
+    LineReader reader(file.get());
+    std::string_view prefix = kFirstPrefix;
+    int32_t pc = 0;
+    std::string_view raw;
+    while (reader.Next(&raw)) {
+      std::string_view line = TrimTrailingSpaces(raw);
+      if (line.size() < kShortestCodeLine || line[0] == ' ') continue;
+      if (!IsUpperHexDigit(line[0])) break;  // the code part has ended
+      if (line.find(' ') == std::string_view::npos) continue;
+      int32_t address = HexValue(AddressText(line));
+
+      std::string image(prefix);
+      prefix = kLinePrefix;
+      if (address != pc) {
+        // A gap past the address space, or from a pc below 0 that a corrupt address left, is
+        // not filled.
+        int64_t gap = static_cast<int64_t>(address) - pc;
+        out.Write(image);
+        if (pc > address) {
+          ctx.host.console().Screen("Mismatch pc " + HexText(static_cast<uint32_t>(pc)) + " " +
+                                    std::string(line));
+        } else if (address > kAddressLimit || gap > kAddressLimit) {
+          ctx.host.console().Screen("Address out of range " + std::string(line));
+        } else {
+          WriteZeroBytes(out, gap);
+        }
+        out.EndLine();
+        pc = address;
+        image = kLinePrefix;
+      }
+
+      bool marks_opcode = !IsDataKind(KindField(line));
+      for (size_t column = kFirstByteColumn; column <= line.size() && line[column - 1] != ' ';
+           column += kByteFieldStep) {
+        std::string_view field = Columns(line, column, column + 1);
+        if (column == kFirstByteColumn) {
+          if (marks_opcode) ctx.OpcodeNames[HexValue(field) & 0xFF] = kUsedMark;
+          image += kFirstByte;
+        } else {
+          image += kNextByte;
+        }
+        image += field;
+        pc = NextAddress(pc);
+      }
+      FinishImageLine(out, image, line);
+    }
+  }
+  ReportOpcodes(ctx);
+}
 
 }  // namespace veltrix

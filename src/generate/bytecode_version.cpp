@@ -1,10 +1,31 @@
-// bytecode_version.cpp - placeholder until this generated block is written.
+// bytecode_version.cpp - INSERT BYTECODEVERSION: the bytecode version that the listing names.
+
+#include <string_view>
 
 #include "generate/generators.h"
+#include "host/line_reader.h"
+#include "listing/listing_line.h"
 
 namespace veltrix {
+namespace {
+constexpr std::string_view kVersionKind = " VER ";
+}  // namespace
 
-// Writes nothing yet.
-void WriteBytecodeVersion(RunContext&, LineWriter&) {}
+// The first version line anywhere in the listing counts, also one behind the end line.
+void WriteBytecodeVersion(RunContext& ctx, LineWriter& out) {
+  FileHandle file;
+  if (ctx.host.OpenForReading(ctx.SourceName + ".Lst", &file) != Host::OpenResult::kOpened) {
+    return;
+  }
+  LineReader reader(file.get());
+  std::string_view line;
+  while (reader.Next(&line)) {
+    if (KindField(line) != kVersionKind) continue;
+    out.Write("  return String( \"");
+    out.Write(FirstByteField(line));
+    out.WriteLine("\" )");
+    return;
+  }
+}
 
 }  // namespace veltrix

@@ -1,14 +1,110 @@
-// clock_settings.cpp - placeholder until this generated block is written.
+// clock_settings.cpp - INSERT CLKMODE: _CLKMODE and _XINFREQ from the clock options.
 
+#include <string>
+#include <string_view>
+
+#include "driver/options.h"
+#include "emit/columns.h"
 #include "generate/generators.h"
 
 namespace veltrix {
+namespace {
 
-std::string PickOption(const RunContext&, std::string current, std::string_view) {
-  return current;
+// Each choice takes the first candidate of its list that the options hold; the list order,
+// not the order of the options, decides.
+struct BoardPreset {
+  std::string_view name;
+  std::string_view options;  // appended to Options when the preset is chosen
+};
+constexpr BoardPreset kBoardPresets[] = {
+    {"KORVEL", "/XTAL1/PLL16/118MHZ/TV:12"},
+    {"PROTO", "/XTAL1/PLL16/80MHZ/TV:12"},
+    {"DEMO", "/XTAL1/PLL16/80MHZ/TV:12"},
+    {"HYDRA", "/XTAL1/PLL8/10MHZ/TV:12"},
+};
+constexpr std::string_view kClockModes[] = {"RCSLOW", "RCFAST", "XTAL1",
+                                            "XTAL2",  "XTAL3",  "XINPUT"};
+constexpr std::string_view kPllFactors[] = {"PLL16", "PLL1", "PLL2", "PLL4", "PLL8"};
+
+// A speed names the crystal itself, or the system speed that the crystal gives at PLL16X;
+// only the crystal frequency is written.
+struct Speed {
+  std::string_view name;
+  std::string_view crystal;
+};
+constexpr Speed kSpeeds[] = {
+    {"5MHZ", "5_000_000"},   {"6MHZ", "6_000_000"},  {"10MHZ", "10_000_000"},
+    {"80MHZ", "5_000_000"},  {"96MHZ", "6_000_000"}, {"100MHZ", "6_250_000"},
+    {"118MHZ", "7_372_800"},
+};
+
+constexpr std::string_view kDefaultClockMode = "XTAL1";
+constexpr std::string_view kDefaultPllFactor = "PLL16";
+constexpr std::string_view kDefaultCrystal = "5_000_000";
+constexpr std::string_view kRcSlowFrequency = "12_000";
+constexpr std::string_view kRcFastFrequency = "20_000_000";
+
+// The constant name in front of "=", which stands in column 17.
+std::string ConstantLine(std::string_view name, std::string_view value) {
+  return PadToColumn(kMnemonicColumn, "  " + std::string(name)) + "= " + std::string(value);
 }
 
-// Writes nothing yet.
-void WriteClockSettings(RunContext&, LineWriter&) {}
+}  // namespace
+
+std::string PickOption(const RunContext& ctx, std::string current, std::string_view candidate) {
+  if (!current.empty()) return current;
+  if (HasOption(ctx, candidate)) return std::string(candidate);
+  return "";
+}
+
+// A board preset only appends its clock options, which the later picks then find first.
+// The default messages come in the order clock mode, PLL factor, speed, before the lines.
+void WriteClockSettings(RunContext& ctx, LineWriter& out) {
+  Console& console = ctx.host.console();
+
+  std::string preset;
+  for (const BoardPreset& p : kBoardPresets) preset = PickOption(ctx, preset, p.name);
+  for (const BoardPreset& p : kBoardPresets) {
+    if (preset == p.name) ctx.Options += p.options;
+  }
+
+  std::string mode;
+  for (std::string_view m : kClockModes) mode = PickOption(ctx, mode, m);
+  if (mode.empty()) {
+    console.Line("Defaulting to XTAL1");
+    mode = kDefaultClockMode;
+  }
+  bool rc_mode = mode == "RCSLOW" || mode == "RCFAST";
+
+  std::string pll;
+  if (!rc_mode) {
+    for (std::string_view p : kPllFactors) pll = PickOption(ctx, pll, p);
+    if (pll.empty()) {
+      console.Line("Defaulting to PLL16X");
+      pll = kDefaultPllFactor;
+    }
+  }
+
+  std::string frequency;
+  if (mode == "RCSLOW") {
+    frequency = kRcSlowFrequency;
+  } else if (mode == "RCFAST") {
+    frequency = kRcFastFrequency;
+  } else {
+    std::string speed;
+    for (const Speed& s : kSpeeds) speed = PickOption(ctx, speed, s.name);
+    for (const Speed& s : kSpeeds) {
+      if (speed == s.name) frequency = s.crystal;
+    }
+    if (frequency.empty()) {
+      console.Line("Defaulting to 5MHz(80MHz)");
+      frequency = kDefaultCrystal;
+    }
+  }
+
+  std::string clock_mode = pll.empty() ? mode : mode + "+" + pll + "X";
+  out.WriteLine(ConstantLine("_CLKMODE", clock_mode));
+  out.WriteLine(ConstantLine("_XINFREQ", frequency));
+}
 
 }  // namespace veltrix

@@ -1,10 +1,137 @@
-// method_wrappers.cpp - placeholder until this generated block is written.
+// method_wrappers.cpp - INSERT METHODS: a Spin method head for each function of the C program.
+//
+// The functions are not in the source listing. The compiler Q3RCC, run on SourceName + ".c" for
+// its symbolic target, writes one line per C function into SourceName + ".$sy", such as
+//   function sum type=int function(int,char) sclass=auto scope=GLOBAL ref=0.000000 ncalls=0
+// and each such line becomes
+//   PUB sum( arg1, arg2 )                           ' int(int,char)
+// followed by an empty line.
 
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "driver/options.h"
+#include "emit/columns.h"
 #include "generate/generators.h"
+#include "host/line_reader.h"
+#include "host/process.h"
 
 namespace veltrix {
+namespace {
 
-// Writes nothing yet.
-void WriteMethodWrappers(RunContext&, LineWriter&) {}
+constexpr std::string_view kFunctionWord = "function ";
+
+// The file in the run's directory that stands for the LCC program base + ".Exe": its name
+// matched without regard to case, with or without the ".Exe".
+std::optional<std::string> FindLccProgram(const Host& host, std::string_view base) {
+  std::optional<std::string> found = host.FindFile(std::string(base) + ".Exe");
+  return found ? found : host.FindFile(base);
+}
+
+// Runs Q3RCC in its symbolic mode on the C source: the file found for it when it can be
+// started, else q3rcc from PATH. False when neither could be started.
+bool RunCompiler(RunContext& ctx, const std::optional<std::string>& found) {
+  // A name that begins with "-" would read as an option of the compiler.
+  std::string file = (ctx.SourceName.starts_with('-') ? "./" : "") + ctx.SourceName;
+  std::vector<std::string> args = {"-target=symbolic", "-g", file + ".c", "-f", file + ".$sy"};
+  // Lines written so far come before anything the compiler prints.
+  ctx.host.console().Flush();
+  if (found && RunAndWait(ctx.host, "./" + *found, args)) return true;
+  return RunAndWait(ctx.host, "q3rcc", args);
+}
+
+// The wrapper line for one line of the symbolic file, or nothing when the line does not
+// describe a function. Only "function " at the very start of a line counts; the name runs to
+// the first space, the result type is the first word after the first "=", and the parameter
+// list is what the first "(" after it encloses.
+std::optional<std::string> WrapperLine(std::string_view line) {
+  if (!line.starts_with(kFunctionWord)) return std::nullopt;
+  std::string_view rest = line.substr(kFunctionWord.size());
+  size_t space = rest.find(' ');
+  if (space == std::string_view::npos) return std::nullopt;
+  std::string_view name = rest.substr(0, space);
+  size_t equals = rest.find('=');
+  if (equals == std::string_view::npos) return std::nullopt;
+  std::string_view type = TrimLeadingSpaces(rest.substr(equals + 1));
+  space = type.find(' ');
+  if (space == std::string_view::npos) return std::nullopt;
+  std::string_view result_type = type.substr(0, space);
+  size_t open = type.find('(');
+  if (open == std::string_view::npos) return std::nullopt;
+  std::string_view after = type.substr(open + 1);
+
+  // A parameter can itself be a function type, "pointer to int function(int,int)": its
+  // parentheses are passed over and its commas separate no arguments of this function.
+  size_t depth = 0;
+  size_t commas = 0;
+  size_t close = std::string_view::npos;
+  for (size_t i = 0; i < after.size() && close == std::string_view::npos; ++i) {
+    char c = after[i];
+    if (c == '(') {
+      ++depth;
+    } else if (c == ')') {
+      if (depth == 0)
+        close = i;
+      else
+        --depth;
+    } else if (c == ',' && depth == 0) {
+      ++commas;
+    }
+  }
+  if (close == std::string_view::npos) return std::nullopt;
+  std::string_view params = after.substr(0, close);
+
+  std::string head = "PUB ";
+  head += name;
+  if (params != "void") {
+    head += "( arg1";
+    for (size_t n = 2; n <= commas + 1; ++n) head += ", arg" + NumberText(static_cast<int32_t>(n));
+    head += " )";
+  }
+  std::string wrapper = PadToColumn(kCommentColumn, std::move(head));
+  wrapper += "' ";
+  wrapper += result_type;
+  wrapper += '(';
+  wrapper += params;
+  wrapper += ')';
+  return wrapper;
+}
+
+}  // namespace
+
+// Reports each missing LCC program on every call. With OBJECT it runs the compiler once per
+// call, writes the wrappers and deletes the symbolic file, found or not.
+void WriteMethodWrappers(RunContext& ctx, LineWriter& out) {
+  std::optional<std::string> compiler;
+  for (std::string_view base : {"Lcc", "Q3Cpp", "Q3Rcc"}) {
+    std::optional<std::string> found = FindLccProgram(ctx.host, base);
+    if (!found) ctx.host.console().Line("Cannot find " + std::string(base) + ".Exe");
+    if (base == "Q3Rcc") compiler = std::move(found);
+  }
+  if (!HasOption(ctx, "OBJECT")) return;
+
+  std::string symbolic = ctx.SourceName + ".$sy";
+  FileHandle file;
+  // A symbolic file left from an earlier run says nothing about this C source when the
+  // compiler did not run.
+  Host::OpenResult opened = RunCompiler(ctx, compiler) ? ctx.host.OpenForReading(symbolic, &file)
+                                                       : Host::OpenResult::kNotFound;
+  if (opened == Host::OpenResult::kNotFound) {
+    ctx.host.console().Line("Q3RCC wrote no " + symbolic);
+  } else if (opened == Host::OpenResult::kOpened) {
+    LineReader reader(file.get());
+    std::string_view line;
+    while (reader.Next(&line)) {
+      std::optional<std::string> wrapper = WrapperLine(line);
+      if (!wrapper) continue;
+      out.WriteLine(*wrapper);
+      out.WriteLine("");
+    }
+    file.reset();
+  }
+  ctx.host.RemoveFile(symbolic);
+}
 
 }  // namespace veltrix

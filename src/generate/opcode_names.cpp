@@ -1,10 +1,41 @@
-// opcode_names.cpp - placeholder until this generated block is written.
+// opcode_names.cpp - INSERT OPCNAMES: opcode numbers paired with their names, as byte data.
 
+#include <algorithm>
+#include <string>
+
+#include "emit/columns.h"
 #include "generate/generators.h"
+#include "listing/listing_line.h"
 
 namespace veltrix {
+namespace {
+constexpr int32_t kFirstDispatch = 0xC0;
+constexpr int32_t kLastOpcode = 255;
 
-// Writes nothing yet.
-void WriteOpcodeNames(RunContext&, LineWriter&) {}
+// One "byte" line: label, then data from column 25, then ", 0" from column 41.
+void WriteNameLine(LineWriter& out, std::string& label, std::string_view data) {
+  std::string line = PadToColumn(kMnemonicColumn, label) + "byte";
+  label.clear();
+  line = PadToColumn(kOperandColumn, line);
+  line += data;
+  line = PadToColumn(kEffectsColumn, line) + ", 0";
+  out.WriteLine(line);
+}
+}  // namespace
+
+// Each entry is the opcode byte, the name and a zero byte; the entry $00 "?" ends the table.
+void WriteOpcodeNames(RunContext& ctx, LineWriter& out) {
+  std::string label = "OpcNames";
+  int32_t last = std::min(ctx.MaxOpcode, kLastOpcode);
+  for (int32_t n = kFirstDispatch; n <= last; ++n) {
+    const std::string& name = ctx.OpcodeNames[n];
+    if (name.empty()) continue;
+    std::string data = "$";
+    data += HexByte(static_cast<uint32_t>(n));
+    data += " , \"" + name + "\"";
+    WriteNameLine(out, label, data);
+  }
+  WriteNameLine(out, label, "$00 , \"?\"");
+}
 
 }  // namespace veltrix

@@ -1,10 +1,33 @@
-// opcode_table.cpp - placeholder until this generated block is written.
+// opcode_table.cpp - INSERT OPCTABLE: the jump table the virtual machine dispatches through.
 
+#include <algorithm>
+#include <string>
+
+#include "emit/columns.h"
 #include "generate/generators.h"
+#include "listing/listing_line.h"
 
 namespace veltrix {
+namespace {
+constexpr int32_t kFirstDispatch = 0xC0;
+constexpr int32_t kLastOpcode = 255;
+}  // namespace
 
-// Writes nothing yet.
-void WriteOpcodeTable(RunContext&, LineWriter&) {}
+// One jmp per number from $C0 to MaxOpcode, so the entry for opcode n lies n - $C0 longs
+// after OpcTable; an unnamed number jumps to Crash.
+void WriteOpcodeTable(RunContext& ctx, LineWriter& out) {
+  std::string label = "OpcTable";
+  int32_t last = std::min(ctx.MaxOpcode, kLastOpcode);
+  for (int32_t n = kFirstDispatch; n <= last; ++n) {
+    const std::string& name = ctx.OpcodeNames[n];
+    std::string line = PadToColumn(kMnemonicColumn, label) + "jmp";
+    label.clear();
+    line = PadToColumn(kOperandColumn, line) + "#" + (name.empty() ? "Crash" : name);
+    line = PadToColumn(kCommentColumn, line) + "' $";
+    line += HexByte(static_cast<uint32_t>(n));
+    if (name.empty()) line += " - Missing Opcode";
+    out.WriteLine(line);
+  }
+}
 
 }  // namespace veltrix

@@ -1,10 +1,28 @@
-// opcode_values.cpp - placeholder until this generated block is written.
+// opcode_values.cpp - INSERT OPCVALUES: a Spin constant for each named opcode from $90 on.
 
+#include <algorithm>
+#include <string>
+
+#include "emit/columns.h"
 #include "generate/generators.h"
+#include "listing/listing_line.h"
 
 namespace veltrix {
+namespace {
+constexpr int32_t kFirstValue = 0x90;
+constexpr int32_t kLastOpcode = 255;
+}  // namespace
 
-// Writes nothing yet.
-void WriteOpcodeValues(RunContext&, LineWriter&) {}
+// "  VAL_" + name, "=" in column 17 when the name has at most 9 characters.
+void WriteOpcodeValues(RunContext& ctx, LineWriter& out) {
+  int32_t last = std::min(ctx.MaxOpcode, kLastOpcode);
+  for (int32_t n = kFirstValue; n <= last; ++n) {
+    const std::string& name = ctx.OpcodeNames[n];
+    if (name.empty()) continue;
+    out.Write(PadToColumn(kMnemonicColumn, "  VAL_" + name));
+    out.Write("= $");
+    out.WriteLine(HexByte(static_cast<uint32_t>(n)));
+  }
+}
 
 }  // namespace veltrix

@@ -1,10 +1,13 @@
-// source_file_name.cpp - placeholder until this generated block is written.
+// source_file_name.cpp - INSERT SOURCEFILE: the name of the C source the program came from.
 
 #include "generate/generators.h"
 
 namespace veltrix {
 
-// Writes nothing yet.
-void WriteSourceFileName(RunContext&, LineWriter&) {}
+void WriteSourceFileName(RunContext& ctx, LineWriter& out) {
+  out.Write("  return String( \"");
+  out.Write(ctx.SourceName);
+  out.WriteLine(".c\" )");
+}
 
 }  // namespace veltrix

@@ -1,10 +1,9 @@
-// tv_pin.cpp - placeholder until this generated block is written.
+// tv_pin.cpp - INSERT TVPIN: the pin of the TV output, the same on every board.
 
 #include "generate/generators.h"
 
 namespace veltrix {
 
-// Writes nothing yet.
-void WriteTvPin(RunContext&, LineWriter&) {}
+void WriteTvPin(RunContext&, LineWriter& out) { out.WriteLine("  TV_PIN        = 12"); }
 
 }  // namespace veltrix

@@ -68,19 +68,24 @@ bool NameMatches(std::string_view pattern, std::string_view name) {
   return true;
 }
 
+// The directory is read in the host's own order, so of several matches the winner is picked
+// by exact case first and byte order second, never by the order of reading. See Note [file
+// lookup].
 std::optional<std::string> Host::Find(std::string_view pattern, bool wildcards) const {
   std::error_code ec;
   std::filesystem::directory_iterator it(dir_.empty() ? std::filesystem::path(".") : dir_, ec);
-  if (ec) return std::nullopt;
   std::optional<std::string> best;
-  for (const std::filesystem::directory_entry& entry : it) {
+  bool best_exact = false;
+  for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
     std::error_code type_ec;
-    if (entry.is_directory(type_ec)) continue;
-    std::string name = NameBytes(entry.path().filename());
+    if (it->is_directory(type_ec)) continue;
+    std::string name = NameBytes(it->path().filename());
     bool match = wildcards ? NameMatches(pattern, name) : MatchesNoWildcards(pattern, name);
     if (!match) continue;
-    if (wildcards ? ExactMatch(pattern, name) : name == pattern) return name;
-    if (!best || name < *best) best = std::move(name);
+    bool exact = wildcards ? ExactMatch(pattern, name) : name == pattern;
+    if (best && (best_exact > exact || (best_exact == exact && *best <= name))) continue;
+    best = std::move(name);
+    best_exact = exact;
   }
   return best;
 }
@@ -111,7 +116,8 @@ FileHandle Host::OpenForWriting(std::string_view name) const {
 }
 
 void Host::RemoveFile(std::string_view name) const {
-  std::optional<std::string> found = FindFile(name);
+  // A "?" in a name to delete is taken literally, so a deletion never reaches another file.
+  std::optional<std::string> found = Find(name, false);
   if (!found) return;
   std::error_code ec;
   std::filesystem::remove(PathOf(*found), ec);
@@ -126,13 +132,12 @@ bool Host::SameFile(std::string_view a, std::string_view b) const {
   return !ec && same;
 }
 
-AtomicFile::AtomicFile(const Host& host, std::string_view name)
-    : name_(host.NameForWriting(name)) {
+AtomicFile::AtomicFile(const Host& host, std::string_view name) : name_(host.NameForWriting(name)) {
   static std::atomic<int> counter{0};
   target_ = host.PathOf(name_);
   for (int attempt = 0; attempt < 100 && !file_; ++attempt) {
-    std::string temp_name = "." + name_ + "." + std::to_string(ProcessId()) + "." +
-                            std::to_string(counter++) + ".tmp";
+    std::string temp_name =
+        "." + name_ + "." + std::to_string(ProcessId()) + "." + std::to_string(counter++) + ".tmp";
     temp_ = host.PathOf(temp_name);
     std::error_code ec;
     if (std::filesystem::exists(temp_, ec)) continue;

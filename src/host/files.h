@@ -54,7 +54,8 @@ class Host {
   // Creates or empties the file for name (see NameForWriting); null when that fails.
   FileHandle OpenForWriting(std::string_view name) const;
 
-  // Deletes the file that matches name, if there is one.
+  // Deletes the file that matches name without regard to case, if there is one. Unlike a
+  // lookup, a "?" in name matches only itself.
   void RemoveFile(std::string_view name) const;
 
   // True when the names lead to the same existing file (on a case-insensitive file system two

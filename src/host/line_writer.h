@@ -28,8 +28,8 @@ class LineWriter {
     EndLine();
   }
 
-  // True when the last line ended was empty, and before the first line: an empty line
-  // must not follow. See Note [blank line rule].
+  // True when the last line ended was empty: an empty line must not follow. False before the
+  // first line. See Note [blank line rule].
   bool BlankPending() const { return blank_pending_; }
   void SetBlankPending(bool pending) { blank_pending_ = pending; }
 

@@ -1,7 +1,146 @@
-// build.cpp - placeholder.
+// build.cpp - the build of one output program: the listing, then the kernel template line by
+// line into the line store, the instruction parser and the directive processor.
+
 #include "kernel/build.h"
+
+#include <cstddef>
+
+#include "driver/options.h"
+#include "emit/instruction_parser.h"
+#include "emit/output_program.h"
+#include "host/line_reader.h"
+#include "kernel/directives.h"
+#include "listing/source_listing.h"
+
 namespace veltrix {
-bool BuildProgram(RunContext&, std::string_view, std::string*) { return true; }
-void KeepLine(RunContext&, std::string_view) {}
-void ClassifyLine(RunContext&, std::string_view) {}
+namespace {
+
+char UpperChar(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// True when line holds the kernel marker in any letter case. Compares in place, so the
+// search costs no copy of the line.
+bool HoldsMarker(std::string_view line) {
+  const size_t n = kKernelMarker.size();
+  for (size_t start = 0; start + n <= line.size(); ++start) {
+    size_t k = 0;
+    while (k < n && UpperChar(line[start + k]) == kKernelMarker[k]) ++k;
+    if (k == n) return true;
+  }
+  return false;
+}
+
+// A comment line whose text after the "'" and the spaces behind it begins with "<<".
+bool IsDirectiveLine(std::string_view comment) {
+  return TrimLeadingSpaces(comment.substr(1)).starts_with("<<");
+}
+
+// Hands every named opcode from 1 up to MaxOpcode to the parser; opcode 0 never takes part.
+void RegisterOpcodes(RunContext& ctx) {
+  std::string line;
+  for (int32_t n = 1; n <= ctx.MaxOpcode && n < static_cast<int32_t>(ctx.OpcodeNames.size()); ++n) {
+    const std::string& name = ctx.OpcodeNames[static_cast<size_t>(n)];
+    if (name.empty()) continue;
+    line = " OPC ";
+    line += name;
+    ParseInstructionLine(ctx, line);
+  }
+}
+
+}  // namespace
+
+std::optional<Level> SectionKeyword(std::string_view line) {
+  if (line.size() < 3 || (line.size() > 3 && line[3] != ' ')) return std::nullopt;
+  std::string_view word = line.substr(0, 3);
+  if (word == "CON" || word == "VAR" || word == "PUB" || word == "PRI") return Level::kSpin;
+  if (word == "DAT") return Level::kPasm;
+  return std::nullopt;
+}
+
+void KeepLine(RunContext& ctx, std::string_view line) {
+  if (ctx.HideStack.Hidden()) return;
+  line = TrimTrailingSpaces(line);
+  size_t indent = 0;
+  while (indent < line.size() && line[indent] == ' ') ++indent;
+  KeptLine kept;
+  kept.line_number = ctx.LineNumber;
+  kept.indent = static_cast<int32_t>(indent);
+  kept.text = ctx.Texts.Add(line.substr(indent));
+  ctx.KeptLines.push_back(kept);
+}
+
+void ClassifyLine(RunContext& ctx, std::string_view line) {
+  line = TrimTrailingSpaces(line);
+  if (line.empty()) {
+    KeepLine(ctx, line);
+    return;
+  }
+  std::string_view text = TrimLeadingSpaces(line);
+  if (text.front() == '\'') {
+    // See Note [hidden levels still run directives]: a directive line is carried out even
+    // inside a hidden level, and never reaches the output.
+    if (IsDirectiveLine(text)) {
+      ProcessDirective(ctx, line);
+    } else {
+      KeepLine(ctx, line);
+    }
+    return;
+  }
+  // A keyword counts only in column 1. The mode changes even when the keyword line itself
+  // is hidden, so the lines after it are still sorted by the section they are in.
+  if (std::optional<Level> section = SectionKeyword(line)) {
+    KeepLine(ctx, line);
+    ctx.HideStack.SetMode(*section);
+    return;
+  }
+  // See Note [hide stack]: after too many closing directives the bottom entry is no mode,
+  // and code lines are dropped until a section keyword sets one.
+  if (ctx.HideStack.empty()) return;
+  if (ctx.HideStack.Mode() == Level::kSpin) {
+    KeepLine(ctx, line);
+  } else if (ctx.HideStack.Mode() == Level::kPasm) {
+    // The parser drops the lines of a hidden level itself.
+    ParseInstructionLine(ctx, line);
+  }
+}
+
+bool BuildProgram(RunContext& ctx, std::string_view kernel_file, std::string* err) {
+  if (!ReadSourceListing(ctx)) {
+    *err = "Cannot open " + ctx.SourceName + ".Lst";
+    return false;
+  }
+  ctx.KeptLines.clear();
+  ctx.Instructions.clear();
+  ctx.HideStack.Clear();
+  ctx.LineNumber = 0;
+  RegisterOpcodes(ctx);
+
+  FileHandle file;
+  if (ctx.host.OpenForReading(kernel_file, &file) != Host::OpenResult::kOpened) {
+    *err = "Cannot open " + std::string(kernel_file);
+    return false;
+  }
+  LineReader reader(file.get());
+  std::string_view line;
+  bool marker = false;
+  while (!marker && reader.Next(&line)) marker = HoldsMarker(line);
+  if (marker) {
+    ctx.HideStack.Push(Level::kSpin);
+    while (reader.Next(&line)) {
+      ++ctx.LineNumber;
+      ClassifyLine(ctx, line);
+    }
+  }
+  bool failed = reader.failed();
+  file.reset();
+  if (failed) {
+    *err = "Cannot open " + std::string(kernel_file);
+    return false;
+  }
+  if (!marker) {
+    *err = "File " + std::string(kernel_file) + " is not a Kernel file";
+    return false;
+  }
+  return WriteOutputProgram(ctx, err);
+}
+
 }  // namespace veltrix

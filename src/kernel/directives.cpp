@@ -1,8 +1,152 @@
-// directives.cpp - placeholder.
+// directives.cpp - template directives: levels opened and closed on the visibility stack,
+// options set, generator mnemonics handed to the parser, and the processing log.
+
 #include "kernel/directives.h"
+
+#include <string>
+
+#include "driver/options.h"
+#include "emit/instruction_parser.h"
+
 namespace veltrix {
-void ProcessDirective(RunContext&, std::string_view) {}
-void PushHidden(RunContext&, std::string_view) {}
-void PushCopy(RunContext&, std::string_view) {}
-void PopLevel(RunContext&, std::string_view) {}
+namespace {
+
+// Note [hidden levels still run directives]
+// Every directive line is carried out, also inside a hidden level: an END there still closes
+// a level and a SET still adds its option. A level opened inside a hidden level is hidden as
+// well, because it is either a hidden level or a copy of the hidden one below it.
+
+// Each level opened moves the processing log this far to the right, each level closed back.
+constexpr int32_t kLogStep = 8;
+// The stack line under an opening stands this far to the right of it.
+constexpr int32_t kStackIndent = 4;
+
+// The text between "<<" and the first ">" behind it, without leading and trailing spaces.
+std::string_view DirectiveText(std::string_view line) {
+  size_t open = line.find("<<");
+  std::string_view text = open == std::string_view::npos ? "" : line.substr(open + 2);
+  text = text.substr(0, text.find('>'));
+  return TrimSpaces(text);
+}
+
+// The text after the first space, upper-cased; the whole text when it holds no space.
+std::string Argument(std::string_view text) {
+  size_t space = text.find(' ');
+  if (space != std::string_view::npos) text = TrimLeadingSpaces(text.substr(space + 1));
+  return UpperAscii(text);
+}
+
+void LogLine(RunContext& ctx, int32_t indent, std::string_view text) {
+  LineWriter& log = *ctx.LogFile;
+  log.Write(std::string(static_cast<size_t>(indent > 0 ? indent : 0), ' '));
+  log.Write(text);
+  log.EndLine();
+}
+
+// Logs an opening: its text and, further in, the stack as it now is.
+void LogOpening(RunContext& ctx, std::string_view text) {
+  if (ctx.LogFile == nullptr) return;
+  text = TrimSpaces(text);
+  if (!text.empty()) {
+    LogLine(ctx, ctx.LogIndent, text);
+    LogLine(ctx, ctx.LogIndent + kStackIndent, ctx.HideStack.Text());
+  }
+  ctx.LogIndent += kLogStep;
+}
+
+// A visible level (a copy of the top entry) when visible is true, else a hidden level.
+void PushLevel(RunContext& ctx, bool visible, std::string_view text) {
+  if (visible) {
+    PushCopy(ctx, text);
+  } else {
+    PushHidden(ctx, text);
+  }
+}
+
+void HandToParser(RunContext& ctx, std::string_view text) {
+  std::string line = " ";
+  line += text;
+  ParseInstructionLine(ctx, line);
+}
+
+}  // namespace
+
+void PushHidden(RunContext& ctx, std::string_view text) {
+  ctx.HideStack.Push(Level::kHide);
+  LogOpening(ctx, text);
+}
+
+void PushCopy(RunContext& ctx, std::string_view text) {
+  ctx.HideStack.PushCopy();
+  LogOpening(ctx, text);
+}
+
+void PopLevel(RunContext& ctx, std::string_view text) {
+  // Only a pop from an empty stack is a nesting error; closing the mode entry itself is not.
+  const bool nesting_error = ctx.HideStack.empty();
+  if (nesting_error) {
+    ctx.host.console().Line("Nesting Error in line " + NumberText(ctx.LineNumber));
+  }
+  if (ctx.LogFile != nullptr) {
+    ctx.LogIndent -= kLogStep;
+    if (ctx.LogIndent < 0) ctx.LogIndent = 0;
+    // The log writes the number with a space on either side.
+    if (nesting_error) {
+      ctx.LogFile->WriteLine("Nesting Error in line " + NumberText(ctx.LineNumber) + " ");
+    }
+    text = TrimSpaces(text);
+    if (!text.empty()) LogLine(ctx, ctx.LogIndent, text);
+  }
+  ctx.HideStack.Pop();
+}
+
+void ProcessDirective(RunContext& ctx, std::string_view line) {
+  const std::string_view text = DirectiveText(line);
+  const std::string_view word = text.substr(0, 3);
+  const std::string argument = Argument(text);
+  const bool condition = HasOption(ctx, argument);
+
+  if (word == "IF ") {
+    PushLevel(ctx, condition, text);
+  } else if (word == "IFN") {
+    PushLevel(ctx, !condition, text);
+  } else if (word == "OR ") {
+    const bool was_hidden = ctx.HideStack.Hidden();
+    PopLevel(ctx, "");
+    PushLevel(ctx, condition || !was_hidden, text);
+  } else if (word == "ELS") {
+    const bool was_hidden = ctx.HideStack.Hidden();
+    PopLevel(ctx, "");
+    PushLevel(ctx, was_hidden, text);
+  } else if (word == "END") {
+    PopLevel(ctx, text);
+  } else if (word == "SEL") {
+    // The two plain pushes write nothing to the log; the pop in between logs the SELECT.
+    ctx.HideStack.Push(Level::kCase);
+    PopLevel(ctx, text);
+    ctx.HideStack.Push(Level::kCase);
+  } else if (word == "CAS") {
+    PopLevel(ctx, "");
+    if (argument == "ELSE") {
+      ctx.host.console().Line("Case Else not supported");
+    } else {
+      PushLevel(ctx, condition, text);
+    }
+  } else if (word == "SET") {
+    if (!condition) ctx.Options += "/" + argument;
+  } else if (word == "DEF") {
+    PushCopy(ctx, text);
+    HandToParser(ctx, text);
+  } else if (word == "INS" || word == "REM") {
+    // The mnemonic goes in while the enclosing level is on top; the placeholder lines up to
+    // the END are then dropped.
+    HandToParser(ctx, text);
+    PushHidden(ctx, text);
+  } else if (word == "FIN") {
+    PopLevel(ctx, text);
+    HandToParser(ctx, text);
+  }
+  // LIS and every other word: nothing, not even a message.
+}
+
 }  // namespace veltrix

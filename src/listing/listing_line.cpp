@@ -7,6 +7,10 @@
 namespace veltrix {
 namespace {
 constexpr char kHexDigits[] = "0123456789ABCDEF";
+constexpr size_t kDirectiveFirst = 33;
+constexpr size_t kDirectiveLast = 36;
+// An end line that stops right after its directive: "END" in columns 33 to 35.
+constexpr size_t kShortEndLineLength = 35;
 
 int DigitValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -30,6 +34,19 @@ std::string_view AddressText(std::string_view line) { return line.substr(0, line
 
 bool IsDataKind(std::string_view kind) {
   return kind == " BYTE" || kind == " WORD" || kind == " LONG";
+}
+
+int32_t DataItemSize(std::string_view line) {
+  std::string_view directive = Columns(line, kDirectiveFirst, kDirectiveLast);
+  if (directive == "BYTE") return 1;
+  if (directive == "WORD") return 2;
+  if (directive == "LONG") return 4;
+  return 0;
+}
+
+bool IsEndLine(std::string_view line) {
+  std::string_view kind = KindField(line);
+  return kind == " END " || (line.size() == kShortEndLineLength && kind == " END");
 }
 
 bool IsUpperHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }

@@ -29,6 +29,12 @@ std::string_view AddressText(std::string_view line);
 
 // True for the data kinds " BYTE", " WORD" and " LONG".
 bool IsDataKind(std::string_view kind);
+// The item size of a data line by its directive in columns 33 to 36: 1 for "BYTE", 2 for
+// "WORD", 4 for "LONG", 0 for anything else.
+int32_t DataItemSize(std::string_view line);
+// True for an end line: kind field " END ", or a line of exactly 35 characters that ends in
+// " END" (the directive is the last thing on it, so the kind field lacks its last space).
+bool IsEndLine(std::string_view line);
 // True for "0123456789ABCDEF": the first character of a code line.
 bool IsUpperHexDigit(char c);
 

@@ -1,6 +1,83 @@
-// source_listing.cpp - placeholder.
+// source_listing.cpp - reads the source listing into the opcode and code-line tables.
+
 #include "listing/source_listing.h"
+
+#include <string>
+#include <string_view>
+
+#include "driver/options.h"
+#include "listing/listing_line.h"
+
 namespace veltrix {
-bool ReadSourceListing(RunContext&) { return true; }
-void ReadSourceListing(RunContext&, LineReader&) {}
+namespace {
+// A data line defines a variable when its source text begins with a label in this column.
+constexpr size_t kLabelColumn = 25;
+constexpr int32_t kHighestOpcode = 255;
+
+// Stores the name of an opcode line under its number, unless the name holds a space: a name
+// that does not start in its column, or one followed by a comment, is no name.
+void ReadOpcodeLine(RunContext& ctx, std::string_view line) {
+  std::string_view name = TrimTrailingSpaces(OperandText(line));
+  if (name.find(' ') != std::string_view::npos) return;
+  std::string& stored = ctx.OpcodeNames[HexValue(FirstByteField(line)) & kHighestOpcode];
+  stored.assign(name);
+  // Only the first dot becomes "_"; further dots stay.
+  size_t dot = stored.find('.');
+  if (dot != std::string::npos) stored[dot] = '_';
+}
+
+// Adds a labelled data line to CodeLines; a line without a label defines nothing.
+void ReadDataLine(RunContext& ctx, std::string_view line) {
+  if (Columns(line, kLabelColumn, kLabelColumn) == " ") return;
+  std::string_view source = SourceText(line);
+  size_t colon = source.find(':');
+  // A label without its ":" is not expected; then the whole source text is the label.
+  std::string_view label =
+      colon == std::string_view::npos ? TrimTrailingSpaces(source) : source.substr(0, colon);
+  CodeLine code_line;
+  code_line.label = ctx.Texts.Add(label);
+  code_line.address = HexValue(AddressText(line));
+  code_line.size = DataItemSize(line);
+  ctx.CodeLines.push_back(code_line);
+}
+}  // namespace
+
+bool ReadSourceListing(RunContext& ctx) {
+  FileHandle file;
+  if (ctx.host.OpenForReading(ctx.SourceName + ".Lst", &file) != Host::OpenResult::kOpened) {
+    return false;
+  }
+  LineReader reader(file.get());
+  ReadSourceListing(ctx, reader);
+  return !reader.failed();
+}
+
+void ReadSourceListing(RunContext& ctx, LineReader& reader) {
+  ctx.OpcodeNames.fill(std::string());
+  ctx.CodeLines.clear();
+  // Flags are appended behind the command-line options, so they never change this answer.
+  const bool batch = HasOption(ctx, "BATCH");
+  std::string_view line;
+  while (reader.Next(&line)) {
+    std::string_view kind = KindField(line);
+    if (kind == " FLG ") {
+      if (!batch) continue;
+      // Appended as written: case kept, inner spaces kept; an empty flag adds nothing.
+      std::string_view flag = TrimSpaces(OperandText(line));
+      if (flag.empty()) continue;
+      ctx.Options += '/';
+      ctx.Options += flag;
+    } else if (kind == " OPC ") {
+      ReadOpcodeLine(ctx, line);
+    } else if (IsDataKind(kind)) {
+      ReadDataLine(ctx, line);
+    } else if (IsEndLine(line)) {
+      break;
+    }
+  }
+  // Opcode 0 never counts: MaxOpcode is 0 when only opcode 0, or nothing, is named.
+  ctx.MaxOpcode = kHighestOpcode;
+  while (ctx.MaxOpcode > 0 && ctx.OpcodeNames[ctx.MaxOpcode].empty()) --ctx.MaxOpcode;
+}
+
 }  // namespace veltrix

@@ -8,10 +8,12 @@
 namespace veltrix {
 
 // Reads SourceName + ".Lst": fills OpcodeNames, MaxOpcode and CodeLines and, with BATCH,
-// appends the listing's flags to Options. False when the file cannot be opened.
+// appends the listing's flags to Options. False when the file cannot be opened (the tables
+// are then left as they were) or when reading it fails part way (they hold what was read).
 bool ReadSourceListing(RunContext& ctx);
 
-// The same from an open reader.
+// The same from an open reader: creates the tables afresh and reads up to the end line or
+// the end of the text. Reports nothing; lines it does not know are passed over.
 void ReadSourceListing(RunContext& ctx, LineReader& reader);
 
 }  // namespace veltrix

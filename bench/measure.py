@@ -1,0 +1,150 @@
+#!/usr/bin/env python3
+"""measure.py - times veltrix and cat on the same generated inputs, interleaved.
+
+For each size N it writes a listing of N code lines and a kernel template of N lines with
+make_inputs, runs `veltrix bench OPTIONS` and `cat bench.Lst Kernel.Spin > cat.out` in turn in
+that directory, and prints the median wall times, their ratio, the growth from 10^5 to 10^6
+and veltrix's peak resident memory over the input bytes. Exits with status 1 when a target is
+missed or a run fails.
+"""
+
+import argparse
+import os
+import statistics
+import sys
+import tempfile
+import time
+
+OPTIONS = ["/SPIN/HYDRA/XTAL1/PLL16X/80MHZ"]
+SIZES = [10**4, 10**5, 10**6]
+# Runs of each command per size: small inputs vary more, large ones take longer.
+RUNS = {10**4: 41, 10**5: 15, 10**6: 7}
+
+# The targets: veltrix/cat at 10^6 and at 10^4, T(10^6)/T(10^5), peak RSS / input bytes.
+MAX_RATIO_LARGE = 8.0
+MAX_RATIO_SMALL = 3.0
+MAX_GROWTH = 11.0
+MAX_RSS_PER_INPUT_BYTE = 1.5
+
+
+def spawn(argv, stdout_path, stderr_path):
+    """Runs argv in the current directory; returns (seconds, exit status, max RSS in bytes)."""
+    actions = [
+        (os.POSIX_SPAWN_OPEN, 0, os.devnull, os.O_RDONLY, 0),
+        (os.POSIX_SPAWN_OPEN, 1, stdout_path, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o644),
+        (os.POSIX_SPAWN_OPEN, 2, stderr_path, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o644),
+    ]
+    start = time.perf_counter()
+    pid = os.posix_spawnp(argv[0], argv, os.environ, file_actions=actions)
+    _, status, usage = os.wait4(pid, 0)
+    seconds = time.perf_counter() - start
+    code = os.waitstatus_to_exitcode(status)
+    return seconds, code, usage.ru_maxrss * 1024
+
+
+def measure_size(n, veltrix, make_inputs, work):
+    directory = tempfile.mkdtemp(prefix=f"n{n}-", dir=work)
+    status = os.spawnv(os.P_WAIT, make_inputs, [make_inputs, directory, str(n)])
+    if status != 0:
+        sys.exit(f"make_inputs failed for N = {n}")
+    input_bytes = sum(os.path.getsize(os.path.join(directory, f))
+                      for f in ("bench.Lst", "Kernel.Spin"))
+    os.chdir(directory)
+    veltrix_argv = [veltrix, "bench"] + OPTIONS
+    cat_argv = ["cat", "bench.Lst", "Kernel.Spin"]
+    # One run of each first, so both find the inputs in the page cache.
+    spawn(veltrix_argv, "veltrix.out", "veltrix.err")
+    spawn(cat_argv, "cat.out", "cat.err")
+    veltrix_times, cat_times, peak_rss = [], [], 0
+    for run in range(RUNS[n]):
+        # Alternate which command goes first, so neither always runs on a warmer machine.
+        order = [("veltrix", veltrix_argv), ("cat", cat_argv)]
+        if run % 2:
+            order.reverse()
+        for name, argv in order:
+            if name == "veltrix":
+                seconds, code, rss = spawn(argv, "veltrix.out", "veltrix.err")
+                if code != 0:
+                    sys.exit(f"veltrix ended with status {code} at N = {n}; see {directory}")
+                veltrix_times.append(seconds)
+                peak_rss = max(peak_rss, rss)
+            else:
+                seconds, code, _ = spawn(argv, "cat.out", "cat.err")
+                if code != 0:
+                    sys.exit(f"cat ended with status {code} at N = {n}")
+                cat_times.append(seconds)
+    output_bytes = os.path.getsize("bench.Spin") if os.path.exists("bench.Spin") else 0
+    with open("veltrix.out", "rb") as f:
+        messages = f.read().count(b"\n")
+    with open("veltrix.err", "rb") as f:
+        screen = f.read().count(b"\n")
+    os.chdir(work)
+    return {
+        "n": n,
+        "input": input_bytes,
+        "output": output_bytes,
+        "veltrix": statistics.median(veltrix_times),
+        "cat": statistics.median(cat_times),
+        "rss": peak_rss,
+        "messages": messages,
+        "screen": screen,
+        "dir": directory,
+    }
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--veltrix", required=True)
+    parser.add_argument("--make-inputs", required=True)
+    parser.add_argument("--work", help="directory for the inputs (default: a new temporary one)")
+    parser.add_argument("--keep", action="store_true", help="keep the inputs and outputs")
+    args = parser.parse_args()
+    veltrix = os.path.abspath(args.veltrix)
+    make_inputs = os.path.abspath(args.make_inputs)
+    work = os.path.abspath(args.work) if args.work else tempfile.mkdtemp(prefix="veltrix-bench-")
+    os.makedirs(work, exist_ok=True)
+
+    results = [measure_size(n, veltrix, make_inputs, work) for n in SIZES]
+
+    print(f"veltrix {' '.join(OPTIONS)} against cat of the same two files; "
+          f"medians of {', '.join(str(RUNS[n]) for n in SIZES)} interleaved runs")
+    print(f"{'N':>9} {'input MB':>9} {'output MB':>10} {'veltrix ms':>11} {'cat ms':>8} "
+          f"{'veltrix/cat':>12} {'peak RSS MB':>12} {'RSS/input':>10} {'stdout':>7} {'stderr':>7}")
+    for r in results:
+        print(f"{r['n']:>9} {r['input'] / 1e6:>9.2f} {r['output'] / 1e6:>10.2f} "
+              f"{r['veltrix'] * 1e3:>11.2f} {r['cat'] * 1e3:>8.2f} "
+              f"{r['veltrix'] / r['cat']:>12.2f} {r['rss'] / 1e6:>12.1f} "
+              f"{r['rss'] / r['input']:>10.2f} {r['messages']:>7} {r['screen']:>7}")
+    by_n = {r["n"]: r for r in results}
+    growth = by_n[10**6]["veltrix"] / by_n[10**5]["veltrix"]
+    print(f"T(10^6)/T(10^5) = {growth:.2f}")
+
+    checks = [
+        (f"veltrix/cat at N = 10^6 <= {MAX_RATIO_LARGE:g}",
+         by_n[10**6]["veltrix"] / by_n[10**6]["cat"], MAX_RATIO_LARGE),
+        (f"veltrix/cat at N = 10^4 <= {MAX_RATIO_SMALL:g}",
+         by_n[10**4]["veltrix"] / by_n[10**4]["cat"], MAX_RATIO_SMALL),
+        (f"T(10^6)/T(10^5) <= {MAX_GROWTH:g}", growth, MAX_GROWTH),
+        (f"peak RSS / input bytes at N = 10^6 <= {MAX_RSS_PER_INPUT_BYTE:g}",
+         by_n[10**6]["rss"] / by_n[10**6]["input"], MAX_RSS_PER_INPUT_BYTE),
+    ]
+    failed = False
+    for text, value, limit in checks:
+        ok = value <= limit
+        failed |= not ok
+        print(f"{'met   ' if ok else 'MISSED'} {text}: {value:.2f}")
+
+    if args.keep:
+        print(f"inputs and outputs kept in {work}")
+    else:
+        for r in results:
+            for name in os.listdir(r["dir"]):
+                os.remove(os.path.join(r["dir"], name))
+            os.rmdir(r["dir"])
+        if not args.work:
+            os.rmdir(work)
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,278 @@
+// bytecode_image_test.cpp - the bytecode image, its filler lines, warnings and opcode report.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "generate/generators.h"
+#include "test_support.h"
+
+namespace veltrix {
+namespace {
+using test::ContextFixture;
+using test::CrLf;
+
+std::string Sp(size_t n) { return std::string(n, ' '); }
+
+// A listing line: address and bytes in columns 1 to 24, source text from column 25.
+std::string Lst(std::string left, const std::string& source) {
+  left.resize(24, ' ');
+  return left + source;
+}
+
+// An image line: the bytes, spaces up to column 48, then the comment from column 49.
+std::string Image(std::string bytes, const std::string& comment) {
+  bytes.resize(48, ' ');
+  return bytes + "' " + comment;
+}
+
+// A filler: count zero bytes.
+std::string Zeros(int count) {
+  std::string bytes = "byte    $00";
+  for (int i = 1; i < count; ++i) bytes += ", $00";
+  return bytes;
+}
+
+const std::string kLabel = "LccCode ";
+const std::string kIndent = Sp(8);
+
+struct ImageRun {
+  std::string image;
+  std::string out;
+  std::string err;
+};
+
+ImageRun RunImage(ContextFixture& fixture, const std::vector<std::string>& listing) {
+  fixture.dir.Write("prog.Lst", CrLf(listing));
+  fixture.ctx.SourceName = "prog";
+  LineWriter out;
+  WriteBytecodeImage(fixture.ctx, out);
+  return {out.text(), fixture.console.out(), fixture.console.err()};
+}
+
+TEST(WriteBytecodeImage, CopiesCodeLinesAndMarksOpcodes) {
+  ContextFixture fixture;
+  RunContext& ctx = fixture.ctx;
+  ctx.OpcodeNames[0xC0] = "PUSH";
+  ctx.OpcodeNames[0xC1] = "ADD";
+  ctx.OpcodeNames[0xC2] = "DROP";
+  ctx.MaxOpcode = 0xC2;
+  ImageRun run =
+      RunImage(fixture, {
+                            Lst("", "' a comment line"),
+                            Lst("        C0", "        OPC     PUSH"),
+                            "Zz",  // shorter than 10 characters: passed over
+                            Lst("0000    C0 05", "main:   PUSH    5"),
+                            Lst("0002    C1", "        ADD") + "   ",  // trailing spaces go first
+                            Lst("0003    00 10", "count:  WORD    16"),
+                            Lst("0005    C3 00 00 00", "ptr:    LONG    0"),
+                            Lst("0009    00", "flag:   BYTE    0"),
+                            "000A    C4",                    // no source text
+                            Lst("000B", "        ALIGN 4"),  // no byte fields
+                            "0123456789ABCDEF",              // no space: passed over
+                            Lst("000B    C0 01 02 03 04", "        PUSH    1"),
+                            Lst("", "        END"),
+                        });
+  EXPECT_EQ(run.image,
+            CrLf({
+                Image(kLabel + "byte    $C0, $05", "0000  main:   PUSH    5"),
+                Image(kIndent + "byte    $C1", "0002          ADD"),
+                Image(kIndent + "byte    $00, $10", "0003  count:  WORD    16"),
+                Image(kIndent + "byte    $C3, $00, $00, $00", "0005  ptr:    LONG    0"),
+                Image(kIndent + "byte    $00", "0009  flag:   BYTE    0"),
+                Image(kIndent + "byte    $C4", "000A"),
+                Image(kIndent, "000B          ALIGN 4"),
+                Image(kIndent + "byte    $C0, $01, $02, $03, $04", "000B          PUSH    1"),
+            }));
+  // Data lines mark nothing; an instruction line marks its first byte, named or not, also
+  // above MaxOpcode.
+  EXPECT_EQ(ctx.OpcodeNames[0xC0], "*");
+  EXPECT_EQ(ctx.OpcodeNames[0xC1], "*");
+  EXPECT_EQ(ctx.OpcodeNames[0xC3], "");
+  EXPECT_EQ(ctx.OpcodeNames[0xC4], "*");
+  EXPECT_EQ(ctx.OpcodeNames[0x00], "");
+  EXPECT_EQ(ctx.MaxOpcode, 0xC2);
+  EXPECT_EQ(run.out, "Unused  Opcode $C2 DROP\r\n");
+  EXPECT_EQ(run.err, "");
+}
+
+TEST(WriteBytecodeImage, FillsGapsWithZeroBytes) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> listing;
+    std::vector<std::string> image;
+  };
+  const Case cases[] = {
+      {"first line at 3",
+       {Lst("0003    C0", "        PUSH")},
+       {kLabel + "byte    $00, $00, $00",
+        Image(kIndent + "byte    $C0", "0003" + Sp(10) + "PUSH")}},
+      {"gap after two bytes",
+       {Lst("0000    C0 01", "        PUSH    1"), Lst("0005    C0", "        PUSH")},
+       {Image(kLabel + "byte    $C0, $01", "0000" + Sp(10) + "PUSH    1"),
+        kIndent + "byte    $00, $00, $00",
+        Image(kIndent + "byte    $C0", "0005" + Sp(10) + "PUSH")}},
+      {"gap of one byte",
+       {Lst("0000    C0", "        PUSH"), Lst("0002    C0", "        PUSH")},
+       {Image(kLabel + "byte    $C0", "0000" + Sp(10) + "PUSH"), kIndent + "byte    $00",
+        Image(kIndent + "byte    $C0", "0002" + Sp(10) + "PUSH")}},
+      // A line whose first character is a letter from A to F is a code line.
+      {"address A",
+       {Lst("A       C0", "        PUSH")},
+       {kLabel + Zeros(10), Image(kIndent + "byte    $C0", "A" + Sp(13) + "PUSH")}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ContextFixture fixture;
+    ImageRun run = RunImage(fixture, c.listing);
+    EXPECT_EQ(run.image, CrLf(c.image));
+    EXPECT_EQ(run.err, "");
+  }
+}
+
+TEST(WriteBytecodeImage, BackwardAddressWarnsOnTheScreen) {
+  ContextFixture fixture;
+  const std::string back = Lst("0010    C1", "        ADD");
+  ImageRun run = RunImage(fixture, {
+                                       Lst("0018    C0 01", "        PUSH    1"),
+                                       back + "  ",
+                                       Lst("0011    C2", "        DROP"),
+                                   });
+  EXPECT_EQ(run.image, CrLf({
+                           kLabel + Zeros(0x18),
+                           Image(kIndent + "byte    $C0, $01", "0018" + Sp(10) + "PUSH    1"),
+                           kIndent,
+                           Image(kIndent + "byte    $C1", "0010" + Sp(10) + "ADD"),
+                           Image(kIndent + "byte    $C2", "0011" + Sp(10) + "DROP"),
+                       }));
+  EXPECT_EQ(run.err, "Mismatch pc 1A " + back + "\r\n");
+  EXPECT_EQ(run.out, "");
+}
+
+// The image lives in 64 KiB: a gap up to address $10000 is filled, one beyond is not.
+TEST(WriteBytecodeImage, AddressBeyondTheAddressSpaceIsNotFilled) {
+  ContextFixture fixture;
+  const std::string far = Lst("10005   C0", "        PUSH");
+  // Sixteen address digits run into the byte fields; the address wraps to 7FFFFFFF and the
+  // program counter past it to 80000003, without overflow.
+  const std::string corrupt = Lst("000000007FFFFFFF C1", "ADD");
+  ImageRun run = RunImage(fixture, {
+                                       Lst("0000    C0", "        PUSH"),
+                                       Lst("10000   C0", "        PUSH"),
+                                       far,
+                                       corrupt,
+                                   });
+  EXPECT_EQ(run.image, CrLf({
+                           Image(kLabel + "byte    $C0", "0000" + Sp(10) + "PUSH"),
+                           kIndent + Zeros(0xFFFF),
+                           Image(kIndent + "byte    $C0", "10000" + Sp(9) + "PUSH"),
+                           kIndent,
+                           Image(kIndent + "byte    $C0", "10005" + Sp(9) + "PUSH"),
+                           kIndent,
+                           Image(kIndent + "byte    $7F, $FF, $FF, $C1", "000000007FFFFFFF ADD"),
+                       }));
+  EXPECT_EQ(run.err, CrLf({"Address out of range " + far, "Address out of range " + corrupt}));
+  EXPECT_EQ(run.out, "");
+}
+
+// An address of 80000000 or more is negative: it goes backwards. From there a small step
+// forward is filled, but a step back into the address space would span gigabytes and is
+// not.
+TEST(WriteBytecodeImage, NegativeAddressGoesBackwards) {
+  ContextFixture fixture;
+  const std::string negative = Lst("80000000", "        PUSH");
+  const std::string home = Lst("0001    C0", "        PUSH");
+  ImageRun run = RunImage(
+      fixture, {Lst("0000    C1", "        ADD"), negative, Lst("80000001", "        PUSH"), home});
+  EXPECT_EQ(run.image, CrLf({
+                           Image(kLabel + "byte    $C1", "0000" + Sp(10) + "ADD"),
+                           kIndent,
+                           Image(kIndent, "80000000" + Sp(9) + "PUSH"),
+                           kIndent + Zeros(1),
+                           Image(kIndent, "80000001" + Sp(9) + "PUSH"),
+                           kIndent,
+                           Image(kIndent + "byte    $C0", "0001" + Sp(10) + "PUSH"),
+                       }));
+  EXPECT_EQ(run.err, CrLf({"Mismatch pc 1 " + negative, "Address out of range " + home}));
+}
+
+TEST(WriteBytecodeImage, EndsAtTheFirstLongLineThatIsNotCode) {
+  struct Case {
+    const char* what;
+    std::string stop;
+  };
+  const Case cases[] = {
+      {"G to Z", "Page 2 of the listing"},
+      {"lower-case hex digit", "a000    C0              PUSH"},
+      {"other character", "*** 1 error"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ContextFixture fixture;
+    fixture.ctx.OpcodeNames[0xC0] = "PUSH";
+    fixture.ctx.OpcodeNames[0xC1] = "ADD";
+    fixture.ctx.MaxOpcode = 0xC1;
+    ImageRun run = RunImage(
+        fixture, {Lst("0000    C0", "        PUSH"), c.stop, Lst("0001    C1", "        ADD")});
+    EXPECT_EQ(run.image, CrLf({Image(kLabel + "byte    $C0", "0000          PUSH")}));
+    EXPECT_EQ(run.out, "Unused  Opcode $C1 ADD\r\n");
+  }
+
+  // Before the first code line: no image at all, and every named opcode is unused.
+  ContextFixture fixture;
+  fixture.ctx.OpcodeNames[0xC0] = "PUSH";
+  fixture.ctx.OpcodeNames[0xC1] = "ADD";
+  fixture.ctx.MaxOpcode = 0xC1;
+  ImageRun run = RunImage(fixture, {"Listing of prog", Lst("0000    C0", "        PUSH")});
+  EXPECT_EQ(run.image, "");
+  EXPECT_EQ(run.out, CrLf({"Unused  Opcode $C0 PUSH", "Unused  Opcode $C1 ADD"}));
+}
+
+TEST(WriteBytecodeImage, ReportsMissingAndUnusedOpcodesInNumberOrder) {
+  ContextFixture fixture;
+  RunContext& ctx = fixture.ctx;
+  ctx.OpcodeNames[0x90] = "PUSHI";  // below the dispatch range: never reported
+  ctx.OpcodeNames[0xC0] = "PUSH";
+  ctx.OpcodeNames[0xC2] = "DROP";
+  ctx.OpcodeNames[0xC4] = "SWAP";
+  ctx.OpcodeNames[0xC5] = "CALL";
+  ctx.MaxOpcode = 0xC5;
+  ImageRun run =
+      RunImage(fixture, {Lst("0000    C0", "        PUSH"), Lst("0001    C5", "        CALL")});
+  EXPECT_EQ(run.out, CrLf({"Missing Opcode $C1", "Unused  Opcode $C2 DROP", "Missing Opcode $C3",
+                           "Unused  Opcode $C4 SWAP"}));
+
+  // MaxOpcode below $C0: nothing to report.
+  ContextFixture low;
+  low.ctx.OpcodeNames[0x90] = "PUSHI";
+  low.ctx.MaxOpcode = 0x90;
+  EXPECT_EQ(RunImage(low, {Lst("0000    90", "        PUSHI")}).out, "");
+}
+
+// Bytes that reach past column 48 put the comment on a line of its own. The sixth field
+// shares column 25 with the source text.
+TEST(WriteBytecodeImage, LongByteRunPutsTheCommentOnTheNextLine) {
+  ContextFixture fixture;
+  ImageRun run = RunImage(fixture, {"0000    C0 01 02 03 04 05 06 07 08 09 0A"});
+  EXPECT_EQ(run.image,
+            CrLf({kLabel + "byte    $C0, $01, $02, $03, $04, $05, $06, $07, $08, $09, $0A",
+                  Sp(48) + "' 0000  5 06 07 08 09 0A"}));
+  EXPECT_EQ(fixture.ctx.OpcodeNames[0xC0], "*");
+}
+
+TEST(WriteBytecodeImage, EachCallStartsWithTheLabelAgain) {
+  ContextFixture fixture;
+  fixture.dir.Write("prog.Lst", CrLf({Lst("0001    C0", "        PUSH")}));
+  fixture.ctx.SourceName = "prog";
+  LineWriter out;
+  WriteBytecodeImage(fixture.ctx, out);
+  WriteBytecodeImage(fixture.ctx, out);
+  std::vector<std::string> once = {kLabel + "byte    $00",
+                                   Image(kIndent + "byte    $C0", "0001          PUSH")};
+  EXPECT_EQ(out.text(), CrLf(once) + CrLf(once));
+  EXPECT_FALSE(out.BlankPending());
+}
+
+}  // namespace
+}  // namespace veltrix

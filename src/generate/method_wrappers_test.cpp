@@ -1,0 +1,278 @@
+// method_wrappers_test.cpp - INSERT METHODS with a stand-in compiler in the run's directory.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "generate/generators.h"
+#include "test_support.h"
+
+namespace veltrix {
+namespace {
+
+using test::ContextFixture;
+using test::CrLf;
+using test::TempDir;
+
+// The stand-in compiler: records how it was called in argv.txt (one "[arg]" line each, its
+// own name first) and, by default, copies symbols.in to the file named after "-f".
+constexpr char kCopySymbols[] = "if [ -f symbols.in ]; then cat symbols.in > \"$5\"; fi\n";
+
+void WriteScript(const TempDir& dir, const std::string& name, const std::string& write) {
+  dir.Write(name, "#!/bin/sh\nprintf '[%s]\\n' \"$0\" \"$@\" >> argv.txt\n" + write);
+  std::filesystem::permissions(dir.path() / name, std::filesystem::perms::owner_all,
+                               std::filesystem::perm_options::add);
+}
+
+std::string CurrentPath() {
+  const char* path = std::getenv("PATH");
+  return path != nullptr ? path : "";
+}
+
+// Sets PATH for the life of the object and puts the old value back.
+class ScopedPath {
+ public:
+  explicit ScopedPath(const std::string& path) : old_(CurrentPath()) {
+    setenv("PATH", path.c_str(), 1);
+  }
+  ~ScopedPath() { setenv("PATH", old_.c_str(), 1); }
+
+ private:
+  std::string old_;
+};
+
+std::string Padded(std::string head) {
+  head.resize(48, ' ');
+  return head;
+}
+
+class MethodWrappers : public ::testing::Test {
+ protected:
+  MethodWrappers() {
+    fx_.ctx.SourceName = "prog";
+    fx_.ctx.Options = "/OBJECT";
+    fx_.dir.Write("Lcc.Exe", "");
+    fx_.dir.Write("Q3Cpp.Exe", "");
+  }
+  // The compiler with its symbolic file.
+  void InstallCompiler(const std::string& symbols, const std::string& name = "Q3Rcc.Exe") {
+    fx_.dir.Write("symbols.in", symbols);
+    WriteScript(fx_.dir, name, kCopySymbols);
+  }
+  // Runs the generator once into out (an empty line is already written, as the emitter
+  // does before a block) and returns what it wrote.
+  std::string Run() {
+    size_t before = out_.text().size();
+    WriteMethodWrappers(fx_.ctx, out_);
+    return out_.text().substr(before);
+  }
+
+  ContextFixture fx_;
+  LineWriter out_;
+};
+
+TEST_F(MethodWrappers, TurnsFunctionLinesIntoMethodHeads) {
+  struct Case {
+    std::string line;
+    std::vector<std::string> want;  // empty: the line is passed over
+  };
+  const std::string long_name(36, 'n');    // "PUB " + name + "( arg1 )" is 48 characters
+  const std::string longer_name(50, 'v');  // "PUB " + name is 54 characters
+  const Case cases[] = {
+      {"function sum type=int function(int,char) sclass=auto scope=GLOBAL ref=0.000000 ncalls=0",
+       {Padded("PUB sum( arg1, arg2 )") + "' int(int,char)", ""}},
+      {"function main q=int (void)", {Padded("PUB main") + "' int(void)", ""}},
+      {"function one q=int (int)", {Padded("PUB one( arg1 )") + "' int(int)", ""}},
+      {"function three q=long (int,int,int)",
+       {Padded("PUB three( arg1, arg2, arg3 )") + "' long(int,int,int)", ""}},
+      {"function none q=int ()", {Padded("PUB none( arg1 )") + "' int()", ""}},
+      {"function spaced q=int (void )", {Padded("PUB spaced( arg1 )") + "' int(void )", ""}},
+      {"function proc q=void (int)", {Padded("PUB proc( arg1 )") + "' void(int)", ""}},
+      {"function trim q=   char (int)", {Padded("PUB trim( arg1 )") + "' char(int)", ""}},
+      // A function-pointer parameter is one argument, its parentheses part of the list.
+      {"function apply type=int function(int,pointer to int function(int,int)) sclass=auto",
+       {Padded("PUB apply( arg1, arg2 )") + "' int(int,pointer to int function(int,int))", ""}},
+      {"function deep q=void (pointer to void function(pointer to int function(char),int),long)",
+       {Padded("PUB deep( arg1, arg2 )") +
+            "' void(pointer to void function(pointer to int function(char),int),long)",
+        ""}},
+      // The "=" is looked for in the name too.
+      {"function a=b q=int (int)", {Padded("PUB a=b( arg1 )") + "' b(int)", ""}},
+      {"function " + long_name + " q=int (int)", {"PUB " + long_name + "( arg1 ) ' int(int)", ""}},
+      {"function " + longer_name + " q=int (void)", {"PUB " + longer_name + " ' int(void)", ""}},
+      {"Function f q=int (int)", {}},
+      {" function f q=int (int)", {}},
+      {"functionf q=int (int)", {}},
+      {"function main", {}},
+      {"function f q int (int)", {}},
+      {"function f q=int", {}},
+      {"function f q=int(int)", {}},  // the type text holds no space
+      {"function f q=int x", {}},
+      {"function f q=int (int", {}},
+      {"function f q=int (int,(char)", {}},  // the first "(" is never closed
+      {"", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("symbolic line '" + c.line + "'");
+    InstallCompiler(c.line + "\r\n");
+    EXPECT_EQ(Run(), c.want.empty() ? "" : CrLf(c.want));
+  }
+  EXPECT_EQ(fx_.console.out(), "");
+}
+
+TEST_F(MethodWrappers, ReadsTheSymbolicFileAsATextFile) {
+  InstallCompiler(test::ReadSourceFile("tests/fixtures/wrappers/line_ends.$sy"));
+  EXPECT_EQ(Run(), CrLf({Padded("PUB first( arg1 )") + "' int(int)", "",
+                         Padded("PUB second") + "' void(void)", "",
+                         Padded("PUB third( arg1, arg2 )") + "' char(int,int)", "",
+                         Padded("PUB first( arg1 )") + "' int(int)", ""}));
+  EXPECT_TRUE(out_.BlankPending());
+}
+
+TEST_F(MethodWrappers, RunsTheCompilerFoundInTheDirectoryWithFiveArguments) {
+  struct Case {
+    std::string file;  // the compiler as it lies in the directory
+    std::string source_name;
+    std::string want_argv;
+  };
+  const Case cases[] = {
+      {"Q3Rcc.Exe", "prog",
+       "[./Q3Rcc.Exe]\n[-target=symbolic]\n[-g]\n[prog.c]\n[-f]\n[prog.$sy]\n"},
+      {"q3rcc.exe", "prog",
+       "[./q3rcc.exe]\n[-target=symbolic]\n[-g]\n[prog.c]\n[-f]\n[prog.$sy]\n"},
+      {"Q3RCC", "prog", "[./Q3RCC]\n[-target=symbolic]\n[-g]\n[prog.c]\n[-f]\n[prog.$sy]\n"},
+      {"Q3Rcc.Exe", "my $prog 'x'",
+       "[./Q3Rcc.Exe]\n[-target=symbolic]\n[-g]\n[my $prog 'x'.c]\n[-f]\n[my $prog 'x'.$sy]\n"},
+      // A name that begins with "-" must not look like an option of the compiler.
+      {"Q3Rcc.Exe", "-prog",
+       "[./Q3Rcc.Exe]\n[-target=symbolic]\n[-g]\n[./-prog.c]\n[-f]\n[./-prog.$sy]\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("compiler " + c.file + ", source name '" + c.source_name + "'");
+    ContextFixture fx;
+    fx.ctx.SourceName = c.source_name;
+    fx.ctx.Options = "/SPIN/OBJECT";
+    fx.dir.Write("lcc.exe", "");
+    fx.dir.Write("Q3CPP", "");
+    fx.dir.Write("symbols.in", "function f q=int (int)\r\n");
+    WriteScript(fx.dir, c.file, kCopySymbols);
+    LineWriter out;
+    WriteMethodWrappers(fx.ctx, out);
+    EXPECT_EQ(fx.console.out(), "");
+    EXPECT_EQ(fx.dir.Read("argv.txt"), c.want_argv);
+    EXPECT_EQ(out.text(), CrLf({Padded("PUB f( arg1 )") + "' int(int)", ""}));
+    // Only the inputs and the compiler's record are left: the symbolic file is gone.
+    std::vector<std::string> want_files = {"Q3CPP", "argv.txt", "lcc.exe", "symbols.in", c.file};
+    std::sort(want_files.begin(), want_files.end());
+    EXPECT_EQ(fx.dir.Files(), want_files);
+  }
+}
+
+TEST_F(MethodWrappers, FindsTheSymbolicFileInAnyCase) {
+  fx_.dir.Write("symbols.in", "function f q=int (int)\n");
+  WriteScript(fx_.dir, "Q3Rcc.Exe", "cat symbols.in > PROG.\\$SY\n");
+  EXPECT_EQ(Run(), CrLf({Padded("PUB f( arg1 )") + "' int(int)", ""}));
+  EXPECT_FALSE(fx_.dir.Exists("PROG.$SY"));
+}
+
+TEST_F(MethodWrappers, RunsTheCompilerAgainOnEveryCall) {
+  InstallCompiler("function f q=int (void)\n");
+  std::string wrapper = CrLf({Padded("PUB f") + "' int(void)", ""});
+  EXPECT_EQ(Run(), wrapper);
+  EXPECT_EQ(Run(), wrapper);
+  EXPECT_EQ(fx_.dir.Read("argv.txt"),
+            "[./Q3Rcc.Exe]\n[-target=symbolic]\n[-g]\n[prog.c]\n[-f]\n[prog.$sy]\n"
+            "[./Q3Rcc.Exe]\n[-target=symbolic]\n[-g]\n[prog.c]\n[-f]\n[prog.$sy]\n");
+}
+
+TEST(MethodWrappersWithoutObject, ReportsMissingProgramsAndRunsNothing) {
+  struct Case {
+    std::vector<std::string> present;
+    std::vector<std::string> want;
+  };
+  const Case cases[] = {
+      {{}, {"Cannot find Lcc.Exe", "Cannot find Q3Cpp.Exe", "Cannot find Q3Rcc.Exe"}},
+      {{"LCC.EXE", "q3cpp", "Q3Rcc.Exe"}, {}},
+      {{"Q3Cpp.Exe"}, {"Cannot find Lcc.Exe", "Cannot find Q3Rcc.Exe"}},
+      // Only the name with or without ".Exe" counts.
+      {{"Lcc.Exe.bak", "Lcc.Ex", "xLcc", "Q3Rcc.exe"},
+       {"Cannot find Lcc.Exe", "Cannot find Q3Cpp.Exe"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("present: " + testing::PrintToString(c.present));
+    ContextFixture fx;
+    fx.ctx.SourceName = "prog";
+    fx.ctx.Options = "/SPIN/OBJ";
+    for (const std::string& name : c.present) WriteScript(fx.dir, name, "");
+    fx.dir.Write("prog.$sy", "function f q=int (int)\n");
+    LineWriter out;
+    WriteMethodWrappers(fx.ctx, out);
+    EXPECT_EQ(fx.console.out(), CrLf(c.want));
+    EXPECT_EQ(out.text(), "");
+    EXPECT_FALSE(fx.dir.Exists("argv.txt"));  // no program ran
+    EXPECT_TRUE(fx.dir.Exists("prog.$sy"));   // nothing deleted
+  }
+}
+
+TEST_F(MethodWrappers, ReportsACompilerThatWritesNoSymbolicFile) {
+  WriteScript(fx_.dir, "Q3Rcc.Exe", "");
+  out_.WriteLine("PUB Start");
+  EXPECT_EQ(Run(), "");
+  EXPECT_FALSE(out_.BlankPending());
+  EXPECT_EQ(fx_.console.out(), CrLf({"Q3RCC wrote no prog.$sy"}));
+  EXPECT_TRUE(fx_.dir.Exists("argv.txt"));
+}
+
+TEST_F(MethodWrappers, SymbolicFileWithoutFunctionsWritesNothing) {
+  for (const std::string symbols : {"", "variable x type=int\r\n\r\nFunction f q=int (int)\r\n"}) {
+    SCOPED_TRACE("symbolic file '" + symbols + "'");
+    for (bool blank : {false, true}) {
+      out_.SetBlankPending(blank);
+      InstallCompiler(symbols);
+      EXPECT_EQ(Run(), "");
+      EXPECT_EQ(out_.BlankPending(), blank);
+      EXPECT_FALSE(fx_.dir.Exists("prog.$sy"));
+    }
+  }
+  EXPECT_EQ(fx_.console.out(), "");
+}
+
+TEST_F(MethodWrappers, TakesQ3rccFromPathWhenTheDirectoryHasNone) {
+  TempDir bin;
+  fx_.dir.Write("symbols.in", "function f q=int (int,int)\n");
+  WriteScript(bin, "q3rcc", kCopySymbols);
+  ScopedPath path(bin.path().string() + ":" + CurrentPath());
+  EXPECT_EQ(Run(), CrLf({Padded("PUB f( arg1, arg2 )") + "' int(int,int)", ""}));
+  EXPECT_EQ(fx_.console.out(), CrLf({"Cannot find Q3Rcc.Exe"}));
+  EXPECT_EQ(fx_.dir.Read("argv.txt"), "[" + (bin.path() / "q3rcc").string() +
+                                          "]\n[-target=symbolic]\n[-g]\n[prog.c]\n[-f]\n"
+                                          "[prog.$sy]\n");
+}
+
+TEST_F(MethodWrappers, FallsBackToPathWhenTheFoundFileCannotRun) {
+  TempDir bin;
+  fx_.dir.Write("Q3Rcc.Exe", "MZ not a program here");
+  fx_.dir.Write("symbols.in", "function f q=int (void)\n");
+  WriteScript(bin, "q3rcc", kCopySymbols);
+  ScopedPath path(bin.path().string() + ":" + CurrentPath());
+  EXPECT_EQ(Run(), CrLf({Padded("PUB f") + "' int(void)", ""}));
+  EXPECT_EQ(fx_.console.out(), "");
+}
+
+TEST_F(MethodWrappers, CompilerThatCannotStartLeavesNoWrappers) {
+  TempDir empty;
+  fx_.dir.Write("Q3Rcc.Exe", "MZ not a program here");
+  // Left from an earlier run: it does not belong to this C source and goes.
+  fx_.dir.Write("prog.$sy", "function stale q=int (int)\n");
+  ScopedPath path(empty.path().string());
+  EXPECT_EQ(Run(), "");
+  EXPECT_EQ(fx_.console.out(), CrLf({"Q3RCC wrote no prog.$sy"}));
+  EXPECT_FALSE(fx_.dir.Exists("prog.$sy"));
+}
+
+}  // namespace
+}  // namespace veltrix

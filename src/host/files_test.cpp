@@ -1,0 +1,169 @@
+// files_test.cpp - file lookup without regard to case, names for writing, opening, links and
+// the atomic output file.
+
+#include "host/files.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "test_support.h"
+
+namespace veltrix {
+namespace {
+
+// A directory with the named empty files and a host over it.
+struct Dir {
+  explicit Dir(const std::vector<std::string>& names) {
+    for (const std::string& name : names) dir.Write(name, "");
+  }
+  test::TempDir dir;
+  Console console{Console::Capture{}};
+  Host host{dir.path(), console};
+};
+
+TEST(FindFile, MatchesWithoutCaseAndPrefersExactCaseThenByteOrder) {
+  struct Case {
+    std::vector<std::string> files;
+    std::string pattern;
+    std::optional<std::string> want;
+  };
+  const Case cases[] = {
+      {{"Prog.LST"}, "prog.lst", "Prog.LST"},
+      {{"prog.lst", "PROG.LST", "Prog.Lst"}, "Prog.Lst", "Prog.Lst"},
+      {{"prog.lst", "PROG.LST", "Prog.Lst"}, "pROG.lst", "PROG.LST"},  // 'R' sorts before 'r'
+      {{"Kernel_117.Spin"}, "KERNEL_1??.SPIN", "Kernel_117.Spin"},
+      {{"Kernel_117.Spin"}, "Kernel_1?.Spin", std::nullopt},  // "?" is exactly one character
+      {{"Kernel_1.7.Spin"}, "Kernel_1?7.Spin", "Kernel_1.7.Spin"},
+      // Several names match in exact case: the first in byte order, whatever the reading order.
+      {{"Kernel_117.Spin", "Kernel_100.Spin", "kernel_105.spin", "Kernel_109.Spin"},
+       "Kernel_1??.Spin",
+       "Kernel_100.Spin"},
+      {{"kernel_105.spin", "KERNEL_109.SPIN"}, "Kernel_1??.Spin", "KERNEL_109.SPIN"},
+      {{"\xC9T\xC9.Lst"}, "\xE9t\xE9.Lst", std::nullopt},  // only ASCII letters fold
+      {{"a_b.Lst"}, "a.b.Lst", std::nullopt},
+      {{"prog.Lst"}, "prog.Lst ", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("'" + c.pattern + "' in " + testing::PrintToString(c.files));
+    Dir d(c.files);
+    EXPECT_EQ(d.host.FindFile(c.pattern), c.want);
+  }
+}
+
+TEST(FindFile, DirectoriesNeverMatch) {
+  Dir d({"PROG.LST"});
+  std::filesystem::create_directory(d.dir.path() / "prog.Lst");
+  std::filesystem::create_directory(d.dir.path() / "Other.Lst");
+  EXPECT_EQ(d.host.FindFile("prog.Lst"), "PROG.LST");
+  EXPECT_EQ(d.host.FindFile("Other.Lst"), std::nullopt);
+  EXPECT_EQ(d.host.NameForWriting("Other.Lst"), "Other.Lst");
+}
+
+TEST(FindFile, MissingDirectoryFindsNothing) {
+  test::TempDir dir;
+  Console console(Console::Capture{});
+  Host host(dir.path() / "gone", console);
+  EXPECT_EQ(host.FindFile("x"), std::nullopt);
+}
+
+TEST(NameForWriting, KeepsTheNameOfAFileThatMatchesWithoutCase) {
+  Dir d({"PROG.SPIN", "pxog.Log"});
+  EXPECT_EQ(d.host.NameForWriting("prog.Spin"), "PROG.SPIN");
+  EXPECT_EQ(d.host.NameForWriting("new.Spin"), "new.Spin");
+  EXPECT_EQ(d.host.NameForWriting("p?og.Log"), "p?og.Log");  // no wildcards when writing
+}
+
+TEST(NameForWriting, PrefersExactCase) {
+  Dir d({"PROG.SPIN", "prog.Spin"});
+  EXPECT_EQ(d.host.NameForWriting("prog.Spin"), "prog.Spin");
+  EXPECT_EQ(d.host.NameForWriting("Prog.spin"), "PROG.SPIN");
+}
+
+TEST(OpenForWriting, ReplacesTheFileThatMatchesWithoutCase) {
+  Dir d({});
+  d.dir.Write("PROG.LOG", "old content");
+  FileHandle file = d.host.OpenForWriting("prog.Log");
+  ASSERT_TRUE(file);
+  std::fputs("new", file.get());
+  file.reset();
+  EXPECT_EQ(d.dir.Files(), std::vector<std::string>{"PROG.LOG"});
+  EXPECT_EQ(d.dir.Read("PROG.LOG"), "new");
+}
+
+TEST(OpenForReading, TellsMissingFromUnreadable) {
+  Dir d({});
+  d.dir.Write("Prog.Lst", "text");
+  std::filesystem::create_symlink("nowhere", d.dir.path() / "broken.Lst");
+  FileHandle file;
+  EXPECT_EQ(d.host.OpenForReading("prog.lst", &file), Host::OpenResult::kOpened);
+  ASSERT_TRUE(file);
+  char buffer[8] = {};
+  EXPECT_EQ(std::fread(buffer, 1, sizeof buffer, file.get()), 4u);
+  EXPECT_EQ(d.host.OpenForReading("other.Lst", &file), Host::OpenResult::kNotFound);
+  EXPECT_EQ(d.host.OpenForReading("broken.Lst", &file), Host::OpenResult::kCannotOpen);
+}
+
+TEST(RemoveFile, RemovesTheFileThatMatches) {
+  Dir d({"Prog.$SY", "keep.$sy"});
+  d.host.RemoveFile("prog.$sy");
+  d.host.RemoveFile("absent.$sy");
+  EXPECT_EQ(d.dir.Files(), std::vector<std::string>{"keep.$sy"});
+}
+
+TEST(SameFile, TrueOnlyForOneExistingFile) {
+  Dir d({"Kernel.Spin", "Other.Spin"});
+  std::filesystem::create_symlink("Kernel.Spin", d.dir.path() / "link.Spin");
+  EXPECT_TRUE(d.host.SameFile("kernel.spin", "KERNEL.Spin"));
+  EXPECT_TRUE(d.host.SameFile("link.Spin", "Kernel.Spin"));
+  EXPECT_FALSE(d.host.SameFile("Other.Spin", "Kernel.Spin"));
+  EXPECT_FALSE(d.host.SameFile("absent.Spin", "absent.Spin"));
+}
+
+TEST(AtomicFile, CommitReplacesTheTargetUnderItsOwnName) {
+  Dir d({});
+  d.dir.Write("PROG.SPIN", "old");
+  {
+    AtomicFile file(d.host, "prog.Spin");
+    ASSERT_TRUE(file.ok());
+    EXPECT_EQ(file.name(), "PROG.SPIN");
+    file.writer().WriteLine("new");
+    EXPECT_EQ(d.dir.Read("PROG.SPIN"), "old");  // nothing shows before the commit
+    EXPECT_TRUE(file.Commit());
+    EXPECT_FALSE(file.Commit());
+  }
+  EXPECT_EQ(d.dir.Files(), std::vector<std::string>{"PROG.SPIN"});
+  EXPECT_EQ(d.dir.Read("PROG.SPIN"), "new\r\n");
+}
+
+TEST(AtomicFile, DroppedWithoutCommitLeavesNoTrace) {
+  Dir d({});
+  d.dir.Write("prog.Spin", "old");
+  {
+    AtomicFile file(d.host, "prog.Spin");
+    ASSERT_TRUE(file.ok());
+    file.writer().WriteLine("half");
+  }
+  {
+    AtomicFile file(d.host, "fresh.Spin");
+    ASSERT_TRUE(file.ok());
+    file.writer().WriteLine("half");
+  }
+  EXPECT_EQ(d.dir.Files(), std::vector<std::string>{"prog.Spin"});
+  EXPECT_EQ(d.dir.Read("prog.Spin"), "old");
+}
+
+TEST(AtomicFile, NotOkWhenTheDirectoryIsMissing) {
+  test::TempDir dir;
+  Console console(Console::Capture{});
+  Host host(dir.path() / "gone", console);
+  AtomicFile file(host, "prog.Spin");
+  EXPECT_FALSE(file.ok());
+  EXPECT_FALSE(file.Commit());
+}
+
+}  // namespace
+}  // namespace veltrix

@@ -1,0 +1,92 @@
+// line_reader_test.cpp - lines of text files: the three line ends, Ctrl-Z, NUL, a last line
+// without a line end, and a CR LF split across two blocks of the file.
+
+#include "host/line_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "host/files.h"
+#include "test_support.h"
+
+namespace veltrix {
+namespace {
+
+using namespace std::string_literals;
+
+std::vector<std::string> AllLines(LineReader& reader) {
+  std::vector<std::string> lines;
+  std::string_view line;
+  while (reader.Next(&line)) lines.emplace_back(line);
+  return lines;
+}
+
+// The lines of text read from a file, which goes through the block reading.
+std::vector<std::string> FileLines(const std::string& text) {
+  test::TempDir dir;
+  dir.Write("f.txt", text);
+  FileHandle file(std::fopen((dir.path() / "f.txt").c_str(), "rb"));
+  EXPECT_TRUE(file);
+  if (!file) return {};
+  LineReader reader(file.get());
+  std::vector<std::string> lines = AllLines(reader);
+  EXPECT_FALSE(reader.failed());
+  return lines;
+}
+
+TEST(LineReader, SplitsLinesFromMemoryAndFromFiles) {
+  struct Case {
+    std::string text;
+    std::vector<std::string> want;
+  };
+  const Case cases[] = {
+      {"", {}},
+      {"a\r\nb\r\n", {"a", "b"}},
+      {"a\nb\rc\r\nd", {"a", "b", "c", "d"}},  // last line without a line end
+      {"\r\n\n\r", {"", "", ""}},
+      {"a\n\r", {"a", ""}},  // LF then a lone CR: two line ends
+      {"a\r\r\nb", {"a", "", "b"}},
+      {"a\r\n\x1A"
+       "b\r\n",
+       {"a"}},  // Ctrl-Z where a line begins ends the file
+      {"\x1A", {}},
+      {"a\x1A"
+       "b\r\n",
+       {"a\x1A"
+        "b"}},  // elsewhere it is an ordinary byte
+      {"a\0b\r\n\0"s, {"a\0b"s, "\0"s}},
+      {"\t x \t\r\n", {"\t x \t"}},
+      {"\xFF\xFE\r\n", {"\xFF\xFE"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.text));
+    LineReader memory(c.text);
+    EXPECT_EQ(AllLines(memory), c.want);
+    EXPECT_EQ(FileLines(c.text), c.want);
+  }
+}
+
+// A CR that is the last byte of one block belongs with an LF at the start of the next.
+TEST(LineReader, LineEndAcrossABlockBoundary) {
+  constexpr size_t kBlock = 1 << 20;  // the reader's block size
+  for (size_t cr_at = kBlock - 2; cr_at <= kBlock + 1; ++cr_at) {
+    SCOPED_TRACE("CR at " + std::to_string(cr_at));
+    std::string first(cr_at, 'a');
+    EXPECT_EQ(FileLines(first + "\r\nb"), (std::vector<std::string>{first, "b"}));
+    EXPECT_EQ(FileLines(first + "\rb"), (std::vector<std::string>{first, "b"}));
+    EXPECT_EQ(FileLines(first + "\r"), (std::vector<std::string>{first}));
+    EXPECT_EQ(FileLines(first + "\r\n\r\n"), (std::vector<std::string>{first, ""}));
+  }
+}
+
+TEST(LineReader, LongLinesSpanManyBlocks) {
+  std::string long_line(3 * (1 << 20) + 17, 'x');
+  EXPECT_EQ(FileLines("a\n" + long_line + "\r\nz"),
+            (std::vector<std::string>{"a", long_line, "z"}));
+}
+
+}  // namespace
+}  // namespace veltrix

@@ -1,0 +1,21 @@
+// process.h - starts an outside program in the run's directory and waits for it to end.
+
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "host/files.h"
+
+namespace veltrix {
+
+// Starts program with the arguments args, one argument each, in host.dir() (the current
+// directory when that is empty), and waits without a time limit until it has ended. No shell
+// takes part: an argument reaches the program byte for byte, whatever it holds. A program
+// that names a directory ("./x", "/bin/x") is started from that path, taken from host.dir();
+// a bare name is looked up in the directories of PATH. The child shares the console; whoever
+// has console lines waiting flushes them first. Returns false when the program could not be
+// started; how it ended is not reported.
+bool RunAndWait(const Host& host, const std::string& program, const std::vector<std::string>& args);
+
+}  // namespace veltrix

@@ -1,0 +1,196 @@
+// directives_test.cpp - template directives on the visibility stack, options and the log.
+
+#include "kernel/directives.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "test_support.h"
+
+namespace veltrix {
+namespace {
+using test::ContextFixture;
+using test::CrLf;
+
+// A run at the top level of a Spin section: the stack holds the mode entry alone.
+struct DirectiveRun : ContextFixture {
+  explicit DirectiveRun(std::string options) {
+    ctx.Options = std::move(options);
+    ctx.HideStack.Push(Level::kSpin);
+  }
+  void Run(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) {
+      ++ctx.LineNumber;
+      ProcessDirective(ctx, line);
+    }
+  }
+};
+
+struct StackCase {
+  const char* name;
+  std::string options;
+  std::vector<std::string> lines;
+  std::string stack;         // HideStack.Text() afterwards
+  std::string console = "";  // console text afterwards
+};
+
+class DirectiveStack : public testing::TestWithParam<StackCase> {};
+
+TEST_P(DirectiveStack, LeavesTheStackAndConsole) {
+  const StackCase& c = GetParam();
+  DirectiveRun run(c.options);
+  run.Run(c.lines);
+  EXPECT_EQ(run.ctx.HideStack.Text(), c.stack);
+  EXPECT_EQ(run.console.out(), c.console);
+}
+
+const StackCase kStackCases[] = {
+    {"IfTrueCopiesTheTop", "/DEBUG", {"' <<IF DEBUG>>"}, "SPINSPIN"},
+    {"IfFalseHides", "/SPIN", {"' <<IF DEBUG>>"}, "HIDESPIN"},
+    {"IfLongerOptionCounts", "/DEBUGALL", {"' <<IF DEBUG>>"}, "SPINSPIN"},
+    {"IfArgumentIsUpperCased", "/DEBUG", {"' <<IF debug>>"}, "SPINSPIN"},
+    {"IfWithoutClosingBrackets", "/DEBUG", {"'<<IF DEBUG"}, "SPINSPIN"},
+    {"TextEndsAtFirstGreaterSign", "/A", {"' <<IF A>B>> comment"}, "SPINSPIN"},
+    {"IfnTrueHides", "/DEBUG", {"' <<IFN DEBUG>>"}, "HIDESPIN"},
+    {"IfnFalseCopies", "", {"' <<IFN DEBUG>>"}, "SPINSPIN"},
+    {"IfInsideHiddenLevelStaysHidden",
+     "/B",
+     {"' <<IF A>>", "' <<IF B>>", "' <<ELSE>>"},
+     "HIDEHIDESPIN"},
+    {"OrKeepsVisibleLevelVisible", "/A", {"' <<IF A>>", "' <<OR B>>"}, "SPINSPIN"},
+    {"OrOpensHiddenLevel", "/B", {"' <<IF A>>", "' <<OR B>>"}, "SPINSPIN"},
+    {"OrOfNoneStaysHidden", "", {"' <<IF A>>", "' <<OR B>>"}, "HIDESPIN"},
+    {"ElseAfterNoneIsVisible", "", {"' <<IF A>>", "' <<OR B>>", "' <<ELSE>>"}, "SPINSPIN"},
+    {"ElseAfterVisibleHides", "/A", {"' <<IF A>>", "' <<ELSE>>"}, "HIDESPIN"},
+    {"EndClosesWhateverIsOnTop", "", {"' <<INSERT HEADER>>", "' <<END>>"}, "SPIN"},
+    {"LongerWordsCount", "", {"' <<IF A>>", "' <<ELSEWHERE>>", "' <<ENDIF>>"}, "SPIN"},
+    {"SelectIsVisibleInHiddenLevel", "", {"' <<IF A>>", "' <<SELECT>>"}, "CASEHIDESPIN"},
+    {"CaseTrueCopiesLevelBelowSelect", "/A", {"' <<SELECT>>", "' <<CASE A>>"}, "SPINSPIN"},
+    {"CaseFalseHides", "/A", {"' <<SELECT>>", "' <<CASE B>>"}, "HIDESPIN"},
+    // Nothing remembers an earlier branch: both true branches are visible.
+    {"EveryTrueCaseIsVisible",
+     "/A/B",
+     {"' <<SELECT>>", "' <<CASE A>>", "' <<CASE B>>"},
+     "SPINSPIN"},
+    {"CaseInHiddenLevelIsHidden",
+     "/A",
+     {"' <<IF X>>", "' <<SELECT>>", "' <<CASE A>>"},
+     "HIDEHIDESPIN"},
+    {"SelectEndsWithEnd", "/A", {"' <<SELECT>>", "' <<CASE A>>", "' <<END>>"}, "SPIN"},
+    // CASE ELSE closes the branch and opens none, so the END of the SELECT closes the level
+    // below it: here the mode entry.
+    {"CaseElseIsRefused",
+     "/A",
+     {"' <<SELECT>>", "' <<CASE A>>", "' <<CASE else>>", "' <<END>>"},
+     "",
+     CrLf({"Case Else not supported"})},
+    {"DefineCopiesTheTop", "", {"' <<DEFINE LMMCODE>>"}, "SPINSPIN"},
+    {"FinishClosesTheDefine", "", {"' <<DEFINE X>>", "' <<FINISH>>"}, "SPIN"},
+    {"InsertHidesThePlaceholder", "", {"' <<INSERT OPCTABLE>>"}, "HIDESPIN"},
+    {"RemoveHidesItsLines", "", {"' <<REMOVE>>"}, "HIDESPIN"},
+    // The first END closes the mode entry without a word; only a pop from an empty stack is
+    // a nesting error.
+    {"SecondUnbalancedEndIsNestingError",
+     "",
+     {"' <<END>>", "' <<END>>"},
+     "",
+     CrLf({"Nesting Error in line 2"})},
+    {"ListingWordDoesNothing", "", {"' <<LIST OFF>>"}, "SPIN"},
+    {"LowerCaseWordDoesNothing", "/DEBUG", {"' <<if DEBUG>>", "' <<end>>"}, "SPIN"},
+    {"UnknownWordDoesNothing", "", {"' <<IFDEF DEBUG>>", "' <<ORG>>", "' <<>>"}, "SPIN"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Directives, DirectiveStack, testing::ValuesIn(kStackCases),
+                         [](const testing::TestParamInfo<StackCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+TEST(Directives, SetAddsAnOptionForLaterConditions) {
+  DirectiveRun run("/SPIN");
+  // The SET lies in a hidden level and still acts.
+  run.Run({"' <<IF DEBUG>>", "' <<SET turbo>>", "' <<END>>", "' <<IF TURBO>>"});
+  EXPECT_EQ(run.ctx.Options, "/SPIN/TURBO");
+  EXPECT_EQ(run.ctx.HideStack.Text(), "SPINSPIN");
+}
+
+TEST(Directives, SetOfPresentOptionLeavesOptions) {
+  DirectiveRun run("/TURBOCHARGED");
+  run.Run({"' <<SET TURBO>>"});
+  EXPECT_EQ(run.ctx.Options, "/TURBOCHARGED");
+}
+
+TEST(Directives, PushOnEmptyStackLeavesItEmpty) {
+  ContextFixture f;
+  PushCopy(f.ctx, "IF A");
+  EXPECT_TRUE(f.ctx.HideStack.empty());
+  PushHidden(f.ctx, "IF B");
+  EXPECT_EQ(f.ctx.HideStack.Text(), "HIDE");
+}
+
+// A run that writes the processing log into memory.
+struct LoggedRun : DirectiveRun {
+  explicit LoggedRun(std::string options) : DirectiveRun(std::move(options)) { ctx.LogFile = &log; }
+  LineWriter log;
+};
+
+TEST(ProcessingLog, ShowsIfElseEndAtOneColumn) {
+  LoggedRun run("/SPIN");
+  run.Run({"' <<IF DEBUG>>", "' <<ELSE>>", "' <<END>>"});
+  EXPECT_EQ(run.log.text(), CrLf({"IF DEBUG", "    HIDESPIN", "ELSE", "    SPINSPIN", "END"}));
+  EXPECT_EQ(run.ctx.LogIndent, 0);
+}
+
+TEST(ProcessingLog, NestedBlockStandsEightColumnsIn) {
+  LoggedRun run("/A");
+  run.Run(
+      {"' <<IF A>>", "' <<IFN B>>", "' <<INSERT HEADER>>", "' <<END>>", "' <<END>>", "' <<END>>"});
+  EXPECT_EQ(run.log.text(), CrLf({
+                                "IF A",
+                                "    SPINSPIN",
+                                "        IFN B",
+                                "            SPINSPINSPIN",
+                                "                INSERT HEADER",
+                                "                    HIDESPINSPINSPIN",
+                                "                END",
+                                "        END",
+                                "END",
+                            }));
+}
+
+// SELECT logs at the pop between its two pushes, and each CASE first pops without text, so
+// the lines stand to the left of where an IF would be and stay clipped at column 1.
+TEST(ProcessingLog, ShowsSelectAsItsOperationsGiveIt) {
+  LoggedRun run("/A/B");
+  run.Run(
+      {"' <<IF A>>", "' <<SELECT>>", "' <<CASE A>>", "' <<CASE C>>", "' <<END>>", "' <<IF B>>"});
+  EXPECT_EQ(run.log.text(), CrLf({
+                                "IF A",
+                                "    SPINSPIN",
+                                "SELECT",
+                                "CASE A",
+                                "    SPINSPINSPIN",
+                                "CASE C",
+                                "    HIDESPINSPIN",
+                                "END",
+                                "IF B",
+                                "    SPINSPINSPIN",
+                            }));
+}
+
+TEST(ProcessingLog, NestingErrorNamesTheLine) {
+  LoggedRun run("");
+  run.Run({"' <<END>>", "' <<CASE A>>"});
+  EXPECT_EQ(run.log.text(), CrLf({"END", "Nesting Error in line 2 ", "CASE A", "    HIDE"}));
+  EXPECT_EQ(run.console.out(), CrLf({"Nesting Error in line 2"}));
+}
+
+TEST(ProcessingLog, WithoutLogIndentStaysZero) {
+  DirectiveRun run("");
+  run.Run({"' <<IF A>>", "' <<IF B>>"});
+  EXPECT_EQ(run.ctx.LogIndent, 0);
+}
+
+}  // namespace
+}  // namespace veltrix

@@ -1,0 +1,197 @@
+// source_listing_test.cpp - reading the source listing into the opcode and code-line tables.
+
+#include "listing/source_listing.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "listing/listing_line.h"
+#include "test_support.h"
+
+namespace veltrix {
+namespace {
+
+using test::ContextFixture;
+
+struct WantCodeLine {
+  std::string label;
+  int32_t address;
+  int32_t size;
+  bool operator==(const WantCodeLine&) const = default;
+};
+
+std::vector<std::pair<int, std::string>> NamedOpcodes(const RunContext& ctx) {
+  std::vector<std::pair<int, std::string>> named;
+  for (int n = 0; n < 256; ++n) {
+    if (!ctx.OpcodeNames[n].empty()) named.emplace_back(n, ctx.OpcodeNames[n]);
+  }
+  return named;
+}
+
+std::vector<WantCodeLine> CodeLinesOf(const RunContext& ctx) {
+  std::vector<WantCodeLine> lines;
+  for (const CodeLine& line : ctx.CodeLines) {
+    lines.push_back({std::string(ctx.Text(line.label)), line.address, line.size});
+  }
+  return lines;
+}
+
+// A listing line with its label at column 25, directive at 33 and operand at 41. The label
+// must end before column 32.
+std::string DataLine(const std::string& address, const std::string& label,
+                     const std::string& directive, const std::string& operand) {
+  EXPECT_LT(label.size(), 8u);
+  std::string line = address;
+  line.resize(24, ' ');
+  line += label;
+  line.resize(32, ' ');
+  line += directive;
+  line.resize(40, ' ');
+  return line + operand;
+}
+
+struct ListingCase {
+  const char* fixture;
+  std::string options;
+  std::string want_options;
+  std::vector<std::pair<int, std::string>> want_names;
+  int32_t want_max_opcode;
+  std::vector<WantCodeLine> want_code_lines;
+};
+
+TEST(ReadSourceListing, FillsTablesFromFixtures) {
+  const ListingCase cases[] = {
+      {"opcodes.Lst",
+       "",
+       "",
+       {{0, "ZERO"},
+        {1, "A_B.C"},
+        {2, "SUB2"},
+        {3, "MUL"},
+        {5, "DIV"},
+        {8, "TAB\tNAME"},  // a tab is no space
+        {16, "SIXTEEN"},
+        {31, "LOW_HEX"}},  // "1f": either case of hexadecimal digit
+       31,
+       {}},
+      // The second line's columns 9-10 hold no hexadecimal digit, so it names opcode 0 too.
+      {"opcode0.Lst", "", "", {{0, "SECOND"}}, 0, {}},
+      {"sparse.Lst", "", "", {{5, "FIVE"}, {200, "TWOHUNDRED"}}, 200, {}},
+      {"data.Lst",
+       "",
+       "",
+       {},
+       0,
+       {{"flag", 0x0000, 1},
+        {"count", 0x0002, 2},
+        {"big", 0x1A2B3, 4},
+        {"odd", 0xFF, 1},
+        {"atzero", 0, 2},  // the line begins with a space: no address
+        {"nocolon BYTE    5", 0x10, 1},
+        {"last", 0x20, 4}}},
+      {"flags.Lst", "/BATCH", "/BATCH/Debug/Two Words/lower", {}, 0, {}},
+      {"flags.Lst", "/QUIET", "/QUIET", {}, 0, {}},
+      {"end_kind.Lst", "", "", {{1, "ONE"}}, 1, {}},
+      {"end_short.Lst", "", "", {{1, "ONE"}}, 1, {}},
+      {"not_end.Lst", "", "", {{9, "NINE"}}, 9, {}},
+  };
+  for (const ListingCase& c : cases) {
+    SCOPED_TRACE(std::string(c.fixture) + " with options '" + c.options + "'");
+    std::string text = test::ReadSourceFile(std::string("tests/fixtures/listing/") + c.fixture);
+    ASSERT_FALSE(text.empty());
+    // The heading line describes the fixture; it must not itself be a line the reader acts on.
+    const std::string heading = text.substr(0, text.find('\r'));
+    ASSERT_FALSE(IsUpperHexDigit(heading[0]));
+    for (std::string_view kind : {" FLG ", " OPC ", " VER "}) ASSERT_NE(KindField(heading), kind);
+    ASSERT_FALSE(IsDataKind(KindField(heading)));
+    ASSERT_FALSE(IsEndLine(heading));
+
+    ContextFixture f;
+    f.dir.Write("Prog.Lst", text);
+    f.ctx.SourceName = "Prog";
+    f.ctx.Options = c.options;
+    ASSERT_TRUE(ReadSourceListing(f.ctx));
+    EXPECT_EQ(f.ctx.Options, c.want_options);
+    EXPECT_EQ(NamedOpcodes(f.ctx), c.want_names);
+    EXPECT_EQ(f.ctx.MaxOpcode, c.want_max_opcode);
+    EXPECT_EQ(CodeLinesOf(f.ctx), c.want_code_lines);
+    EXPECT_EQ(f.console.out(), "");  // the reader reports nothing
+  }
+}
+
+TEST(ReadSourceListing, FindsTheListingInAnyCaseAndFailsWhenItIsMissing) {
+  ContextFixture f;
+  f.ctx.SourceName = "DEMO";
+  f.ctx.OpcodeNames[3] = "KEPT";
+  EXPECT_FALSE(ReadSourceListing(f.ctx));
+  EXPECT_EQ(f.ctx.OpcodeNames[3], "KEPT");
+
+  f.dir.Write("demo.lst", test::CrLf({DataLine("", "", "OPC", "NAME")}));
+  EXPECT_TRUE(ReadSourceListing(f.ctx));
+  EXPECT_EQ(NamedOpcodes(f.ctx), (std::vector<std::pair<int, std::string>>{{0, "NAME"}}));
+}
+
+TEST(ReadSourceListing, KeepsEveryEntryPastFifteenHundredLabels) {
+  std::string text;
+  std::vector<WantCodeLine> want;
+  const char* directives[] = {"BYTE", "WORD", "LONG"};
+  const int32_t sizes[] = {1, 2, 4};
+  for (int i = 0; i < 1600; ++i) {
+    std::string label = "v" + std::to_string(i);
+    text += DataLine(HexText(i * 4), label + ":", directives[i % 3], "0") + "\r\n";
+    want.push_back({label, i * 4, sizes[i % 3]});
+  }
+  ContextFixture f;
+  LineReader reader(text);
+  ReadSourceListing(f.ctx, reader);
+  EXPECT_EQ(CodeLinesOf(f.ctx), want);
+}
+
+// Five upper-case hexadecimal digits of n, written over text from its first character.
+void PutHex5(std::string& text, size_t first, uint32_t n) {
+  for (size_t i = 0; i < 5; ++i) text[first + 4 - i] = "0123456789ABCDEF"[(n >> (4 * i)) & 15u];
+}
+
+// A million lines in one pass: the reader must not do work that grows with what it has
+// already read (the flags appended to Options, the labels stored so far).
+TEST(ReadSourceListing, ReadsAMillionLinesInOnePass) {
+  constexpr int kBlocks = 250000;  // four lines each
+  std::string data = DataLine("00000", "x00000:", "LONG", "0") + "\n";
+  const std::string flag = DataLine("", "", "FLG", "F") + "\n";
+  std::string opcode = DataLine("        00", "", "OPC", "N00000") + "\n";
+  std::string code = DataLine("00000", "", "JMP", "loop") + "\n";
+  std::string text;
+  text.reserve(kBlocks * (data.size() + flag.size() + opcode.size() + code.size()) + 100);
+  for (int i = 0; i < kBlocks; ++i) {
+    PutHex5(data, 0, i);
+    PutHex5(data, 25, i);  // the label
+    PutHex5(opcode, 41, i);
+    opcode.replace(8, 2, HexByte(i));
+    PutHex5(code, 0, i);
+    text += data;
+    text += flag;
+    text += opcode;
+    text += code;
+  }
+  text += DataLine("", "", "END", "") + "\n";
+  text += DataLine("0000", "late:", "LONG", "0") + "\n";
+
+  ContextFixture f;
+  f.ctx.Options = "/BATCH";
+  LineReader reader(text);
+  ReadSourceListing(f.ctx, reader);
+  ASSERT_EQ(f.ctx.CodeLines.size(), static_cast<size_t>(kBlocks));
+  EXPECT_EQ(f.ctx.Text(f.ctx.CodeLines.back().label), "x3D08F");  // kBlocks - 1
+  EXPECT_EQ(f.ctx.CodeLines.back().address, kBlocks - 1);
+  EXPECT_EQ(f.ctx.CodeLines.back().size, 4);
+  EXPECT_EQ(f.ctx.Options.size(), std::string("/BATCH").size() + 2 * kBlocks);
+  EXPECT_EQ(f.ctx.MaxOpcode, 255);
+  // The last block with the number 255 names it: 975 * 256 + 255.
+  EXPECT_EQ(f.ctx.OpcodeNames[255], "N3CFFF");
+}
+
+}  // namespace
+}  // namespace veltrix

@@ -1,0 +1,184 @@
+// bytecode_image_test.cpp - runs of the built program whose kernel template asks for the
+// bytecode image, with opcode tables behind it that show the used opcodes.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "test_support.h"
+
+namespace veltrix {
+namespace {
+using test::CrLf;
+using test::RunResult;
+using test::RunVeltrix;
+using test::TempDir;
+
+std::string Sp(size_t n) { return std::string(n, ' '); }
+
+// A listing line: address and bytes in columns 1 to 24, source text from column 25.
+std::string Lst(std::string left, const std::string& source) {
+  left.resize(24, ' ');
+  return left + source;
+}
+std::string Opc(const std::string& number, const std::string& name) {
+  return Lst(Sp(8) + number, Sp(8) + "OPC     " + name);
+}
+const std::string kEnd = Lst("", Sp(8) + "END");
+
+// An image line: the bytes, spaces up to column 48, the comment from column 49.
+std::string Image(std::string bytes, const std::string& comment) {
+  bytes.resize(48, ' ');
+  return bytes + "' " + comment;
+}
+const std::string kLabel = "LccCode ";
+const std::string kIndent = Sp(8);
+
+struct Built {
+  RunResult run;
+  std::string spin;
+};
+
+Built BuildProgram(const std::vector<std::string>& listing,
+                   const std::vector<std::string>& kernel_body) {
+  TempDir dir;
+  dir.Write("prog.Lst", CrLf(listing));
+  std::vector<std::string> kernel = {"' kernel template for the test", "' <<KERNEL FOR LCC>>"};
+  kernel.insert(kernel.end(), kernel_body.begin(), kernel_body.end());
+  dir.Write("Kernel.Spin", CrLf(kernel));
+  return {RunVeltrix(dir.path(), {"prog"}), dir.Read("prog.Spin")};
+}
+
+const std::vector<std::string> kImageOnly = {"DAT", "' <<INSERT LCCCODE>>", "' <<END>>"};
+
+// The image with every kind of line, then the tables, which now show "*" for each opcode the
+// image used.
+TEST(BytecodeImageRun, ImageThenTablesShowUsedOpcodes) {
+  const std::string back = Lst("0008    C1", Sp(8) + "ADD");
+  Built built = BuildProgram(
+      {
+          Lst("", "; test program"),
+          Opc("C0", "PUSH"),
+          Opc("C1", "ADD"),
+          Opc("C2", "DROP"),
+          Opc("C4", "SWAP"),
+          Lst("0003    C0 05", "main:   PUSH    5"),
+          Lst("0005    C1", Sp(8) + "ADD"),
+          Lst("0006    C2 00", "count:  WORD    194"),  // a data line marks nothing
+          Lst("000A    C0 07", Sp(8) + "PUSH    7"),
+          back,
+          "0009    C0",
+          Lst("000A", Sp(8) + "ALIGN   2"),
+          kEnd,
+          "Symbol table",
+          Lst("0010    C2", Sp(8) + "DROP"),
+      },
+      {
+          "CON",
+          "' <<INSERT OPCVALUES>>",
+          "' <<END>>",
+          "DAT",
+          "' <<INSERT LCCCODE>>",
+          "' <<END>>",
+          "' <<INSERT OPCTABLE>>",
+          "' <<END>>",
+          "' <<INSERT OPCNAMES>>",
+          "' <<END>>",
+          "CON",
+          "' <<INSERT OPCVALUES>>",
+          "' <<END>>",
+      });
+  EXPECT_EQ(built.spin, CrLf({
+                            "",
+                            "CON",
+                            "",
+                            "  VAL_PUSH" + Sp(6) + "= $C0",
+                            "  VAL_ADD" + Sp(7) + "= $C1",
+                            "  VAL_DROP" + Sp(6) + "= $C2",
+                            "  VAL_SWAP" + Sp(6) + "= $C4",
+                            "",
+                            "DAT",
+                            "",
+                            kLabel + "byte    $00, $00, $00",
+                            Image(kIndent + "byte    $C0, $05", "0003  main:   PUSH    5"),
+                            Image(kIndent + "byte    $C1", "0005" + Sp(10) + "ADD"),
+                            Image(kIndent + "byte    $C2, $00", "0006  count:  WORD    194"),
+                            kIndent + "byte    $00, $00",
+                            Image(kIndent + "byte    $C0, $07", "000A" + Sp(10) + "PUSH    7"),
+                            kIndent,
+                            Image(kIndent + "byte    $C1", "0008" + Sp(10) + "ADD"),
+                            Image(kIndent + "byte    $C0", "0009"),
+                            Image(kIndent, "000A" + Sp(10) + "ALIGN   2"),
+                            "",
+                            "OpcTable" + Sp(8) + "jmp" + Sp(5) + "#*" + Sp(22) + "' $C0",
+                            Sp(16) + "jmp" + Sp(5) + "#*" + Sp(22) + "' $C1",
+                            Sp(16) + "jmp" + Sp(5) + "#DROP" + Sp(19) + "' $C2",
+                            Sp(16) + "jmp" + Sp(5) + "#Crash" + Sp(18) + "' $C3 - Missing Opcode",
+                            Sp(16) + "jmp" + Sp(5) + "#SWAP" + Sp(19) + "' $C4",
+                            "",
+                            "OpcNames" + Sp(8) + "byte" + Sp(4) + "$C0 , \"*\"" + Sp(7) + ", 0",
+                            Sp(16) + "byte" + Sp(4) + "$C1 , \"*\"" + Sp(7) + ", 0",
+                            Sp(16) + "byte" + Sp(4) + "$C2 , \"DROP\"" + Sp(4) + ", 0",
+                            Sp(16) + "byte" + Sp(4) + "$C4 , \"SWAP\"" + Sp(4) + ", 0",
+                            Sp(16) + "byte" + Sp(4) + "$00 , \"?\"" + Sp(7) + ", 0",
+                            "",
+                            "CON",
+                            "",
+                            "  VAL_*" + Sp(9) + "= $C0",
+                            "  VAL_*" + Sp(9) + "= $C1",
+                            "  VAL_DROP" + Sp(6) + "= $C2",
+                            "  VAL_SWAP" + Sp(6) + "= $C4",
+                            "",
+                        }));
+  EXPECT_EQ(built.run.out,
+            CrLf({"", "Unused  Opcode $C2 DROP", "Missing Opcode $C3", "Unused  Opcode $C4 SWAP"}));
+  EXPECT_EQ(built.run.err, "Mismatch pc C " + back + "\r\n");
+  EXPECT_EQ(built.run.status, 0);
+}
+
+TEST(BytecodeImageRun, FirstLineAtZeroAndLowerCaseEnding) {
+  Built built = BuildProgram(
+      {
+          Opc("C0", "PUSH"),
+          Lst("0000    C0 01", Sp(8) + "PUSH    1"),
+          Lst("0002    C0 02", Sp(8) + "PUSH    2"),
+          Lst("e000    C0 03", Sp(8) + "PUSH    3"),
+          Lst("0004    C0 04", Sp(8) + "PUSH    4"),
+          kEnd,
+      },
+      kImageOnly);
+  EXPECT_EQ(built.spin, CrLf({
+                            "",
+                            "DAT",
+                            "",
+                            Image(kLabel + "byte    $C0, $01", "0000" + Sp(10) + "PUSH    1"),
+                            Image(kIndent + "byte    $C0, $02", "0002" + Sp(10) + "PUSH    2"),
+                            "",
+                        }));
+  EXPECT_EQ(built.run.out, "\r\n");
+  EXPECT_EQ(built.run.err, "");
+}
+
+// A heading that begins with a letter from G to Z, before the first code line, leaves the
+// image empty: every named opcode of the dispatch range is unused, and each unnamed one
+// missing.
+TEST(BytecodeImageRun, HeadingBeforeTheCodeEndsTheImage) {
+  Built built = BuildProgram(
+      {
+          "Listing of prog",
+          Opc("90", "PUSHI"),
+          Opc("C0", "PUSH"),
+          Opc("C2", "DROP"),
+          Lst("0000    C0", Sp(8) + "PUSH"),
+          kEnd,
+      },
+      kImageOnly);
+  EXPECT_EQ(built.spin, CrLf({"", "DAT", ""}));
+  EXPECT_EQ(built.run.out,
+            CrLf({"", "Unused  Opcode $C0 PUSH", "Missing Opcode $C1", "Unused  Opcode $C2 DROP"}));
+  EXPECT_EQ(built.run.err, "");
+}
+
+}  // namespace
+}  // namespace veltrix

@@ -1,0 +1,77 @@
+// clock_settings_test.cpp - runs of the built program whose kernel template asks for the
+// clock settings and the TV pin.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "test_support.h"
+
+namespace veltrix {
+namespace {
+using test::CrLf;
+using test::RunResult;
+using test::RunVeltrix;
+using test::TempDir;
+
+const std::string kXtal1 = "Defaulting to XTAL1";
+const std::string kPll16 = "Defaulting to PLL16X";
+const std::string kSpeed = "Defaulting to 5MHz(80MHz)";
+
+TEST(ClockSettingsRun, ClockLinesAndMessagesFromTheOptions) {
+  struct Case {
+    std::string options;  // as typed
+    std::vector<std::string> messages;
+    std::string clock_mode;
+    std::string frequency;
+  };
+  const Case cases[] = {
+      {"", {kXtal1, kPll16, kSpeed}, "XTAL1+PLL16X", "5_000_000"},
+      {"/proto", {}, "XTAL1+PLL16X", "5_000_000"},
+      {"/DEMO", {}, "XTAL1+PLL16X", "5_000_000"},
+      {"/korvel", {}, "XTAL1+PLL16X", "7_372_800"},
+      {"/hydra", {}, "XTAL1+PLL8X", "10_000_000"},
+      {"/proto /xtal2", {}, "XTAL1+PLL16X", "5_000_000"},
+      {"/proto/pll8x", {}, "XTAL1+PLL16X", "5_000_000"},
+      {"/proto/rcfast", {}, "RCFAST", "20_000_000"},
+      {"/korvel/96mhz", {}, "XTAL1+PLL16X", "6_000_000"},
+      {"/rcslow", {}, "RCSLOW", "12_000"},
+      {"/rcfast/pll8x/10mhz", {}, "RCFAST", "20_000_000"},
+      {"/pll1x", {kXtal1, kSpeed}, "XTAL1+PLL1X", "5_000_000"},
+      {"/xtal2/pll4x/6mhz", {}, "XTAL2+PLL4X", "6_000_000"},
+      {"/xinput/pll8x/80mhz", {}, "XINPUT+PLL8X", "5_000_000"},
+      {"/100mhz", {kXtal1, kPll16}, "XTAL1+PLL16X", "6_250_000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("options '" + c.options + "'");
+    TempDir dir;
+    dir.Write("prog.Lst", "");
+    dir.Write("Kernel.Spin",
+              CrLf({"' <<KERNEL FOR LCC>>", "CON", "' <<INSERT CLKMODE>>", "  _CLKMODE = RCFAST",
+                    "' <<END>>", "' <<INSERT TVPIN>>", "' <<END>>", "PUB Main"}));
+    std::vector<std::string> args = {"prog"};
+    if (!c.options.empty()) args.push_back(c.options);
+    RunResult run = RunVeltrix(dir.path(), args);
+    EXPECT_EQ(dir.Read("prog.Spin"), CrLf({
+                                         "",
+                                         "CON",
+                                         "",
+                                         "  _CLKMODE      = " + c.clock_mode,
+                                         "  _XINFREQ      = " + c.frequency,
+                                         "",
+                                         "  TV_PIN        = 12",
+                                         "",
+                                         "PUB Main",
+                                         "",
+                                     }));
+    std::vector<std::string> out = {""};
+    out.insert(out.end(), c.messages.begin(), c.messages.end());
+    EXPECT_EQ(run.out, CrLf(out));
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, 0);
+  }
+}
+
+}  // namespace
+}  // namespace veltrix

@@ -1,0 +1,180 @@
+// generators_test.cpp - runs of the built program whose kernel templates ask for the version
+// and source name statements, the opcode tables and the variable names table.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "test_support.h"
+
+namespace veltrix {
+namespace {
+using test::CrLf;
+using test::RunResult;
+using test::RunVeltrix;
+using test::TempDir;
+
+std::string Sp(size_t n) { return std::string(n, ' '); }
+
+// A listing line: address and bytes in columns 1 to 24, source text from column 25.
+std::string Lst(std::string left, const std::string& source) {
+  left.resize(24, ' ');
+  return left + source;
+}
+std::string Opc(const std::string& number, const std::string& name) {
+  return Lst(Sp(8) + number, Sp(8) + "OPC     " + name);
+}
+const std::string kEnd = Lst("", Sp(8) + "END");
+
+// A kernel template: a heading line, the marker, then body.
+std::string Kernel(std::vector<std::string> body) {
+  body.insert(body.begin(), {"' kernel template for the test", "' <<KERNEL FOR LCC>>"});
+  return CrLf(body);
+}
+
+struct Built {
+  RunResult run;
+  std::string spin;
+};
+
+Built BuildProgram(const std::string& name, const std::vector<std::string>& listing,
+                   const std::vector<std::string>& kernel_body,
+                   const std::vector<std::string>& args) {
+  TempDir dir;
+  dir.Write(name + ".Lst", CrLf(listing));
+  dir.Write("Kernel.Spin", Kernel(kernel_body));
+  Built built{RunVeltrix(dir.path(), args), dir.Read(name + ".Spin")};
+  return built;
+}
+
+TEST(GeneratorsRun, BytecodeVersionAndSourceName) {
+  const std::string ver03 = Lst(Sp(8) + "03", Sp(8) + "VER     3");
+  const std::string ver12 = Lst(Sp(8) + "12", Sp(8) + "VER     18");
+  const std::string code = Lst("0000    C0", Sp(8) + "PUSH");
+  const std::vector<std::string> kernel = {
+      "PUB Version", "' <<INSERT BYTECODEVERSION>>", "' <<END>>",
+      "PUB Source",  "' <<INSERT SOURCEFILE>>",      "' <<END>>",
+  };
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    std::vector<std::string> listing;
+    std::vector<std::string> version;  // the version block, empty when there is none
+  };
+  const Case cases[] = {
+      {"one version line",
+       {"prog"},
+       {Opc("C0", "PUSH"), ver03, code, kEnd},
+       {"  return String( \"03\" )", ""}},
+      {"two version lines",
+       {"prog"},
+       {ver12, Opc("C0", "PUSH"), ver03, kEnd},
+       {"  return String( \"12\" )", ""}},
+      {"after the end line",
+       {"prog"},
+       {Opc("C0", "PUSH"), code, kEnd, ver12},
+       {"  return String( \"12\" )", ""}},
+      {"no version line", {"prog"}, {Opc("C0", "PUSH"), code, kEnd}, {}},
+      {"name with spaces",
+       {"My", "Prog", "/spin"},
+       {ver03, kEnd},
+       {"  return String( \"03\" )", ""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string name = c.args.size() > 1 ? "My Prog" : "prog";
+    Built built = BuildProgram(name, c.listing, kernel, c.args);
+    std::vector<std::string> want = {"", "PUB Version", ""};
+    want.insert(want.end(), c.version.begin(), c.version.end());
+    want.insert(want.end(), {"PUB Source", "", "  return String( \"" + name + ".c\" )", ""});
+    EXPECT_EQ(built.spin, CrLf(want));
+    EXPECT_EQ(built.run.out, "\r\n");
+    EXPECT_EQ(built.run.err, "");
+    EXPECT_EQ(built.run.status, 0);
+  }
+}
+
+TEST(GeneratorsRun, OpcodeTables) {
+  const std::vector<std::string> kernel = {
+      "CON",       "' <<INSERT OPCVALUES>>", "' <<END>>", "DAT", "' <<INSERT OPCTABLE>>",
+      "' <<END>>", "' <<INSERT OPCNAMES>>",  "' <<END>>",
+  };
+  const std::string end_of_names = "byte" + Sp(4) + "$00 , \"?\"" + Sp(7) + ", 0";
+  struct Case {
+    const char* what;
+    std::vector<std::string> opcodes;  // opcode lines of the listing
+    std::vector<std::string> values;   // the OPCVALUES block
+    std::vector<std::string> tables;   // the OPCTABLE and OPCNAMES blocks
+  };
+  const Case cases[] = {
+      {"no names", {}, {}, {"OpcNames" + Sp(8) + end_of_names}},
+      {"names below $90",
+       {Opc("10", "LOWOP"), Opc("8F", "HIGHOP")},
+       {},
+       {"OpcNames" + Sp(8) + end_of_names}},
+      {"names from $90 to $BF",
+       {Opc("90", "PUSHI"), Opc("BF", "LASTCONST")},
+       {"  VAL_PUSHI" + Sp(5) + "= $90", "  VAL_LASTCONST = $BF", ""},
+       {"OpcNames" + Sp(8) + end_of_names}},
+      {"a gap at $C1 and a 10-character name",
+       {Opc("C2", "CALLINDIRX"), Opc("C0", "ADD")},
+       {"  VAL_ADD" + Sp(7) + "= $C0", "  VAL_CALLINDIRX = $C2", ""},
+       {
+           "OpcTable" + Sp(8) + "jmp" + Sp(5) + "#ADD" + Sp(20) + "' $C0",
+           Sp(16) + "jmp" + Sp(5) + "#Crash" + Sp(18) + "' $C1 - Missing Opcode",
+           Sp(16) + "jmp" + Sp(5) + "#CALLINDIRX" + Sp(13) + "' $C2",
+           "",
+           "OpcNames" + Sp(8) + "byte" + Sp(4) + "$C0 , \"ADD\"" + Sp(5) + ", 0",
+           Sp(16) + "byte" + Sp(4) + "$C2 , \"CALLINDIRX\" , 0",
+           Sp(16) + end_of_names,
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> listing = c.opcodes;
+    listing.push_back(Lst("0000    C0", Sp(8) + "ADD"));
+    listing.push_back(kEnd);
+    Built built = BuildProgram("prog", listing, kernel, {"prog"});
+    std::vector<std::string> want = {"", "CON", ""};
+    want.insert(want.end(), c.values.begin(), c.values.end());
+    want.insert(want.end(), {"DAT", ""});
+    want.insert(want.end(), c.tables.begin(), c.tables.end());
+    want.push_back("");
+    EXPECT_EQ(built.spin, CrLf(want));
+    EXPECT_EQ(built.run.out, "\r\n");
+    EXPECT_EQ(built.run.err, "");
+  }
+}
+
+TEST(GeneratorsRun, VariableNames) {
+  const std::vector<std::string> kernel = {"DAT", "' <<INSERT VARNAMES>>", "' <<END>>"};
+  const std::string byte = "byte" + Sp(4);
+
+  Built built = BuildProgram(
+      "prog",
+      {
+          Lst("00FF    07", "small:  BYTE    7"), Lst("0100    00 01", "count:  WORD    256"),
+          Lst("0102    00", Sp(8) + "BYTE    0"),  // no label: no variable
+          Lst("10000   00 00 00 00", "big:    LONG    0"), kEnd,
+          Lst("10004   00", "late:   BYTE    0"),  // behind the end line
+      },
+      kernel, {"prog"});
+  EXPECT_EQ(built.spin, CrLf({
+                            "",
+                            "DAT",
+                            "",
+                            "VarNames" + Sp(8) + byte + "1, $00, $FF, \"small\", 0",
+                            Sp(16) + byte + "2, $01, $00, \"count\", 0",
+                            Sp(16) + byte + "4, $00, $00, \"big\", 0",
+                            Sp(16) + byte + "0",
+                            "",
+                        }));
+  EXPECT_EQ(built.run.out, "\r\n");
+
+  built = BuildProgram("prog", {Lst("0000    C0", Sp(8) + "ADD"), kEnd}, kernel, {"prog"});
+  EXPECT_EQ(built.spin, CrLf({"", "DAT", "", "VarNames" + Sp(8) + byte + "0", ""}));
+}
+
+}  // namespace
+}  // namespace veltrix
