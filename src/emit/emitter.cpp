@@ -3,7 +3,9 @@
 
 #include "emit/emitter.h"
 
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include "driver/options.h"
 #include "driver/run.h"
@@ -28,8 +30,9 @@ constexpr std::string_view kBoxSide =
     "' *                                                                           *";
 constexpr std::string_view kBoxNameStart = "' *     ";
 constexpr std::string_view kBoxNameEnd = ".Spin   *";
-// The name ends where it leaves kBoxNameEnd its place under the right edge of the box: it
-// starts at kBoxNameTab - its length, as a print tab to that position would put it.
+// SourceName starts at position kBoxNameTab - its length, so that the star of kBoxNameEnd
+// stands under the right edge. That position is reached as a print tab reaches it: on the
+// next line when the line already reaches past it, not at all when it is 0 or less.
 constexpr int kBoxNameTab = 71;
 
 void WriteHeaderBox(const RunContext& ctx, LineWriter& out) {

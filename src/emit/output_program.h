@@ -18,7 +18,8 @@ namespace veltrix {
 // the file cannot be created or written; an existing file then keeps its content.
 bool WriteOutputProgram(RunContext& ctx, std::string* err);
 
-// The whole program into out: the empty first line, the merge, the closing empty line.
+// The whole program into out: the empty first line, the merge, a label still waiting at the
+// end, the closing empty line.
 void WriteProgramLines(RunContext& ctx, LineWriter& out);
 
 // Writes KeptLines[index] under the blank-line rule.

@@ -34,9 +34,11 @@ class LineReader {
 
   std::FILE* file_ = nullptr;
   std::string buffer_;
-  std::string_view data_;  // unread text: a view into buffer_ or the caller's text
-  bool at_end_ = false;    // nothing more can be read from the file
-  bool finished_ = false;  // a Ctrl-Z ended the file
+  const char* data_ = nullptr;  // buffer_'s bytes, or the caller's text
+  size_t begin_ = 0;            // start of the unread part of data_
+  size_t end_ = 0;              // end of what data_ holds
+  bool at_end_ = false;         // nothing more can be read from the file
+  bool finished_ = false;       // a Ctrl-Z ended the file
   bool failed_ = false;
 };
 

@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Rewrites the expected files of the golden tests from runs of a freshly built veltrix on the
+# example program. The tests (tests/e2e/golden_test.cpp) only compare; this script is the one
+# way to change what they expect, and every change it makes is to be reviewed line by line
+# before it is committed (it ends by listing what changed under tests/golden/).
+#
+# Each directory tests/golden/CASE/ that holds a file "args" is one case:
+#   args      the command-line arguments, one per line (kept by hand)
+#   input/    files put beside a copy of examples/hello before the run (kept by hand)
+#   status    the exit status                                   (written here)
+#   stdout    standard output, byte for byte                    (written here)
+#   stderr    standard error, byte for byte                     (written here)
+#   output/   every file the run leaves besides its inputs      (written here)
+#
+# Usage: bash scripts/update-golden.sh [path/to/veltrix]
+# Without an argument it builds veltrix in build/golden first.
+set -euo pipefail
+shopt -s dotglob nullglob
+cd "$(dirname "$0")/.."
+root=$PWD
+
+if [ $# -ge 1 ]; then
+  veltrix=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+else
+  jobs=$(getconf _NPROCESSORS_ONLN 2>/dev/null || echo 2)
+  cmake -S . -B build/golden -DCMAKE_BUILD_TYPE=Release -DVELTRIX_TESTS=OFF >/dev/null
+  cmake --build build/golden -j "$jobs" >/dev/null
+  veltrix=$root/build/golden/veltrix
+fi
+
+for case_dir in tests/golden/*/; do
+  case_dir=${case_dir%/}
+  [ -f "$case_dir/args" ] || continue
+  scratch=$(mktemp -d "${TMPDIR:-/tmp}/veltrix-golden.XXXXXX")
+  console=$(mktemp -d "${TMPDIR:-/tmp}/veltrix-console.XXXXXX")
+  cp examples/hello/* "$scratch"/
+  if [ -d "$case_dir/input" ]; then
+    cp "$case_dir"/input/* "$scratch"/
+  fi
+  # Stand-ins for outside programs are shell scripts named *.Exe.
+  find "$scratch" -maxdepth 1 -iname '*.exe' -exec chmod +x {} +
+
+  args=()
+  while IFS= read -r arg || [ -n "$arg" ]; do
+    args+=("${arg%$'\r'}")
+  done <"$case_dir/args"
+
+  status=0
+  (cd "$scratch" && "$veltrix" "${args[@]}" <"/dev/null" >"$console/stdout" 2>"$console/stderr") ||
+    status=$?
+
+  printf '%s\n' "$status" >"$case_dir/status"
+  cp "$console/stdout" "$case_dir/stdout"
+  cp "$console/stderr" "$case_dir/stderr"
+  rm -rf "$case_dir/output"
+  mkdir "$case_dir/output"
+  for file in "$scratch"/*; do
+    name=$(basename "$file")
+    # Inputs stay out of output/: the test checks that the run left them unchanged.
+    if [ -e "examples/hello/$name" ] || [ -e "$case_dir/input/$name" ]; then
+      continue
+    fi
+    cp "$file" "$case_dir/output/$name"
+  done
+  rm -rf "$scratch" "$console"
+  echo "$case_dir: veltrix ${args[*]} -> status $status"
+done
+
+echo "Review every change before committing it:"
+git status --short -- tests/golden 2>/dev/null || true
+git diff --stat -- tests/golden 2>/dev/null || true

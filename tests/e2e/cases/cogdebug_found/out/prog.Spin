@@ -1,0 +1,9 @@
+
+OBJ
+
+  debug         : "Korvel_CogDebug_010"
+
+  term          : "Terminal"
+
+PUB Main
+

@@ -1,0 +1,7 @@
+
+OBJ
+
+  term          : "Terminal"
+
+PUB Main
+

@@ -1,0 +1,4 @@
+
+PUB Main
+  plain.start
+

@@ -1,0 +1,8 @@
+
+PUB Main
+  start
+' a comment still reaches the output
+
+DAT
+PUB Other
+

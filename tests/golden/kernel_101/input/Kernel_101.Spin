@@ -1,0 +1,357 @@
+' Kernel_101.Spin - a variant of the example kernel template, for the golden test of
+' /KERNEL:101: the machine always leaves the opcode and image address of each instruction
+' in the trace long (SET TEST below), and no build drives LEDs. Everything else is as in
+' examples/hello/Kernel.Spin.
+'
+' The template begins after this line's marker, which VELTRIX finds in any letter case:
+' <<kernel for lcc>>
+' <<INSERT HEADER>>
+' *****************************************************************************
+' *                                                                           *
+' *     the name of the generated program                                     *
+' *                                                                           *
+' *****************************************************************************
+' <<END>>
+
+CON
+' <<IFN OBJECT>>
+' <<INSERT CLKMODE>>
+  _CLKMODE      = XTAL1 + PLL16X
+  _XINFREQ      = 5_000_000
+' <<END>>
+' <<END>>
+' <<INSERT TVPIN>>
+  TV_PIN        = 12
+' <<END>>
+  STACK_LONGS   = 64                            ' hub stack of the C program, in longs
+
+' Every build of this kernel keeps the trace.
+' <<SET TEST>>
+' The LEDs of a board, for a program that drives them.
+' <<SELECT>>
+' <<CASE HYDRA>>
+  LED_FIRST     = 0                             ' the HYDRA's debug LED
+  LED_LAST      = 0
+' <<CASE KORVEL>>
+  LED_FIRST     = 8
+  LED_LAST      = 15
+' <<END>>
+' <<IFN HYDRA>>
+' <<IFN KORVEL>>
+  LED_FIRST     = 16                            ' the eight LEDs of the demo board
+  LED_LAST      = 23
+' <<END>>
+' <<END>>
+
+' The opcodes of the machine, as the listing numbers them:
+' <<INSERT OPCVALUES>>
+  VAL_LIT       = $90
+' <<END>>
+
+VAR
+  long  cog                                     ' cog number + 1 while the machine runs
+  long  image                                   ' PAR: hub address of the bytecode image
+  long  stacktop                                ' hub address just past the stack
+  long  state                                   ' 0 running, 1 main returned, 2 crashed
+  long  value                                   ' what main returned
+  long  trace                                   ' TEST, DEBUG: opcode << 16 + image address
+  long  go                                      ' DEBUG: set to let one instruction run
+  long  stack[STACK_LONGS]
+
+' <<IF DEBUG>>
+OBJ
+' <<INSERT COGDEBUG>>
+'  debug         : "Korvel_CogDebug"
+' <<END>>
+
+' <<END>>
+' <<IFN OBJECT>>
+PUB Main
+' <<IF DEBUG>>
+'' Lets the machine run the C program one instruction at a time. Before each one, trace
+'' holds its opcode and image address; OpcodeName and VariableName give the names.
+  Start
+  repeat while state == 0
+    go := 1
+    repeat while go and state == 0
+' <<ELSE>>
+'' Runs the C program to its end.
+  Run
+' <<END>>
+' <<IF LEDS>>
+  dira[LED_LAST..LED_FIRST]~~                   ' show the low bits of main's value
+  outa[LED_LAST..LED_FIRST] := value
+' <<END>>
+  repeat
+
+' <<END>>
+PUB Start : ok
+'' Starts the machine in a free cog on the bytecode image; true when a cog was free.
+  Stop
+  image := @LccCode
+  stacktop := @stack[STACK_LONGS]
+  state := value := trace := go := 0
+  ok := cog := cognew(@Entry, @image) + 1
+
+PUB Stop
+'' Stops the machine's cog if it still runs.
+  if cog
+    cogstop(cog~ - 1)
+
+PUB Run
+'' Runs the C program to its end; returns what main returned, 0 when no cog was free.
+  if Start
+    repeat while state == 0
+    Stop
+  return value
+
+PUB BytecodeVersion
+'' The bytecode version of the listing that the program was built from.
+' <<INSERT BYTECODEVERSION>>
+  return String( "00" )
+' <<END>>
+
+PUB SourceFile
+'' The C source file of the bytecode image.
+' <<INSERT SOURCEFILE>>
+  return String( "Kernel.c" )
+' <<END>>
+' <<IF DEBUG>>
+
+PUB OpcodeName(opcode) : name
+'' The name of an opcode from $C0 up, from the name table; "?" for one without a name.
+  name := @OpcNames
+  repeat while byte[name] and byte[name] <> opcode
+    name += strsize(name + 1) + 2
+  name++
+
+PUB VariableName(address) : name | row
+'' The name of the C variable at an image address, from the variable table; 0 for none.
+  row := @VarNames
+  repeat while byte[row]
+    if ((byte[row + 1] << 8) + byte[row + 2]) == address
+      return row + 3
+    row += strsize(row + 3) + 4
+' <<END>>
+' <<IF OBJECT>>
+
+' The functions of the C program, one method head each:
+' <<INSERT METHODS>>
+' PUB function( arg1 )                          ' int(int)
+' <<END>>
+' <<END>>
+
+DAT
+' The machine. PAR points at image; the other mailbox longs follow it in VAR order.
+                org     0
+Entry           mov     t1,par                  ' read the mailbox
+                rdlong  base,t1
+                add     t1,#4
+                rdlong  sp,t1
+                add     t1,#4
+                mov     aState,t1
+                add     t1,#4
+                mov     aValue,t1
+                add     t1,#4
+                mov     aTrace,t1
+                add     t1,#4
+                mov     aGo,t1
+                mov     fp,sp
+                mov     pc,base                 ' the image begins with its start-up code
+
+Fetch           rdbyte  op,pc                   ' the next opcode
+' <<IF TEST>>
+' <<OR DEBUG>>
+                mov     t1,op                   ' publish it with its image address
+                shl     t1,#16
+                mov     t2,pc
+                sub     t2,base
+                or      t1,t2
+                wrlong  t1,aTrace
+' <<END>>
+' <<IF DEBUG>>
+:wait           rdlong  t1,aGo          wz      ' wait until Spin lets it run
+        if_z    jmp     #:wait
+                mov     t1,#0
+                wrlong  t1,aGo
+' <<END>>
+                add     pc,#1
+                cmp     op,#$C0         wc      ' $C0 and up: through the jump table
+        if_nc   jmp     #Dispatch
+                cmp     op,#VAL_LIT     wc      ' below LIT: no opcode of this machine
+        if_c    jmp     #Crash
+                sub     op,#VAL_LIT             ' LIT and up push opcode - LIT
+                mov     tos,op
+PushNext        call    #Push                   ' the end of every routine that pushes
+                jmp     #Fetch
+
+Dispatch        sub     op,#$C0
+                cmp     op,#Crash-OpcTable wc   ' the table ends where Crash begins
+        if_nc   jmp     #Crash
+                add     op,#OpcTable
+                jmp     *op                     ' through the table to the routine
+
+' <<INSERT OPCTABLE>>
+OpcTable        jmp     #Crash                  ' one jump per opcode from $C0 up
+' <<END>>
+Crash           mov     t1,#2                   ' state 2: an opcode without a routine
+Done            wrlong  t1,aState
+                cogid   t1
+                cogstop t1
+
+' <<REMOVE>>
+' Notes for whoever edits the routines; the generated program leaves them out.
+' - Each routine is labelled with the name of its opcode in the listing, since the
+'   generated OpcTable jumps to "#" + name. A listing that names an opcode without a
+'   routine here gives a program that does not compile.
+' - Every routine ends with a jump to Fetch, or to PushNext with its result in tos.
+' - "jmp *op" jumps through a register on purpose; "#$+2" jumps over the next two lines.
+' <<END>>
+' The routines. Operands follow the opcode in the image, words low byte first.
+CNSTI4          call    #FetchWord              ' push a word constant, sign-extended
+                shl     t1,#16
+                sar     t1,#16
+                mov     tos,t1
+                jmp     #PushNext
+
+ADDRGP4         call    #FetchWord              ' push the hub address of a global
+                mov     tos,t1
+                add     tos,base
+                jmp     #PushNext
+
+ADDRFP4         call    #FetchByte              ' push the address of an argument
+                mov     tos,fp
+                add     tos,t1
+                jmp     #PushNext
+
+ADDRLP4         call    #FetchByte              ' push the address of a local
+                mov     tos,fp
+                sub     tos,t1
+                jmp     #PushNext
+
+INDIRI4         call    #Pop                    ' replace an address by the long there
+                rdlong  tos,tos
+                jmp     #PushNext
+
+INDIRI1         call    #Pop                    ' replace an address by the byte there,
+                rdbyte  tos,tos
+                shl     tos,#24                 ' sign-extended
+                sar     tos,#24
+                jmp     #PushNext
+
+ASGNI4          call    #Pop2                   ' store the long tos at the address nos
+                wrlong  tos,nos
+                jmp     #Fetch
+
+ASGNI2          call    #Pop2                   ' store the word tos at the address nos
+                wrword  tos,nos
+                jmp     #Fetch
+
+ADDI4           call    #Pop2                   ' left + right
+                add     tos,nos
+                jmp     #PushNext
+
+SUBI4           call    #Pop2                   ' left - right
+                sub     nos,tos
+                mov     tos,nos
+                jmp     #PushNext
+
+NEI4            call    #FetchWord              ' branch to t1 when left <> right
+                call    #Pop2
+                cmp     nos,tos         wz
+        if_z    jmp     #$+2                    ' equal: on with the next opcode
+                mov     pc,t1
+                add     pc,base
+                jmp     #Fetch
+
+JUMPV           call    #FetchWord              ' go on at image address t1
+                jmp     #Branch
+
+CALLI4          call    #FetchWord              ' call the function at image address t1
+                mov     tos,pc                  ' push the return address and the frame
+                call    #Push
+                mov     tos,fp
+                call    #Push
+                mov     fp,sp
+Branch          mov     pc,t1
+                add     pc,base
+                jmp     #Fetch
+
+ENTER           call    #FetchByte              ' make room for the locals
+                sub     sp,t1
+                jmp     #Fetch
+
+RETI4           call    #FetchByte              ' t1: bytes of arguments to drop
+                call    #Pop                    ' the value of the function
+                mov     sp,fp                   ' back to the caller's frame
+                rdlong  fp,sp
+                add     sp,#4
+                rdlong  pc,sp
+                add     sp,#4
+                add     sp,t1
+                jmp     #PushNext
+
+SYS_HALT        call    #Pop                    ' main has returned: hand its value over
+                wrlong  tos,aValue
+                mov     t1,#1                   ' state 1: main returned
+                jmp     #Done
+
+' Subroutines.
+FetchByte       rdbyte  t1,pc                   ' t1 := the next byte of the image
+                add     pc,#1
+FetchByte_ret   ret
+
+FetchWord       call    #FetchByte              ' t1 := the next word, low byte first
+                mov     t2,t1
+                call    #FetchByte
+                shl     t1,#8
+                or      t1,t2
+FetchWord_ret   ret
+
+Push            sub     sp,#4                   ' push tos
+                wrlong  tos,sp
+Push_ret        ret
+
+Pop             rdlong  tos,sp                  ' pop into tos
+                add     sp,#4
+Pop_ret         ret
+
+Pop2            rdlong  tos,sp                  ' pop the right operand into tos
+                add     sp,#4
+                rdlong  nos,sp                  ' and the left one into nos
+                add     sp,#4
+Pop2_ret        ret
+
+' <<DEFINE REGISTERS>>
+' Registers of the machine; CogEnd is the first long that it leaves free.
+base            long    0                       ' hub address of the bytecode image
+pc              long    0                       ' hub address of the next byte to run
+sp              long    0                       ' top of the stack, in hub memory
+fp              long    0                       ' frame of the running function
+op              long    0                       ' the opcode being run
+tos             long    0                       ' the top of the stack, once popped
+nos             long    0                       ' the long below it
+t1              long    0
+t2              long    0
+aState          long    0                       ' hub addresses of the mailbox longs
+aValue          long    0
+aTrace          long    0
+aGo             long    0
+CogEnd
+' <<FINISH>>
+                fit     496
+
+' <<IF DEBUG>>
+' Name tables for a debugger display.
+' <<INSERT OPCNAMES>>
+OpcNames        byte    $00 , "?" , 0
+' <<END>>
+' <<INSERT VARNAMES>>
+VarNames        byte    0
+' <<END>>
+' <<END>>
+' The image keeps its words and longs at aligned offsets, so it begins on a long.
+                long    0
+' <<INSERT LCCCODE>>
+LccCode         byte    0
+' <<END>>
