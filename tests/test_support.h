@@ -37,6 +37,22 @@ class TempDir {
 // The lines joined, each ended by CR LF: the way expected files and console text look.
 std::string CrLf(const std::vector<std::string>& lines);
 
+// n spaces.
+inline std::string Sp(size_t n) { return std::string(n, ' '); }
+
+// A source listing line: address and byte fields in columns 1 to 24 (left, padded with
+// spaces), the source text from column 25.
+inline std::string Lst(std::string left, std::string_view source = {}) {
+  left.resize(24, ' ');
+  return left.append(source);
+}
+// A listing line that names opcode number (two hexadecimal digits) name.
+inline std::string Opc(const std::string& number, const std::string& name) {
+  return Lst(Sp(8) + number, Sp(8) + "OPC     " + name);
+}
+// The end line of a listing.
+inline std::string ListingEnd() { return Lst("", Sp(8) + "END"); }
+
 // The content of a file in the source tree (path relative to the repository root).
 std::string ReadSourceFile(std::string_view relative_path);
 

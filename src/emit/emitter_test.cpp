@@ -14,8 +14,7 @@ namespace veltrix {
 namespace {
 using test::ContextFixture;
 using test::CrLf;
-
-std::string Sp(size_t n) { return std::string(n, ' '); }
+using test::Sp;
 
 struct Fields {
   std::string condition, mnemonic, operands, effects, comment;

@@ -12,14 +12,8 @@ namespace veltrix {
 namespace {
 using test::ContextFixture;
 using test::CrLf;
-
-std::string Sp(size_t n) { return std::string(n, ' '); }
-
-// A listing line: address and bytes in columns 1 to 24, source text from column 25.
-std::string Lst(std::string left, const std::string& source) {
-  left.resize(24, ' ');
-  return left + source;
-}
+using test::Lst;
+using test::Sp;
 
 // An image line: the bytes, spaces up to column 48, then the comment from column 49.
 std::string Image(std::string bytes, const std::string& comment) {

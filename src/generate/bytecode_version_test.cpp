@@ -12,18 +12,13 @@ namespace veltrix {
 namespace {
 using test::ContextFixture;
 using test::CrLf;
-
-// A listing line: address and bytes in columns 1 to 24, source text from column 25.
-std::string Lst(std::string left, const std::string& source) {
-  left.resize(24, ' ');
-  return left + source;
-}
+using test::Lst;
 
 const std::string kVer03 = Lst("        03", "        VER     3");
 const std::string kVer12 = Lst("        12", "        VER     18");
 const std::string kOpc = Lst("        C0", "        OPC     PUSH");
 const std::string kCode = Lst("0000    C0 05", "        PUSH    5");
-const std::string kEnd = Lst("", "        END");
+const std::string kEnd = test::ListingEnd();
 
 TEST(WriteBytecodeVersion, TakesTheFirstVersionLineAnywhere) {
   struct Case {

@@ -11,8 +11,7 @@ namespace veltrix {
 namespace {
 using test::ContextFixture;
 using test::CrLf;
-
-std::string Sp(size_t n) { return std::string(n, ' '); }
+using test::Sp;
 
 void AddVariable(RunContext& ctx, std::string_view label, int32_t address, int32_t size) {
   CodeLine line;

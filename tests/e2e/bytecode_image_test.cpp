@@ -11,21 +11,14 @@
 namespace veltrix {
 namespace {
 using test::CrLf;
+using test::Lst;
+using test::Opc;
 using test::RunResult;
 using test::RunVeltrix;
+using test::Sp;
 using test::TempDir;
 
-std::string Sp(size_t n) { return std::string(n, ' '); }
-
-// A listing line: address and bytes in columns 1 to 24, source text from column 25.
-std::string Lst(std::string left, const std::string& source) {
-  left.resize(24, ' ');
-  return left + source;
-}
-std::string Opc(const std::string& number, const std::string& name) {
-  return Lst(Sp(8) + number, Sp(8) + "OPC     " + name);
-}
-const std::string kEnd = Lst("", Sp(8) + "END");
+const std::string kEnd = test::ListingEnd();
 
 // An image line: the bytes, spaces up to column 48, the comment from column 49.
 std::string Image(std::string bytes, const std::string& comment) {

@@ -182,13 +182,15 @@ std::string Lower(std::string text) {
 
 // Every program generated from the example must compile: each jump and call goes to a
 // label of the program, each called subroutine has its _ret label, and each name whose
-// address the Spin code takes is a DAT label or a variable. The jump table takes its targets from
-// the listing's opcode names, so this catches a listing opcode without a routine.
+// address the Spin code takes is a DAT label or a variable. The jump table takes its
+// targets from the listing's opcode names, so this catches an opcode without a routine.
 TEST(GoldenPrograms, EveryJumpTargetAndAddressIsDefined) {
+  int checked = 0;
   for (const std::string& name : CaseNames()) {
     const fs::path program = GoldenDir() / name / "output" / "hello.Spin";
     if (!fs::exists(program)) continue;
     SCOPED_TRACE(name);
+    ++checked;
     std::set<std::string> labels;
     std::vector<std::pair<std::string, std::string>> jumps;  // mnemonic, target
     std::vector<std::string> addresses;                      // @Name in Spin code
@@ -238,6 +240,7 @@ TEST(GoldenPrograms, EveryJumpTargetAndAddressIsDefined) {
       EXPECT_TRUE(labels.count(address)) << "@" << address;
     }
   }
+  EXPECT_GT(checked, 0) << "no generated program under tests/golden";
 }
 
 }  // namespace
