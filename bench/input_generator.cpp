@@ -59,14 +59,13 @@ const std::vector<Opcode>& Opcodes() {
                                              "SYS.IN",   "SYS.DIR",  "SYS.CNT",  "SYS.LOCK",
                                              "SYS.FREE", "SYS.COG",  "SYS.STOP", "SYS.DBG"};
     static const char* const kDispatch[] = {
-        "LDB",    "LDW",    "LDL",    "STB",    "STW",    "STL",    "PUSHB",  "PUSHW",
-        "PUSHL",  "PUSHZ",  "POP",    "DUP",    "SWAP",   "ADD",    "SUB",    "MUL",
-        "DIVS",   "DIVU",   "MODS",   "MODU",   "BAND",   "BOR",    "BXOR",   "BCOM",
-        "NEG",    "SHL",    "SHRS",   "SHRU",   "EQ",     "NE",     "LTS",    "LES",
-        "GTS",    "GES",    "LTU",    "LEU",    "GTU",    "GEU",    "JUMP",   "JZ",
-        "JNZ",    "CALL",   "CALLI",  "RET",    "RETV",   "ENTER",  "LEAVE",  "ARGB",
-        "ARGW",   "LOCB",   "LOCW",   "ADDRG",  "ADDRL",  "CV.BL",  "CV.WL",  "CV.LB",
-        "CV.LW",  "SX.B",   "SX.W",   "INCL",   "DECL",   "ZERO",   "NOP",    "HALT"};
+        "LDB",  "LDW",   "LDL",   "STB",   "STW",   "STL",   "PUSHB", "PUSHW", "PUSHL", "PUSHZ",
+        "POP",  "DUP",   "SWAP",  "ADD",   "SUB",   "MUL",   "DIVS",  "DIVU",  "MODS",  "MODU",
+        "BAND", "BOR",   "BXOR",  "BCOM",  "NEG",   "SHL",   "SHRS",  "SHRU",  "EQ",    "NE",
+        "LTS",  "LES",   "GTS",   "GES",   "LTU",   "LEU",   "GTU",   "GEU",   "JUMP",  "JZ",
+        "JNZ",  "CALL",  "CALLI", "RET",   "RETV",  "ENTER", "LEAVE", "ARGB",  "ARGW",  "LOCB",
+        "LOCW", "ADDRG", "ADDRL", "CV.BL", "CV.WL", "CV.LB", "CV.LW", "SX.B",  "SX.W",  "INCL",
+        "DECL", "ZERO",  "NOP",   "HALT"};
     static const int kOperandBytes[] = {0, 0, 0, 0, 0, 0, 1, 2, 4, 0, 0, 0, 0, 0, 0, 0,
                                         0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
                                         0, 0, 0, 0, 0, 0, 2, 2, 2, 2, 0, 0, 0, 1, 0, 1,
@@ -228,7 +227,9 @@ std::string GenerateListing(int64_t code_lines, uint64_t seed) {
     } else if (kind < 90) {
       int size = std::array<int, 4>{1, 2, 4, 4}[static_cast<size_t>(random.Below(4))];
       const char* directive = size == 1 ? "BYTE" : size == 2 ? "WORD" : "LONG";
-      int items = size == 1 ? 1 + random.Below(kMaxByteFields) : size == 2 ? 1 + random.Below(2) : 1;
+      int items = size == 1   ? 1 + random.Below(kMaxByteFields)
+                  : size == 2 ? 1 + random.Below(2)
+                              : 1;
       w.Align(size);
       for (int item = 0; item < items; ++item) {
         uint32_t value = static_cast<uint32_t>(random.Next() >> 48);
@@ -263,8 +264,8 @@ constexpr int kMaxDepth = 3;
 
 // Conditions the directives test; SPIN, HYDRA and TEST are given by a bench run (TEST comes
 // from the listing's flags only with BATCH), the others are not.
-constexpr std::array<const char*, 8> kConditions = {"DEBUG", "SPIN",  "TEST",  "NOOPT",
-                                                     "TRACE", "FAST",  "HYDRA", "SMALL"};
+constexpr std::array<const char*, 8> kConditions = {"DEBUG", "SPIN", "TEST",  "NOOPT",
+                                                    "TRACE", "FAST", "HYDRA", "SMALL"};
 constexpr std::array<const char*, 4> kBoards = {"HYDRA", "PROTO", "DEMO", "KORVEL"};
 
 class KernelWriter {

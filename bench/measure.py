@@ -11,11 +11,12 @@ missed or a run fails.
 import argparse
 import os
 import statistics
+import subprocess
 import sys
 import tempfile
-import time
 
 OPTIONS = ["/SPIN/HYDRA/XTAL1/PLL16X/80MHZ"]
+RUN_ONCE = None  # path of the run_once program, set from the command line
 SIZES = [10**4, 10**5, 10**6]
 # Runs of each command per size: small inputs vary more, large ones take longer.
 RUNS = {10**4: 41, 10**5: 15, 10**6: 7}
@@ -28,18 +29,13 @@ MAX_RSS_PER_INPUT_BYTE = 1.5
 
 
 def spawn(argv, stdout_path, stderr_path):
-    """Runs argv in the current directory; returns (seconds, exit status, max RSS in bytes)."""
-    actions = [
-        (os.POSIX_SPAWN_OPEN, 0, os.devnull, os.O_RDONLY, 0),
-        (os.POSIX_SPAWN_OPEN, 1, stdout_path, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o644),
-        (os.POSIX_SPAWN_OPEN, 2, stderr_path, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o644),
-    ]
-    start = time.perf_counter()
-    pid = os.posix_spawnp(argv[0], argv, os.environ, file_actions=actions)
-    _, status, usage = os.wait4(pid, 0)
-    seconds = time.perf_counter() - start
-    code = os.waitstatus_to_exitcode(status)
-    return seconds, code, usage.ru_maxrss * 1024
+    """Runs argv in the current directory through run_once, which times it and reads its peak
+    resident memory from a process of its own (a child of this Python process would carry
+    Python's memory in its peak). Returns (seconds, exit status, peak RSS in bytes)."""
+    done = subprocess.run([RUN_ONCE, stdout_path, stderr_path] + argv,
+                          stdout=subprocess.PIPE, check=True)
+    seconds, rss, code = done.stdout.split()
+    return float(seconds), int(code), int(rss)
 
 
 def measure_size(n, veltrix, make_inputs, work):
@@ -96,11 +92,14 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--veltrix", required=True)
     parser.add_argument("--make-inputs", required=True)
+    parser.add_argument("--run-once", required=True)
     parser.add_argument("--work", help="directory for the inputs (default: a new temporary one)")
     parser.add_argument("--keep", action="store_true", help="keep the inputs and outputs")
     args = parser.parse_args()
     veltrix = os.path.abspath(args.veltrix)
     make_inputs = os.path.abspath(args.make_inputs)
+    global RUN_ONCE
+    RUN_ONCE = os.path.abspath(args.run_once)
     work = os.path.abspath(args.work) if args.work else tempfile.mkdtemp(prefix="veltrix-bench-")
     os.makedirs(work, exist_ok=True)
 

@@ -16,5 +16,6 @@ for arg in "$@"; do
 done
 jobs=$(getconf _NPROCESSORS_ONLN 2>/dev/null || echo 2)
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVELTRIX_BENCH=ON >/dev/null
-cmake --build "$build" -j "$jobs" --target veltrix make_inputs veltrix_bench >/dev/null
-python3 bench/measure.py --veltrix "$build/veltrix" --make-inputs "$build/bench/make_inputs" "${keep[@]}"
+cmake --build "$build" -j "$jobs" --target veltrix make_inputs run_once veltrix_bench >/dev/null
+python3 bench/measure.py --veltrix "$build/veltrix" --make-inputs "$build/bench/make_inputs" \
+  --run-once "$build/bench/run_once" "${keep[@]}"

@@ -49,8 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   veltrix::Host host(dir, console);
   int status = veltrix::Run(host, std::string(kSourceName) + " " + input.options);
 
-  // A run ends with status 0 or 1, prints whole CR LF lines and leaves nothing behind but
-  // its inputs, the program and the log; the inputs are unchanged.
+  // A run ends with status 0 or 1, ends every console line with CR LF, leaves nothing but
+  // its inputs, the program and the log behind, and leaves the inputs unchanged.
   FUZZ_CHECK(status == 0 || status == 1);
   FUZZ_CHECK(veltrix::fuzz::EndsWithCrLf(console.out()));
   FUZZ_CHECK(veltrix::fuzz::EndsWithCrLf(console.err()));

@@ -22,15 +22,16 @@ run_dir=$build/fuzz-run
 rm -rf "$run_dir"
 mkdir -p "$run_dir"
 
-# Seeds: the checked-in ones, every listing among the fixtures and examples, and for the build
-# target every kernel template among them joined with each listing of its directory (or with
-# the seed listing when its directory has none).
+# Seeds: the checked-in ones, every listing among the fixtures, test cases and examples, and
+# for the build target every kernel template among them joined with each listing of its
+# directory (or with the seed listing when its directory has none).
 seeds=$run_dir/seeds
 for target in "${targets[@]}"; do
   mkdir -p "$seeds/$target" "$run_dir/corpus/$target" "$run_dir/artifacts/$target"
   cp fuzz/seeds/"$target"/* "$seeds/$target/"
 done
 fixture_dirs=(tests/fixtures)
+[ -d tests/e2e/cases ] && fixture_dirs+=(tests/e2e/cases)
 [ -d examples ] && fixture_dirs+=(examples)
 count=0
 while IFS= read -r -d '' listing; do

@@ -50,8 +50,10 @@ void WriteZeroBytes(LineWriter& out, int64_t count) {
   }
 }
 
-// Ends an image line with its comment: the address padded to 6 characters, then the source text.
-// It begins in column 49, on a line of its own when the bytes already reach past column 48.
+// Ends an image line with its comment: the address padded to 6 characters, then the source
+// text. It begins in column 49, on a line of its own when the bytes already reach past column
+// 48. The listing line has no trailing spaces, so the comment ends in a space only where the
+// padded address stands alone; that padding is left out.
 void FinishImageLine(LineWriter& out, std::string& line, std::string_view listing_line) {
   const size_t comment_column = static_cast<size_t>(kCommentColumn);
   if (line.size() > comment_column) {
@@ -59,10 +61,15 @@ void FinishImageLine(LineWriter& out, std::string& line, std::string_view listin
     line.clear();
   }
   line.resize(comment_column, ' ');
-  std::string comment = PadToColumn(kAddressWidth, std::string(AddressText(listing_line)));
-  comment += SourceText(listing_line);
   line += "' ";
-  line += TrimTrailingSpaces(comment);
+  std::string_view address = AddressText(listing_line);
+  std::string_view source = SourceText(listing_line);
+  line += address;
+  if (!source.empty()) {
+    const size_t width = static_cast<size_t>(kAddressWidth);
+    line.append(address.size() < width ? width - address.size() : 1, ' ');
+    line += source;
+  }
   out.WriteLine(line);
 }
 
@@ -92,6 +99,7 @@ void WriteBytecodeImage(RunContext& ctx, LineWriter& out) {
     LineReader reader(file.get());
     std::string_view prefix = kFirstPrefix;
     int32_t pc = 0;
+    std::string image;  // the line being built; its buffer is kept from line to line
     std::string_view raw;
     while (reader.Next(&raw)) {
       std::string_view line = TrimTrailingSpaces(raw);
@@ -100,7 +108,7 @@ void WriteBytecodeImage(RunContext& ctx, LineWriter& out) {
       if (line.find(' ') == std::string_view::npos) continue;
       int32_t address = HexValue(AddressText(line));
 
-      std::string image(prefix);
+      image.assign(prefix);
       prefix = kLinePrefix;
       if (address != pc) {
         // A gap past the address space, or from a pc below 0 that a corrupt address left, is

@@ -50,6 +50,18 @@ std::FILE* OpenPath(const std::filesystem::path& path, const char* mode) {
 #endif
 }
 
+// True when path does not exist or may be written by this process.
+bool Writable(const std::filesystem::path& path) {
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return true;
+#ifdef _WIN32
+  return (std::filesystem::status(path, ec).permissions() & std::filesystem::perms::owner_write) !=
+         std::filesystem::perms::none;
+#else
+  return access(path.c_str(), W_OK) == 0;
+#endif
+}
+
 int ProcessId() {
 #ifdef _WIN32
   return _getpid();
@@ -135,6 +147,9 @@ bool Host::SameFile(std::string_view a, std::string_view b) const {
 AtomicFile::AtomicFile(const Host& host, std::string_view name) : name_(host.NameForWriting(name)) {
   static std::atomic<int> counter{0};
   target_ = host.PathOf(name_);
+  // The rename would replace a file that may not be written, so such a file is refused as
+  // opening it for writing would refuse it.
+  if (!Writable(target_)) return;
   for (int attempt = 0; attempt < 100 && !file_; ++attempt) {
     std::string temp_name =
         "." + name_ + "." + std::to_string(ProcessId()) + "." + std::to_string(counter++) + ".tmp";

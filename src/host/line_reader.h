@@ -3,7 +3,7 @@
 #pragma once
 
 #include <cstdio>
-#include <string>
+#include <memory>
 #include <string_view>
 
 namespace veltrix {
@@ -33,7 +33,10 @@ class LineReader {
   bool Fill();
 
   std::FILE* file_ = nullptr;
-  std::string buffer_;
+  // Blocks are read into memory that is not cleared first: a large buffer costs only the
+  // pages that a file fills.
+  std::unique_ptr<char[]> buffer_;
+  size_t capacity_ = 0;
   const char* data_ = nullptr;  // buffer_'s bytes, or the caller's text
   size_t begin_ = 0;            // start of the unread part of data_
   size_t end_ = 0;              // end of what data_ holds

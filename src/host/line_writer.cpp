@@ -10,15 +10,23 @@ constexpr size_t kFlushSize = 1 << 20;
 void LineWriter::Write(std::string_view text) {
   if (text.empty()) return;
   line_started_ = true;
-  buffer_.append(text);
-  if (file_ != nullptr && buffer_.size() >= kFlushSize) Flush();
+  Append(text);
 }
 
 void LineWriter::EndLine() {
   blank_pending_ = !line_started_;
   line_started_ = false;
-  buffer_.append("\r\n");
-  if (file_ != nullptr && buffer_.size() >= kFlushSize) Flush();
+  Append("\r\n");
+}
+
+void LineWriter::Append(std::string_view text) {
+  if (file_ != nullptr) {
+    // The buffer is made once at its full size and handed on before it would overflow, so
+    // it never grows and copies itself.
+    if (buffer_.capacity() < kFlushSize) buffer_.reserve(kFlushSize);
+    if (buffer_.size() + text.size() > kFlushSize) Flush();
+  }
+  buffer_.append(text);
 }
 
 bool LineWriter::Flush() {

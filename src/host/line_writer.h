@@ -41,6 +41,9 @@ class LineWriter {
   const std::string& text() const { return buffer_; }
 
  private:
+  // Adds text to the buffer, handing the buffer to the file first when text would not fit.
+  void Append(std::string_view text);
+
   std::FILE* file_ = nullptr;
   std::string buffer_;
   bool line_started_ = false;

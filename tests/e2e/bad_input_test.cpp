@@ -1,0 +1,683 @@
+// bad_input_test.cpp - runs of the built program on broken, foreign and extreme inputs and in
+// hostile surroundings. Each test states what must happen: a clear message or the normal
+// result, never a crash, and never a lost or half-written program.
+
+#include <fcntl.h>
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "../../fuzz/fuzz_input.h"
+#include "driver/command_line.h"
+#include "host/console.h"
+#include "host/files.h"
+#include "host/line_reader.h"
+#include "listing/source_listing.h"
+#include "run_context.h"
+#include "test_support.h"
+
+namespace veltrix {
+namespace {
+using namespace std::string_literals;
+using test::CrLf;
+using test::ReadSourceFile;
+using test::TempDir;
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kFixtures = "tests/fixtures/bad_input/";
+constexpr uid_t kNobody = 65534;
+
+// How the program is started. A shell would start it with the default handling of every
+// signal; these tests do the same.
+struct Launch {
+  bool as_nobody = false;                  // without root's right to ignore file permissions
+  rlim_t file_size_limit = RLIM_INFINITY;  // RLIMIT_FSIZE, as "ulimit -f" sets it
+  enum class Out { kFile, kClosed, kBrokenPipe, kFull } out = Out::kFile;
+};
+
+struct Ended {
+  bool exited = false;  // ended by exit, not by a signal
+  int status = -1;      // exit status when exited
+  int signal = 0;       // the signal that ended it otherwise
+  std::string out;      // standard output, when it went to a file
+  std::string err;
+  long max_rss_kib = 0;  // peak resident memory; includes the test's own at the fork
+};
+
+// Gives up root for the rest of this (child) process. True when the process now runs
+// without root, or never had it.
+bool DropRoot() {
+  if (geteuid() != 0) return true;
+  return setgroups(0, nullptr) == 0 && setgid(kNobody) == 0 && setuid(kNobody) == 0;
+}
+
+// True when a child process can run without root, so file permissions apply to it.
+bool PermissionsApply() {
+  pid_t pid = fork();
+  if (pid == 0) _exit(DropRoot() ? 0 : 1);
+  int status = 0;
+  return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
+         WEXITSTATUS(status) == 0;
+}
+
+std::string ReadWhole(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Runs the built veltrix in dir with args, as launch says.
+Ended RunWith(const fs::path& dir, const std::vector<std::string>& args, const Launch& launch) {
+  TempDir capture;
+  const fs::path out_path = capture.path() / "stdout";
+  const fs::path err_path = capture.path() / "stderr";
+  int pipe_fds[2] = {-1, -1};
+  if (launch.out == Launch::Out::kBrokenPipe) {
+    if (pipe(pipe_fds) != 0) return {};
+    close(pipe_fds[0]);  // nobody will ever read
+  }
+  std::fflush(nullptr);
+  pid_t pid = fork();
+  if (pid == 0) {
+    signal(SIGPIPE, SIG_DFL);
+    signal(SIGXFSZ, SIG_DFL);
+    int in = open("/dev/null", O_RDONLY);
+    int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int out = -1;
+    switch (launch.out) {
+      case Launch::Out::kFile:
+        out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        break;
+      case Launch::Out::kBrokenPipe:
+        out = pipe_fds[1];
+        break;
+      case Launch::Out::kFull:
+        out = open("/dev/full", O_WRONLY);
+        break;
+      case Launch::Out::kClosed:
+        break;
+    }
+    dup2(in, 0);
+    dup2(err, 2);
+    if (out >= 0) {
+      dup2(out, 1);
+    } else {
+      close(1);
+    }
+    if (launch.file_size_limit != RLIM_INFINITY) {
+      rlimit limit{launch.file_size_limit, launch.file_size_limit};
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(125);
+    }
+    if (launch.as_nobody && !DropRoot()) _exit(125);
+    if (chdir(dir.c_str()) != 0) _exit(126);
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(VELTRIX_BINARY));
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    execv(VELTRIX_BINARY, argv.data());
+    _exit(127);
+  }
+  if (pipe_fds[1] >= 0) close(pipe_fds[1]);
+  Ended ended;
+  int status = 0;
+  rusage usage{};
+  if (pid > 0 && wait4(pid, &status, 0, &usage) == pid) {
+    ended.exited = WIFEXITED(status);
+    if (ended.exited) ended.status = WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) ended.signal = WTERMSIG(status);
+    ended.max_rss_kib = usage.ru_maxrss;
+  }
+  ended.out = ReadWhole(out_path);
+  ended.err = ReadWhole(err_path);
+  return ended;
+}
+
+Ended RunIn(const TempDir& dir, const std::vector<std::string>& args) {
+  return RunWith(dir.path(), args, Launch{});
+}
+
+// The test process's own resident memory now, in KiB: a forked child starts with it.
+long OwnRssKib() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0;
+  long resident = 0;
+  statm >> pages >> resident;
+  return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// A listing line: address and bytes in columns 1 to 24, the source text from column 25.
+std::string Lst(std::string left, std::string_view source = {}) {
+  left.resize(24, ' ');
+  return left + std::string(source);
+}
+
+// A kernel template: a first line, the marker, then body.
+std::string Kernel(const std::vector<std::string>& body) {
+  std::vector<std::string> lines = {"' kernel template for the test", "' <<KERNEL FOR LCC>>"};
+  lines.insert(lines.end(), body.begin(), body.end());
+  return CrLf(lines);
+}
+
+// The small listing and kernel template of the fixtures, in dir.
+void WriteFixtures(const TempDir& dir) {
+  dir.Write("prog.Lst", ReadSourceFile(std::string(kFixtures) + "prog.Lst"));
+  dir.Write("Kernel.Spin", ReadSourceFile(std::string(kFixtures) + "Kernel.Spin"));
+}
+
+// Bytes from a fixed seed: the same on every platform (the engine is fully specified).
+std::string RandomBytes(size_t size, uint32_t seed) {
+  std::mt19937 engine(seed);
+  std::string bytes(size, '\0');
+  for (char& c : bytes) c = static_cast<char>(engine() & 0xFF);
+  return bytes;
+}
+
+// Files in dir other than the allowed ones: what a run must never leave behind (a temporary
+// file, above all).
+std::vector<std::string> StrayFiles(const TempDir& dir, const std::set<std::string>& allowed) {
+  std::vector<std::string> stray;
+  for (const std::string& name : dir.Files()) {
+    if (allowed.count(name) == 0) stray.push_back(name);
+  }
+  return stray;
+}
+
+using fuzz::IsCrLfLines;
+
+// Compares two texts that may be megabytes long, naming only where they first differ.
+testing::AssertionResult SameBytes(const std::string& got, const std::string& want) {
+  if (got == want) return testing::AssertionSuccess();
+  size_t at = 0;
+  while (at < got.size() && at < want.size() && got[at] == want[at]) ++at;
+  return testing::AssertionFailure()
+         << "got " << got.size() << " bytes, want " << want.size() << "; first difference at " << at
+         << ": got " << testing::PrintToString(got.substr(at, 40)) << ", want "
+         << testing::PrintToString(want.substr(at, 40));
+}
+
+std::string TrimTrailing(std::string text) {
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+const std::set<std::string> kInputsAndProgram = {"prog.Lst", "Kernel.Spin", "prog.Spin"};
+
+// A listing of many code lines, for an output program of about a megabyte.
+std::string LargeListing(int code_lines) {
+  std::vector<std::string> lines = {Lst("        C0", "        OPC     PUSH")};
+  char address[16];
+  for (int i = 0; i < code_lines; ++i) {
+    std::snprintf(address, sizeof address, "%04X", (i * 2) & 0xFFFF);
+    lines.push_back(Lst(std::string(address) + "    C0 05", "        PUSH    5"));
+  }
+  lines.push_back(Lst("", "        END"));
+  return CrLf(lines);
+}
+
+// Random bytes as the listing are lines of no kind the listing knows, or code lines with odd
+// addresses: the build finishes with status 0 and writes a whole program of CR LF lines.
+TEST(BadInput, RandomBytesAsListingStillBuild) {
+  for (uint32_t seed = 1; seed <= 4; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    TempDir dir;
+    WriteFixtures(dir);
+    dir.Write("prog.Lst", RandomBytes(256 * 1024, seed));
+    Ended run = RunIn(dir, {"prog"});
+    ASSERT_TRUE(run.exited) << "signal " << run.signal;
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(IsCrLfLines(dir.Read("prog.Spin")));
+    EXPECT_EQ(StrayFiles(dir, kInputsAndProgram), std::vector<std::string>{});
+  }
+}
+
+// Random bytes as the kernel template hold no marker: "is not a Kernel file", status 1, and
+// no program. With the marker in the middle of them, the rest is read as a kernel template
+// and built (without Ctrl-Z, which ends a file where a line begins, before the marker too).
+TEST(BadInput, RandomBytesAsKernelTemplate) {
+  for (uint32_t seed = 1; seed <= 4; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::string bytes = RandomBytes(256 * 1024, seed);
+    {
+      TempDir dir;
+      WriteFixtures(dir);
+      dir.Write("Kernel.Spin", bytes);
+      Ended run = RunIn(dir, {"prog"});
+      ASSERT_TRUE(run.exited) << "signal " << run.signal;
+      EXPECT_EQ(run.status, 1);
+      EXPECT_EQ(run.out, CrLf({"", "File Kernel.Spin is not a Kernel file"}));
+      EXPECT_FALSE(dir.Exists("prog.Spin"));
+      EXPECT_EQ(StrayFiles(dir, kInputsAndProgram), std::vector<std::string>{});
+    }
+    std::replace(bytes.begin(), bytes.end(), '\x1A', '\x1B');
+    TempDir dir;
+    WriteFixtures(dir);
+    dir.Write("Kernel.Spin", bytes.substr(0, bytes.size() / 2) + "\r\n' <<KERNEL FOR LCC>>\r\n" +
+                                 bytes.substr(bytes.size() / 2));
+    Ended run = RunIn(dir, {"prog"});
+    ASSERT_TRUE(run.exited) << "signal " << run.signal;
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(IsCrLfLines(dir.Read("prog.Spin")));
+    EXPECT_EQ(StrayFiles(dir, kInputsAndProgram), std::vector<std::string>{});
+  }
+}
+
+// NUL is an ordinary byte: it reaches the program unchanged in a Spin line, an assembly line,
+// an opcode name and a variable name.
+TEST(BadInput, NulBytesPassThroughUnchanged) {
+  TempDir dir;
+  dir.Write("prog.Lst", CrLf({
+                            Lst("        C0", "        OPC     AD\0D"s),
+                            Lst("0000    00", "v\0ar:   BYTE    0"s),
+                            Lst("", "        END"),
+                        }));
+  dir.Write("Kernel.Spin",
+            Kernel({"PUB main", "  x := 1 ' \0 here"s, "DAT", "' <<INSERT OPCTABLE>>", "' <<END>>",
+                    "' <<INSERT VARNAMES>>", "' <<END>>", "n\0l             nop"s}));
+  Ended run = RunIn(dir, {"prog"});
+  ASSERT_TRUE(run.exited) << "signal " << run.signal;
+  EXPECT_EQ(run.status, 0);
+  std::string program = dir.Read("prog.Spin");
+  EXPECT_NE(program.find("\r\n  x := 1 ' \0 here\r\n"s), std::string::npos);
+  EXPECT_NE(program.find("#AD\0D"s), std::string::npos);
+  EXPECT_NE(program.find("\"v\0ar\""s), std::string::npos);
+  EXPECT_NE(program.find("\r\nn\0l             nop\r\n"s), std::string::npos);
+}
+
+// A line of 10 MB goes through whole: as a Spin line of the kernel template, as the source
+// text of a listing line (into the image's comment), and as a listing that is one line with
+// no line end at all.
+TEST(BadInput, TenMegabyteLinesPassThrough) {
+  const std::string long_text(10 * 1024 * 1024, 'x');
+  {
+    TempDir dir;
+    WriteFixtures(dir);
+    dir.Write("Kernel.Spin", Kernel({"PUB main", "  " + long_text, "  return"}));
+    Ended run = RunIn(dir, {"prog"});
+    ASSERT_TRUE(run.exited) << "signal " << run.signal;
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(
+        SameBytes(dir.Read("prog.Spin"), CrLf({"", "PUB main", "  " + long_text, "  return", ""})));
+  }
+  {
+    TempDir dir;
+    WriteFixtures(dir);
+    dir.Write("prog.Lst", CrLf({Lst("0000    C0", "        " + long_text)}));
+    dir.Write("Kernel.Spin", Kernel({"DAT", "' <<INSERT LCCCODE>>", "' <<END>>"}));
+    Ended run = RunIn(dir, {"prog"});
+    ASSERT_TRUE(run.exited) << "signal " << run.signal;
+    EXPECT_EQ(run.status, 0);
+    std::string image_line = "LccCode byte    $C0";
+    image_line.resize(48, ' ');
+    image_line += "' 0000          " + long_text;
+    EXPECT_TRUE(SameBytes(dir.Read("prog.Spin"), CrLf({"", "DAT", "", image_line, ""})));
+  }
+  {
+    TempDir dir;
+    WriteFixtures(dir);
+    dir.Write("prog.Lst", long_text);
+    Ended run = RunIn(dir, {"prog"});
+    ASSERT_TRUE(run.exited) << "signal " << run.signal;
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(IsCrLfLines(dir.Read("prog.Spin")));
+  }
+}
+
+// CR LF, LF, a lone CR and a mix of them are all line ends, and a last line needs none: the
+// same inputs with any of them give the same program and the same console text.
+TEST(BadInput, LineEndsDoNotChangeTheOutput) {
+  const std::string listing = ReadSourceFile(std::string(kFixtures) + "prog.Lst");
+  const std::string kernel = ReadSourceFile(std::string(kFixtures) + "Kernel.Spin");
+  auto with_ends = [](std::string text, int style) {
+    std::string changed;
+    int line = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+      if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+        const char* ends[] = {"\r\n", "\n", "\r"};
+        changed += style < 3 ? ends[style] : ends[line % 3];
+        ++line;
+        ++i;
+      } else {
+        changed += text[i];
+      }
+    }
+    if (style == 4) changed.erase(changed.find_last_not_of("\r\n") + 1);
+    return changed;
+  };
+  TempDir reference;
+  WriteFixtures(reference);
+  Ended want = RunIn(reference, {"prog"});
+  ASSERT_EQ(want.status, 0);
+  const std::string want_program = reference.Read("prog.Spin");
+  const char* names[] = {"CR LF", "LF", "CR", "mixed", "mixed, no final line end"};
+  for (int style = 0; style <= 4; ++style) {
+    SCOPED_TRACE(names[style]);
+    TempDir dir;
+    dir.Write("prog.Lst", with_ends(listing, style));
+    dir.Write("Kernel.Spin", with_ends(kernel, style));
+    Ended run = RunIn(dir, {"prog"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, want.out);
+    EXPECT_EQ(run.err, want.err);
+    EXPECT_TRUE(SameBytes(dir.Read("prog.Spin"), want_program));
+  }
+}
+
+// 100,000 levels of IF, each holding a Spin line: the lines of the true ones are all kept and
+// those under a false one all dropped, with no message (unclosed levels are not reported).
+TEST(BadInput, HundredThousandNestedLevels) {
+  constexpr int kLevels = 100'000;
+  std::vector<std::string> body = {"PUB main"};
+  for (int i = 0; i < kLevels; ++i) {
+    body.push_back("' <<IF SPIN>>");
+    body.push_back("  a" + std::to_string(i));
+  }
+  body.push_back("' <<IF DEBUG>>");
+  for (int i = 0; i < kLevels; ++i) {
+    body.push_back("' <<IF SPIN>>");
+    body.push_back("  b" + std::to_string(i));
+  }
+  TempDir dir;
+  WriteFixtures(dir);
+  dir.Write("Kernel.Spin", Kernel(body));
+  Ended run = RunIn(dir, {"prog", "/SPIN"});
+  ASSERT_TRUE(run.exited) << "signal " << run.signal;
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, CrLf({""}));
+  std::vector<std::string> want = {"", "PUB main"};
+  for (int i = 0; i < kLevels; ++i) want.push_back("  a" + std::to_string(i));
+  want.push_back("");
+  EXPECT_TRUE(SameBytes(dir.Read("prog.Spin"), CrLf(want)));
+}
+
+// 100,000 ENDs with no level open: the first closes the section mode without a word, every
+// later one is a nesting error with its line number; the build still finishes.
+TEST(BadInput, HundredThousandUnbalancedEnds) {
+  constexpr int kEnds = 100'000;
+  std::vector<std::string> body = {"PUB main"};
+  for (int i = 0; i < kEnds; ++i) body.push_back("' <<END>>");
+  body.push_back("' still a comment");
+  TempDir dir;
+  WriteFixtures(dir);
+  dir.Write("Kernel.Spin", Kernel(body));
+  Ended run = RunIn(dir, {"prog", "/LOG"});
+  ASSERT_TRUE(run.exited) << "signal " << run.signal;
+  EXPECT_EQ(run.status, 0);
+  std::vector<std::string> want = {""};
+  // "PUB main" is line 1, the first END line 2.
+  for (int line = 3; line <= kEnds + 1; ++line) {
+    want.push_back("Nesting Error in line " + std::to_string(line));
+  }
+  EXPECT_TRUE(SameBytes(run.out, CrLf(want)));
+  EXPECT_EQ(dir.Read("prog.Spin"), CrLf({"", "PUB main", "' still a comment", ""}));
+  std::string log = dir.Read("prog.Log");
+  EXPECT_TRUE(IsCrLfLines(log));
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2 * kEnds - 1);
+}
+
+// A source name of 4,000 characters names no file the host can hold: "Cannot find" with the
+// whole name, status 1.
+TEST(BadInput, LongSourceNameIsReportedMissing) {
+  const std::string name(4000, 'n');
+  TempDir dir;
+  WriteFixtures(dir);
+  Ended run = RunIn(dir, {name});
+  ASSERT_TRUE(run.exited) << "signal " << run.signal;
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, CrLf({"", "Cannot find " + name + ".Lst"}));
+  EXPECT_EQ(StrayFiles(dir, {"prog.Lst", "Kernel.Spin"}), std::vector<std::string>{});
+}
+
+// An option text of 100,000 characters builds the same program as the run without it: one
+// unknown option, many entries that are removed, many that repeat a known one.
+TEST(BadInput, LongOptionTextBuildsAsWithout) {
+  TempDir reference;
+  WriteFixtures(reference);
+  ASSERT_EQ(RunIn(reference, {"prog", "/SPIN"}).status, 0);
+  const std::string want = reference.Read("prog.Spin");
+  std::string noram;
+  std::string spin;
+  while (noram.size() < 100'000) noram += "/NORAM";
+  while (spin.size() < 100'000) spin += "/SPIN";
+  const std::vector<std::string> option_texts = {"/SPIN/" + std::string(100'000, 'Q'),
+                                                 "/SPIN" + noram, spin};
+  for (const std::string& options : option_texts) {
+    SCOPED_TRACE(options.substr(0, 20));
+    TempDir dir;
+    WriteFixtures(dir);
+    Ended run = RunIn(dir, {"prog", options});
+    ASSERT_TRUE(run.exited) << "signal " << run.signal;
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, CrLf({""}));
+    EXPECT_TRUE(SameBytes(dir.Read("prog.Spin"), want));
+  }
+}
+
+// The image lives in 64 KiB. A forward gap to an address above $10000 (a corrupt address,
+// 1 MiB away or $7FFFFFFF) is not filled: "Address out of range" and the listing line on
+// standard error, a line of the prefix alone, and the counter goes on from that address, so
+// the next line follows without a message. A gap up to $10000 itself is filled, on one line.
+// Memory stays flat either way.
+TEST(BadInput, AddressesBeyondTheImageAreNotFilled) {
+  const std::vector<std::string> kernel = {"DAT", "' <<INSERT LCCCODE>>", "' <<END>>"};
+  // A 1 MiB gap, and a corrupt address of eight digits (which leaves no room for bytes).
+  const std::vector<std::vector<std::string>> far_lines = {
+      {Lst("100001  C1", "        ADD"), Lst("100002  C1", "        ADD")},
+      {Lst("7FFFFFFF", "        ADD"), Lst("7FFFFFFF", "        ADD")},
+  };
+  for (const std::vector<std::string>& lines : far_lines) {
+    const std::string& far_line = lines[0];
+    const std::string& next = lines[1];
+    SCOPED_TRACE(far_line);
+    TempDir dir;
+    dir.Write("prog.Lst", CrLf({Lst("0000    C0", "        PUSH"), far_line, next}));
+    dir.Write("Kernel.Spin", Kernel(kernel));
+    long own_rss = OwnRssKib();
+    Ended run = RunIn(dir, {"prog"});
+    ASSERT_TRUE(run.exited) << "signal " << run.signal;
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, CrLf({"Address out of range " + TrimTrailing(far_line)}));
+    std::string program = dir.Read("prog.Spin");
+    EXPECT_LT(program.size(), 1000u);
+    EXPECT_NE(program.find("\r\n" + std::string(8, ' ') + "\r\n"), std::string::npos);
+    EXPECT_LT(run.max_rss_kib, own_rss + 64 * 1024);
+  }
+  TempDir dir;
+  dir.Write("prog.Lst",
+            CrLf({Lst("0000    C0", "        PUSH"), Lst("10000   C1", "        ADD")}));
+  dir.Write("Kernel.Spin", Kernel(kernel));
+  Ended run = RunIn(dir, {"prog"});
+  ASSERT_TRUE(run.exited) << "signal " << run.signal;
+  EXPECT_EQ(run.err, "");
+  std::string filler = "        byte    $00";
+  for (int i = 1; i < 0xFFFF; ++i) filler += ", $00";
+  EXPECT_NE(dir.Read("prog.Spin").find("\r\n" + filler + "\r\n"), std::string::npos);
+}
+
+// A directory the program may not write to: "Cannot write prog.Spin", status 1, and an
+// existing program keeps its content.
+TEST(BadInput, UnwritableDirectory) {
+  if (!PermissionsApply()) GTEST_SKIP() << "file permissions cannot be made to apply here";
+  TempDir dir;
+  WriteFixtures(dir);
+  dir.Write("prog.Spin", "old program\r\n");
+  fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec |
+                                  fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec);
+  Launch launch;
+  launch.as_nobody = true;
+  Ended run = RunWith(dir.path(), {"prog"}, launch);
+  fs::permissions(dir.path(), fs::perms::owner_all, fs::perm_options::add);
+  ASSERT_TRUE(run.exited) << "signal " << run.signal;
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, CrLf({"", "Cannot write prog.Spin"}));
+  EXPECT_TRUE(SameBytes(dir.Read("prog.Spin"), "old program\r\n"));
+  EXPECT_EQ(StrayFiles(dir, kInputsAndProgram), std::vector<std::string>{});
+}
+
+// An existing program that is read-only is the user's: "Cannot write prog.Spin", status 1,
+// the file unchanged and no temporary file left, even though the directory is writable.
+TEST(BadInput, ReadOnlyProgramIsNotReplaced) {
+  if (!PermissionsApply()) GTEST_SKIP() << "file permissions cannot be made to apply here";
+  TempDir dir;
+  WriteFixtures(dir);
+  dir.Write("prog.Spin", "old program\r\n");
+  fs::permissions(dir.path() / "prog.Spin",
+                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  fs::permissions(dir.path(), fs::perms::all);
+  Launch launch;
+  launch.as_nobody = true;
+  Ended run = RunWith(dir.path(), {"prog"}, launch);
+  ASSERT_TRUE(run.exited) << "signal " << run.signal;
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, CrLf({"", "Cannot write prog.Spin"}));
+  EXPECT_TRUE(SameBytes(dir.Read("prog.Spin"), "old program\r\n"));
+  EXPECT_EQ(StrayFiles(dir, kInputsAndProgram), std::vector<std::string>{});
+}
+
+// A write that fails part way, here at a file-size limit of 64 KiB with the signal that the
+// limit raises left as a shell leaves it: "Cannot write prog.Spin", status 1, the old program
+// intact and no temporary file left.
+TEST(BadInput, WriteFailurePartWayKeepsTheOldProgram) {
+  TempDir dir;
+  WriteFixtures(dir);
+  dir.Write("prog.Lst", LargeListing(20'000));
+  dir.Write("prog.Spin", "old program\r\n");
+  Launch launch;
+  launch.file_size_limit = 64 * 1024;
+  Ended run = RunWith(dir.path(), {"prog"}, launch);
+  ASSERT_TRUE(run.exited) << "signal " << run.signal;
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, CrLf({"", "Cannot write prog.Spin"}));
+  EXPECT_TRUE(SameBytes(dir.Read("prog.Spin"), "old program\r\n"));
+  EXPECT_EQ(StrayFiles(dir, kInputsAndProgram), std::vector<std::string>{});
+}
+
+// Standard output that goes nowhere (a pipe whose reader has gone, a closed descriptor, a full
+// device) changes nothing about the program written: the same bytes as a normal run, no
+// temporary file, and the run ends by itself rather than by a signal. The listing makes the
+// run print to both channels while it writes the program.
+TEST(BadInput, StandardOutputClosedEarly) {
+  const std::string listing =
+      CrLf({Lst("        C0", "        OPC     PUSH"), Lst("        C5", "        OPC     LOST"),
+            Lst("0004    C0", "        PUSH"), Lst("0002    C0", "        PUSH")}) +
+      LargeListing(20'000);
+  TempDir reference;
+  WriteFixtures(reference);
+  reference.Write("prog.Lst", listing);
+  Ended want = RunIn(reference, {"prog"});
+  ASSERT_EQ(want.status, 0);
+  ASSERT_NE(want.err, "");
+  const std::string want_program = reference.Read("prog.Spin");
+  struct Case {
+    const char* name;
+    Launch::Out out;
+  };
+  const Case cases[] = {{"broken pipe", Launch::Out::kBrokenPipe},
+                        {"closed", Launch::Out::kClosed},
+                        {"full device", Launch::Out::kFull}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    WriteFixtures(dir);
+    dir.Write("prog.Lst", listing);
+    Launch launch;
+    launch.out = c.out;
+    Ended run = RunWith(dir.path(), {"prog"}, launch);
+    EXPECT_TRUE(run.exited) << "signal " << run.signal;
+    EXPECT_TRUE(SameBytes(dir.Read("prog.Spin"), want_program));
+    EXPECT_EQ(run.err, want.err);
+    EXPECT_EQ(StrayFiles(dir, kInputsAndProgram), std::vector<std::string>{});
+  }
+}
+
+// Inputs that exist but cannot be read: "Cannot open" with the file name, status 1, nothing
+// written. A directory of the listing's name is no listing: "Cannot find".
+TEST(BadInput, InputsThatCannotBeRead) {
+  if (!PermissionsApply()) GTEST_SKIP() << "file permissions cannot be made to apply here";
+  for (std::string name : {"prog.Lst", "Kernel.Spin"}) {
+    SCOPED_TRACE(name);
+    TempDir dir;
+    WriteFixtures(dir);
+    fs::permissions(dir.path() / name, fs::perms::none);
+    Launch launch;
+    launch.as_nobody = true;
+    Ended run = RunWith(dir.path(), {"prog"}, launch);
+    ASSERT_TRUE(run.exited) << "signal " << run.signal;
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, CrLf({"", "Cannot open " + name}));
+    EXPECT_EQ(StrayFiles(dir, {"prog.Lst", "Kernel.Spin"}), std::vector<std::string>{});
+  }
+  TempDir dir;
+  WriteFixtures(dir);
+  fs::remove(dir.path() / "prog.Lst");
+  fs::create_directory(dir.path() / "prog.Lst");
+  Ended run = RunIn(dir, {"prog"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, CrLf({"", "Cannot find prog.Lst"}));
+}
+
+// Every input that ever made a fuzz target fail, run the way that target runs it. They live in
+// tests/fixtures/bad_input/fuzz/TARGET/, one file each.
+std::vector<fs::path> FuzzRegressions(const std::string& target) {
+  std::vector<fs::path> files;
+  fs::path dir = fs::path(VELTRIX_SOURCE_DIR) / kFixtures / "fuzz" / target;
+  std::error_code ec;
+  for (const fs::directory_entry& entry : fs::directory_iterator(dir, ec)) {
+    if (entry.is_regular_file()) files.push_back(entry.path());
+  }
+  return files;
+}
+
+TEST(BadInput, FuzzFindingsStayMended) {
+  for (const fs::path& path : FuzzRegressions("listing_reader")) {
+    SCOPED_TRACE(path.string());
+    std::string text = ReadWhole(path);
+    Console console{Console::Capture{}};
+    Host host({}, console);
+    RunContext ctx(host);
+    LineReader reader(text);
+    ReadSourceListing(ctx, reader);
+    EXPECT_GE(ctx.MaxOpcode, 0);
+    EXPECT_LE(ctx.MaxOpcode, 255);
+  }
+  for (const fs::path& path : FuzzRegressions("command_line")) {
+    SCOPED_TRACE(path.string());
+    Console console{Console::Capture{}};
+    Host host({}, console);
+    RunContext ctx(host);
+    ParseCommandLine(ctx, ReadWhole(path));
+    EXPECT_FALSE(ctx.SourceName.empty());
+  }
+  for (const fs::path& path : FuzzRegressions("build")) {
+    SCOPED_TRACE(path.string());
+    fuzz::BuildInput input = fuzz::SplitBuildInput(ReadWhole(path));
+    TempDir dir;
+    dir.Write("prog.Lst", input.listing);
+    dir.Write("Kernel.Spin", input.kernel);
+    Ended run = RunIn(dir, {"prog", input.options});
+    ASSERT_TRUE(run.exited) << "signal " << run.signal;
+    EXPECT_TRUE(run.status == 0 || run.status == 1);
+    if (dir.Exists("prog.Spin")) {
+      EXPECT_TRUE(IsCrLfLines(dir.Read("prog.Spin")));
+    }
+    EXPECT_EQ(StrayFiles(dir, {"prog.Lst", "Kernel.Spin", "prog.Spin", "prog.Log"}),
+              std::vector<std::string>{});
+  }
+}
+
+}  // namespace
+}  // namespace veltrix
