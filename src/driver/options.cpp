@@ -25,18 +25,4 @@ std::string UpperAscii(std::string_view text) {
   return upper;
 }
 
-std::string_view TrimLeadingSpaces(std::string_view text) {
-  size_t first = text.find_first_not_of(' ');
-  return first == std::string_view::npos ? std::string_view() : text.substr(first);
-}
-
-std::string_view TrimTrailingSpaces(std::string_view text) {
-  size_t last = text.find_last_not_of(' ');
-  return last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
-}
-
-std::string_view TrimSpaces(std::string_view text) {
-  return TrimTrailingSpaces(TrimLeadingSpaces(text));
-}
-
 }  // namespace veltrix

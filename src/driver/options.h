@@ -19,10 +19,31 @@ std::string NumberText(int32_t n);
 
 // ASCII-only upper case; every other byte stays as it is.
 std::string UpperAscii(std::string_view text);
+// True when UpperAscii(text) == upper, without making the upper-cased copy.
+inline bool EqualsUpperAscii(std::string_view text, std::string_view upper) {
+  if (text.size() != upper.size()) return false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (c != upper[i]) return false;
+  }
+  return true;
+}
 
-// text without leading and trailing spaces (the space character only).
-std::string_view TrimSpaces(std::string_view text);
-std::string_view TrimLeadingSpaces(std::string_view text);
-std::string_view TrimTrailingSpaces(std::string_view text);
+// text without leading and trailing spaces (the space character only). Every kernel line
+// passes through these, so they are defined here, where the compiler can inline them.
+inline std::string_view TrimLeadingSpaces(std::string_view text) {
+  size_t first = 0;
+  while (first < text.size() && text[first] == ' ') ++first;
+  return text.substr(first);
+}
+inline std::string_view TrimTrailingSpaces(std::string_view text) {
+  size_t end = text.size();
+  while (end > 0 && text[end - 1] == ' ') --end;
+  return text.substr(0, end);
+}
+inline std::string_view TrimSpaces(std::string_view text) {
+  return TrimTrailingSpaces(TrimLeadingSpaces(text));
+}
 
 }  // namespace veltrix

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "driver/command_line.h"
 #include "driver/options.h"
@@ -21,19 +22,29 @@ constexpr size_t kVersionDigits = 3;
 // A program of a name that begins with this, in any case, would overwrite a kernel template.
 constexpr std::string_view kReservedPrefix = "KERNEL";
 
+// True when a name of names matches pattern. See Note [file lookup].
+bool AnyMatches(const std::vector<std::string>& names, std::string_view pattern) {
+  for (const std::string& name : names) {
+    if (NameMatches(pattern, name)) return true;
+  }
+  return false;
+}
+
 // Decides the version digit at position, highest digit first, keeping the digits before it.
 // Once a digit has a match the result comes from the files with that digit, or is the
-// fallback: the search never goes back to try a lower digit.
-std::string FindVersionFrom(const Host& host, std::string_view base, std::string* pattern,
-                            size_t position) {
+// fallback: the search never goes back to try a lower digit. The patterns are tried on one
+// reading of the directory, names.
+std::string FindVersionFrom(const std::vector<std::string>& names, std::string_view base,
+                            std::string* pattern, size_t position) {
   for (char digit = '9'; digit >= '0'; --digit) {
     (*pattern)[position] = digit;
     std::string name = std::string(base) + "_" + *pattern;
-    if (!host.FileMatches(name + std::string(kKernelExtension))) continue;
+    if (!AnyMatches(names, name + std::string(kKernelExtension))) continue;
     if (position + 1 == kVersionDigits) return name;
-    return FindVersionFrom(host, base, pattern, position + 1);
+    return FindVersionFrom(names, base, pattern, position + 1);
   }
-  if (host.FileMatches(std::string(base) + std::string(kKernelExtension))) return std::string(base);
+  if (AnyMatches(names, std::string(base) + std::string(kKernelExtension)))
+    return std::string(base);
   return {};
 }
 
@@ -100,7 +111,7 @@ int ChooseAndBuild(RunContext& ctx) {
 
 std::string FindNewestVersion(const Host& host, std::string_view base) {
   std::string pattern(kVersionDigits, '?');
-  return FindVersionFrom(host, base, &pattern, 0);
+  return FindVersionFrom(host.FileNames(), base, &pattern, 0);
 }
 
 bool ChooseKernel(const RunContext& ctx, std::string* kernel_name, std::string* err) {

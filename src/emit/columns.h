@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "host/line_writer.h"
+
 namespace veltrix {
 
 // Label field, mnemonic, operands, effects and comment of generated Spin text start after
@@ -17,5 +19,14 @@ constexpr int kCommentColumn = 48;
 // is shorter, else given one space unless it already ends in one. What is appended to the
 // result therefore starts at position column + 1 or later, after at least one space.
 std::string PadToColumn(int column, std::string text);
+// The same for the line that out is writing.
+inline void PadToColumn(int column, LineWriter& out) {
+  size_t width = column < 0 ? 0 : static_cast<size_t>(column);
+  if (out.LineLength() < width) {
+    out.WriteSpaces(width - out.LineLength());
+  } else if (!out.EndsInSpace()) {
+    out.Write(" ");
+  }
+}
 
 }  // namespace veltrix

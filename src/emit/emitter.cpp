@@ -5,7 +5,6 @@
 
 #include <string>
 #include <string_view>
-#include <utility>
 
 #include "driver/options.h"
 #include "driver/run.h"
@@ -64,7 +63,7 @@ void WriteDebuggerObject(const RunContext& ctx, LineWriter& out) {
 }
 
 // Writes the block that operand names, or says that there is none by that name.
-void WriteBlock(RunContext& ctx, LineWriter& out, const std::string& operand) {
+void WriteBlock(RunContext& ctx, LineWriter& out, std::string_view operand) {
   using Generator = void (*)(RunContext&, LineWriter&);
   struct Entry {
     std::string_view operand;
@@ -91,7 +90,7 @@ void WriteBlock(RunContext& ctx, LineWriter& out, const std::string& operand) {
       return;
     }
   }
-  ctx.host.console().Line("Does not handle INSERT " + operand);
+  ctx.host.console().Line("Does not handle INSERT " + std::string(operand));
 }
 
 // Writes the label alone when it stands before an entry that takes no label.
@@ -108,69 +107,62 @@ void WriteLabelLine(LineWriter& out, const std::string& label) {
 void WriteInstructionLine(RunContext& ctx, LineWriter& out, const Instruction& ins,
                           const std::string& pending) {
   std::string_view condition = ctx.Text(ins.condition);
-  std::string line;
-  if (condition.empty()) {
-    line = pending;
-  } else {
+  out.Write(pending);
+  if (!condition.empty()) {
     size_t indent =
         condition.size() < kShortCondition ? kShortConditionIndent : kLongConditionIndent;
-    line.assign(indent, ' ');
-    line += condition;
-    if (pending.size() + 1 <= indent) {
-      line.replace(0, pending.size(), pending);
-    } else {
-      line = pending + " ";
-      line += condition;
-    }
+    out.WriteSpaces(pending.size() + 1 <= indent ? indent - pending.size() : 1);
+    out.Write(condition);
   }
-  ctx.PendingLabel.clear();
   // A long condition without a label stands on a line of its own, so the mnemonic keeps its
   // column. See Note [labels stay on their line] for a line that holds a label.
-  if (pending.empty() && line.size() >= static_cast<size_t>(kMnemonicColumn)) {
-    out.WriteLine(line);
-    line.clear();
+  if (pending.empty() && out.LineLength() >= static_cast<size_t>(kMnemonicColumn)) {
+    out.EndLine();
   }
-  line = PadToColumn(kMnemonicColumn, std::move(line));
-  line += ctx.Text(ins.mnemonic);
+  PadToColumn(kMnemonicColumn, out);
+  out.Write(ctx.Text(ins.mnemonic));
   if (!ins.operands.empty()) {
-    line = PadToColumn(kOperandColumn, std::move(line));
-    line += ctx.Text(ins.operands);
+    PadToColumn(kOperandColumn, out);
+    out.Write(ctx.Text(ins.operands));
   }
   if (!ins.effects.empty()) {
-    line = PadToColumn(kEffectsColumn, std::move(line));
-    line += ctx.Text(ins.effects);
+    PadToColumn(kEffectsColumn, out);
+    out.Write(ctx.Text(ins.effects));
   }
   if (!ins.comment.empty()) {
-    line = PadToColumn(kCommentColumn, std::move(line));
-    line += ctx.Text(ins.comment);
+    PadToColumn(kCommentColumn, out);
+    out.Write(ctx.Text(ins.comment));
   }
-  out.WriteLine(line);
+  out.EndLine();
+  // Last, as pending may be the waiting label itself.
+  ctx.PendingLabel.clear();
 }
 
 }  // namespace
 
-void EmitInstruction(RunContext& ctx, LineWriter& out, size_t index, std::string pending) {
+void EmitInstruction(RunContext& ctx, LineWriter& out, size_t index, const std::string& pending) {
   const Instruction& ins = ctx.Instructions[index];
-  const std::string mnemonic = UpperAscii(ctx.Text(ins.mnemonic));
-  if (mnemonic.empty() || mnemonic == "OPC" || mnemonic == "REMOVE" || mnemonic == "DEFINE") {
+  const std::string_view mnemonic = ctx.Text(ins.mnemonic);
+  if (mnemonic.empty() || EqualsUpperAscii(mnemonic, "OPC") ||
+      EqualsUpperAscii(mnemonic, "REMOVE") || EqualsUpperAscii(mnemonic, "DEFINE")) {
     return;
   }
-  if (mnemonic == "INSERT") {
+  if (EqualsUpperAscii(mnemonic, "INSERT")) {
     // The block is framed by empty lines (see Note [blank line rule]); a waiting label stays
     // waiting for the first instruction after it.
     if (!out.BlankPending()) out.EndLine();
-    WriteBlock(ctx, out, std::string(ctx.Text(ins.operands)));
+    WriteBlock(ctx, out, ctx.Text(ins.operands));
     if (!out.BlankPending()) out.EndLine();
     return;
   }
-  if (mnemonic == "FINISH") {
+  if (EqualsUpperAscii(mnemonic, "FINISH")) {
     WriteLabelLine(out, pending);
     ctx.PendingLabel.clear();
     return;
   }
-  if (mnemonic == "LAB") {
+  if (EqualsUpperAscii(mnemonic, "LAB")) {
     WriteLabelLine(out, pending);
-    ctx.PendingLabel = std::string(ctx.Text(ins.operands));
+    ctx.PendingLabel.assign(ctx.Text(ins.operands));
     return;
   }
   WriteInstructionLine(ctx, out, ins, pending);

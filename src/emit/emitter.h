@@ -10,8 +10,8 @@
 namespace veltrix {
 
 // Writes Instructions[index] in columns, with the label that waits for it (pending, the value
-// of ctx.PendingLabel when called) in front, or carries out its generator mnemonic. Updates
-// ctx.PendingLabel.
-void EmitInstruction(RunContext& ctx, LineWriter& out, size_t index, std::string pending);
+// of ctx.PendingLabel when called, which it may be) in front, or carries out its generator
+// mnemonic. Updates ctx.PendingLabel.
+void EmitInstruction(RunContext& ctx, LineWriter& out, size_t index, const std::string& pending);
 
 }  // namespace veltrix

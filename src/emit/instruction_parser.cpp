@@ -3,7 +3,7 @@
 #include "emit/instruction_parser.h"
 
 #include <cstdint>
-#include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -12,31 +12,51 @@
 
 namespace veltrix {
 namespace {
-// Characters that start a literal value where a register is expected.
-constexpr std::string_view kLiteralChars = "%$0123456789\"";
 // An operand field that begins with this jumps a number of instructions forward.
 constexpr std::string_view kRelativeJump = "#$+";
 constexpr std::string_view kDigits = "0123456789";
+// Mnemonics the checks treat alike, in upper case.
+constexpr std::string_view kJumps[] = {"JMP", "CALL"};
+constexpr std::string_view kRegisterJumps[] = {"TJZ", "TJNZ", "DJNZ", "JMPRET"};
+constexpr std::string_view kDataAndPlacement[] = {"BYTE", "WORD", "LONG", "ORG", "RES", "FIT"};
 
 // One instruction line split into its fields, before the checks and rewrites.
 struct Fields {
-  std::string condition;  // upper-cased
+  std::string_view condition;  // as written
   std::string_view mnemonic;
   std::string_view operands;
   std::string_view effects;
   std::string_view comment;
 };
 
-bool Contains(std::string_view text, std::string_view part) {
-  return text.find(part) != std::string_view::npos;
-}
+// Fields are short, so the scans here go character by character: quicker than a library
+// search, which is made for long texts.
 
-bool IsOneOf(std::string_view word, std::initializer_list<std::string_view> words) {
-  for (std::string_view w : words) {
-    if (word == w) return true;
+// True when text holds part, which is not empty.
+bool Contains(std::string_view text, std::string_view part) {
+  for (size_t i = 0; i + part.size() <= text.size(); ++i) {
+    if (text[i] == part[0] && text.substr(i, part.size()) == part) return true;
   }
   return false;
 }
+
+// The length of the word at the start of text: up to its first space, or all of text.
+size_t WordLength(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && text[i] != ' ') ++i;
+  return i;
+}
+
+// True when word, in any letter case, is one of the upper-case words.
+bool IsOneOf(std::string_view word, std::span<const std::string_view> words) {
+  for (std::string_view w : words) {
+    if (EqualsUpperAscii(word, w)) return true;
+  }
+  return false;
+}
+
+// True for a character that starts a literal value where a register is expected.
+bool IsLiteralChar(char c) { return c == '%' || c == '$' || c == '"' || (c >= '0' && c <= '9'); }
 
 // True when word begins with "IF_" in either case.
 bool IsConditionWord(std::string_view word) {
@@ -67,24 +87,24 @@ size_t OperandFieldEnd(std::string_view text) {
 Fields SplitInstruction(std::string_view text) {
   Fields f;
   text = TrimLeadingSpaces(text);
-  size_t space = text.find(' ');
-  if (space == std::string_view::npos) {
+  size_t length = WordLength(text);
+  if (length == text.size()) {
     f.mnemonic = text;
     return f;
   }
-  std::string_view word = text.substr(0, space);
+  std::string_view word = text.substr(0, length);
   if (IsConditionWord(word)) {
-    f.condition = UpperAscii(word);
-    text = TrimLeadingSpaces(text.substr(space + 1));
-    space = text.find(' ');
-    if (space == std::string_view::npos) {
+    f.condition = word;
+    text = TrimLeadingSpaces(text.substr(length + 1));
+    length = WordLength(text);
+    if (length == text.size()) {
       f.mnemonic = text;
       return f;
     }
-    word = text.substr(0, space);
+    word = text.substr(0, length);
   }
   f.mnemonic = word;
-  text = TrimLeadingSpaces(text.substr(space + 1));
+  text = TrimLeadingSpaces(text.substr(length + 1));
   size_t end = OperandFieldEnd(text);
   if (end == std::string_view::npos) {
     f.operands = text;
@@ -110,19 +130,20 @@ Fields LabelFields(std::string_view label) {
 }
 
 // True when operands put a literal where a register belongs: at the start, or right after a
-// comma. The forms "0-0" and "$1F7" are left to the programmer.
+// comma. The forms "0-0" and "$1F7" are left to the programmer: at the start they clear only
+// themselves, after any comma they clear the whole field.
 bool LooksLiteral(std::string_view operands) {
-  bool at_start = !operands.empty() && Contains(kLiteralChars, operands.substr(0, 1)) &&
+  bool at_start = !operands.empty() && IsLiteralChar(operands[0]) &&
                   !operands.starts_with("0-0,") && !operands.starts_with("$1F7,");
   if (at_start) return true;
-  if (Contains(operands, ",0-0") || Contains(operands, ",$1F7")) return false;
-  for (size_t comma = operands.find(','); comma != std::string_view::npos;
-       comma = operands.find(',', comma + 1)) {
-    if (comma + 1 < operands.size() && Contains(kLiteralChars, operands.substr(comma + 1, 1))) {
-      return true;
-    }
+  bool after_comma = false;
+  for (size_t i = 0; i < operands.size(); ++i) {
+    if (operands[i] != ',') continue;
+    std::string_view rest = operands.substr(i + 1);
+    if (rest.starts_with("0-0") || rest.starts_with("$1F7")) return false;
+    if (!rest.empty() && IsLiteralChar(rest[0])) after_comma = true;
   }
-  return false;
+  return after_comma;
 }
 
 // The countdown for a relative jump whose operand field is "#$+" + text: the number that
@@ -158,38 +179,38 @@ void AddInstruction(RunContext& ctx, const Fields& f) {
   ins.mnemonic = ctx.Texts.Add(f.mnemonic);
   ins.effects = ctx.Texts.Add(f.effects);
   ins.comment = ctx.Texts.Add(f.comment);
-  if (f.condition == "IF_ALWAYS") {
+  if (EqualsUpperAscii(f.condition, "IF_ALWAYS")) {
     // Always true: written without a condition, and never checked or rewritten.
     ins.operands = ctx.Texts.Add(f.operands);
     ctx.Instructions.push_back(ins);
     return;
   }
-  ins.condition = ctx.Texts.Add(f.condition);
+  if (!f.condition.empty()) ins.condition = ctx.Texts.Add(UpperAscii(f.condition));
 
-  const std::string m = UpperAscii(f.mnemonic);
+  const std::string_view m = f.mnemonic;
   std::string_view o = f.operands;  // the operand field as the checks see it
   std::string_view stored = f.operands;
   std::string unstarred;
-  if (m == "JMP" || m == "CALL") {
+  if (IsOneOf(m, kJumps)) {
     // "*" marks a jump through a register on purpose; it is dropped from the output.
     if (o.starts_with('*')) {
       stored = o.substr(1);
     } else if (!o.starts_with('#')) {
-      Warn(ctx, m + " via register without #");
+      Warn(ctx, UpperAscii(m) + " via register without #");
     }
-  } else if (IsOneOf(m, {"TJZ", "TJNZ", "DJNZ", "JMPRET"}) && !Contains(o, ",#")) {
+  } else if (IsOneOf(m, kRegisterJumps) && !Contains(o, ",#")) {
     // ",*" marks a register target on purpose; its "*" goes for the checks and the output.
     size_t star = o.find(",*");
     if (star != std::string_view::npos) {
       unstarred.assign(o).erase(star + 1, 1);
       o = stored = unstarred;
     } else {
-      Warn(ctx, m + " with register without #");
+      Warn(ctx, UpperAscii(m) + " with register without #");
     }
   }
   if (Contains(o, ",#k_")) Warn(ctx, "Use of constant using #k_");
-  if (!IsOneOf(m, {"BYTE", "WORD", "LONG", "ORG", "RES", "FIT"}) && LooksLiteral(o)) {
-    Warn(ctx, "Suspicious " + m + " " + std::string(o));
+  if (!IsOneOf(m, kDataAndPlacement) && LooksLiteral(o)) {
+    Warn(ctx, "Suspicious " + UpperAscii(m) + " " + std::string(o));
   }
 
   if (o.starts_with(kRelativeJump)) {

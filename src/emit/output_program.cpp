@@ -12,15 +12,6 @@
 namespace veltrix {
 namespace {
 
-void WriteSpaces(LineWriter& out, size_t count) {
-  static constexpr std::string_view kSpaces = "                                ";
-  while (count > 0) {
-    size_t part = count < kSpaces.size() ? count : kSpaces.size();
-    out.Write(kSpaces.substr(0, part));
-    count -= part;
-  }
-}
-
 // A label still waiting goes on a line of its own.
 void FlushPendingLabel(RunContext& ctx, LineWriter& out) {
   if (ctx.PendingLabel.empty()) return;
@@ -41,7 +32,7 @@ void WriteKeptLine(RunContext& ctx, LineWriter& out, size_t index) {
   // A label is never carried over a section keyword: beyond it the label would name a place
   // in another section, so it is written where the template put it.
   if (kept.indent == 0 && SectionKeyword(text)) FlushPendingLabel(ctx, out);
-  WriteSpaces(out, static_cast<size_t>(kept.indent));
+  out.WriteSpaces(static_cast<size_t>(kept.indent));
   out.Write(text);
   out.EndLine();
 }

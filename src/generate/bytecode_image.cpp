@@ -1,6 +1,7 @@
 // bytecode_image.cpp - INSERT LCCCODE: the bytecode of the listing as Spin byte data.
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -54,23 +55,19 @@ void WriteZeroBytes(LineWriter& out, int64_t count) {
 // text. It begins in column 49, on a line of its own when the bytes already reach past column
 // 48. The listing line has no trailing spaces, so the comment ends in a space only where the
 // padded address stands alone; that padding is left out.
-void FinishImageLine(LineWriter& out, std::string& line, std::string_view listing_line) {
+void FinishImageLine(LineWriter& out, std::string_view address, std::string_view listing_line) {
   const size_t comment_column = static_cast<size_t>(kCommentColumn);
-  if (line.size() > comment_column) {
-    out.WriteLine(line);
-    line.clear();
-  }
-  line.resize(comment_column, ' ');
-  line += "' ";
-  std::string_view address = AddressText(listing_line);
+  if (out.LineLength() > comment_column) out.EndLine();
+  out.WriteSpaces(comment_column - out.LineLength());
+  out.Write("' ");
+  out.Write(address);
   std::string_view source = SourceText(listing_line);
-  line += address;
   if (!source.empty()) {
     const size_t width = static_cast<size_t>(kAddressWidth);
-    line.append(address.size() < width ? width - address.size() : 1, ' ');
-    line += source;
+    out.WriteSpaces(address.size() < width ? width - address.size() : 1);
+    out.Write(source);
   }
-  out.WriteLine(line);
+  out.EndLine();
 }
 
 // Names the numbers of the dispatch range that have no name, and the named ones that the
@@ -99,22 +96,23 @@ void WriteBytecodeImage(RunContext& ctx, LineWriter& out) {
     LineReader reader(file.get());
     std::string_view prefix = kFirstPrefix;
     int32_t pc = 0;
-    std::string image;  // the line being built; its buffer is kept from line to line
+    std::array<bool, 256> used{};  // opcodes met so far; marked in OpcodeNames at the end
     std::string_view raw;
     while (reader.Next(&raw)) {
       std::string_view line = TrimTrailingSpaces(raw);
       if (line.size() < kShortestCodeLine || line[0] == ' ') continue;
       if (!IsUpperHexDigit(line[0])) break;  // the code part has ended
-      if (line.find(' ') == std::string_view::npos) continue;
-      int32_t address = HexValue(AddressText(line));
+      size_t space = line.find(' ');
+      if (space == std::string_view::npos) continue;
+      std::string_view address_text = line.substr(0, space);
+      int32_t address = HexValue(address_text);
 
-      image.assign(prefix);
+      out.Write(prefix);
       prefix = kLinePrefix;
       if (address != pc) {
         // A gap past the address space, or from a pc below 0 that a corrupt address left, is
         // not filled.
         int64_t gap = static_cast<int64_t>(address) - pc;
-        out.Write(image);
         if (pc > address) {
           ctx.host.console().Screen("Mismatch pc " + HexText(static_cast<uint32_t>(pc)) + " " +
                                     std::string(line));
@@ -125,7 +123,7 @@ void WriteBytecodeImage(RunContext& ctx, LineWriter& out) {
         }
         out.EndLine();
         pc = address;
-        image = kLinePrefix;
+        out.Write(kLinePrefix);
       }
 
       bool marks_opcode = !IsDataKind(KindField(line));
@@ -133,15 +131,18 @@ void WriteBytecodeImage(RunContext& ctx, LineWriter& out) {
            column += kByteFieldStep) {
         std::string_view field = Columns(line, column, column + 1);
         if (column == kFirstByteColumn) {
-          if (marks_opcode) ctx.OpcodeNames[HexValue(field) & 0xFF] = kUsedMark;
-          image += kFirstByte;
+          if (marks_opcode) used[static_cast<size_t>(HexValue(field) & 0xFF)] = true;
+          out.Write(kFirstByte);
         } else {
-          image += kNextByte;
+          out.Write(kNextByte);
         }
-        image += field;
+        out.Write(field);
         pc = NextAddress(pc);
       }
-      FinishImageLine(out, image, line);
+      FinishImageLine(out, address_text, line);
+    }
+    for (size_t n = 0; n < used.size(); ++n) {
+      if (used[n]) ctx.OpcodeNames[n] = std::string(kUsedMark);
     }
   }
   ReportOpcodes(ctx);

@@ -2,11 +2,14 @@
 
 #include "host/files.h"
 
+#include <sys/stat.h>
+
 #include <atomic>
 #include <system_error>
 #include <vector>
 
 #ifdef _WIN32
+#include <io.h>
 #include <process.h>
 #else
 #include <unistd.h>
@@ -33,12 +36,27 @@ bool MatchesNoWildcards(std::string_view a, std::string_view b) {
   return true;
 }
 
-std::string NameBytes(const std::filesystem::path& path) {
+// Calls visit(name, entry) for every entry of dir (the current directory when dir is empty).
+// On POSIX systems the name is the end of the entry's path, so no path is made per entry.
+template <typename Visit>
+void ForEachEntry(const std::filesystem::path& dir, Visit visit) {
+  std::error_code ec;
+  std::filesystem::directory_iterator it(dir.empty() ? std::filesystem::path(".") : dir, ec);
+  for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
 #ifdef _WIN32
-  return path.string();
+    std::string name = it->path().filename().string();
 #else
-  return path.native();
+    std::string_view path = it->path().native();
+    std::string_view name = path.substr(path.rfind('/') + 1);
 #endif
+    visit(std::string_view(name), *it);
+  }
+}
+
+// True for a directory, or a link to one.
+bool IsDirectory(const std::filesystem::directory_entry& entry) {
+  std::error_code ec;
+  return entry.is_directory(ec);
 }
 
 std::FILE* OpenPath(const std::filesystem::path& path, const char* mode) {
@@ -72,6 +90,17 @@ int ProcessId() {
 
 }  // namespace
 
+uint64_t FileSize(std::FILE* file) {
+#ifdef _WIN32
+  struct _stat64 info;
+  if (_fstat64(_fileno(file), &info) != 0 || (info.st_mode & _S_IFREG) == 0) return 0;
+#else
+  struct stat info;
+  if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode)) return 0;
+#endif
+  return static_cast<uint64_t>(info.st_size);
+}
+
 bool NameMatches(std::string_view pattern, std::string_view name) {
   if (pattern.size() != name.size()) return false;
   for (size_t i = 0; i < pattern.size(); ++i) {
@@ -82,24 +111,29 @@ bool NameMatches(std::string_view pattern, std::string_view name) {
 
 // The directory is read in the host's own order, so of several matches the winner is picked
 // by exact case first and byte order second, never by the order of reading. See Note [file
-// lookup].
+// lookup]. The type of an entry is looked at only when its name would win, as that may cost
+// a call to the file system.
 std::optional<std::string> Host::Find(std::string_view pattern, bool wildcards) const {
-  std::error_code ec;
-  std::filesystem::directory_iterator it(dir_.empty() ? std::filesystem::path(".") : dir_, ec);
   std::optional<std::string> best;
   bool best_exact = false;
-  for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
-    std::error_code type_ec;
-    if (it->is_directory(type_ec)) continue;
-    std::string name = NameBytes(it->path().filename());
+  ForEachEntry(dir_, [&](std::string_view name, const std::filesystem::directory_entry& entry) {
     bool match = wildcards ? NameMatches(pattern, name) : MatchesNoWildcards(pattern, name);
-    if (!match) continue;
+    if (!match) return;
     bool exact = wildcards ? ExactMatch(pattern, name) : name == pattern;
-    if (best && (best_exact > exact || (best_exact == exact && *best <= name))) continue;
-    best = std::move(name);
+    if (best && (best_exact > exact || (best_exact == exact && *best <= name))) return;
+    if (IsDirectory(entry)) return;
+    best.emplace(name);
     best_exact = exact;
-  }
+  });
   return best;
+}
+
+std::vector<std::string> Host::FileNames() const {
+  std::vector<std::string> names;
+  ForEachEntry(dir_, [&](std::string_view name, const std::filesystem::directory_entry& entry) {
+    if (!IsDirectory(entry)) names.emplace_back(name);
+  });
+  return names;
 }
 
 std::optional<std::string> Host::FindFile(std::string_view pattern) const {
@@ -159,7 +193,10 @@ AtomicFile::AtomicFile(const Host& host, std::string_view name) : name_(host.Nam
     file_.reset(OpenPath(temp_, "wb"));
     if (!file_ && !ec) break;
   }
-  if (file_) writer_ = std::make_unique<LineWriter>(file_.get());
+  if (!file_) return;
+  // The writer hands over whole blocks, which a stream buffer would only split and copy.
+  std::setvbuf(file_.get(), nullptr, _IONBF, 0);
+  writer_ = std::make_unique<LineWriter>(file_.get());
 }
 
 AtomicFile::~AtomicFile() {

@@ -2,12 +2,14 @@
 
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/console.h"
 #include "host/line_writer.h"
@@ -20,6 +22,9 @@ struct FileCloser {
   }
 };
 using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
+
+// The size of an open file in bytes; 0 when it cannot be told, as for a pipe.
+uint64_t FileSize(std::FILE* file);
 
 // True when name matches pattern: ASCII letters match in either case and "?" matches exactly
 // one character. Every other byte must be equal.
@@ -43,6 +48,9 @@ class Host {
   // The name of the file that matches pattern. See Note [file lookup].
   std::optional<std::string> FindFile(std::string_view pattern) const;
   bool FileMatches(std::string_view pattern) const { return FindFile(pattern).has_value(); }
+  // The names of the files (not directories) in the run's directory, in the host's order, for
+  // a caller that tries many patterns on one reading of the directory.
+  std::vector<std::string> FileNames() const;
 
   enum class OpenResult { kOpened, kNotFound, kCannotOpen };
   // Opens the file that matches name for reading in binary mode.

@@ -13,7 +13,6 @@
 
 namespace veltrix {
 namespace {
-constexpr size_t kBlockSize = 1 << 20;
 constexpr char kCtrlZ = 0x1A;
 
 // Offset of the first CR or LF in data from `from` up to `end`, or end when there is none.
@@ -71,11 +70,12 @@ LineReader::LineReader(std::string_view text)
 
 bool LineReader::Fill() {
   if (at_end_) return false;
-  // Move the unread part to the front, then read one block behind it. A line longer than the
-  // buffer doubles it, so a line of any length is copied a bounded number of times per byte.
+  // Move the unread part to the front, then fill the rest of the buffer behind it. Only a
+  // line that fills the whole buffer doubles it, so a line of any length is copied a bounded
+  // number of times per byte.
   size_t keep = end_ - begin_;
-  if (capacity_ < keep + kBlockSize) {
-    size_t capacity = std::max(keep + kBlockSize, 2 * capacity_);
+  if (keep == capacity_) {
+    size_t capacity = std::max(kBlockSize, 2 * capacity_);
     std::unique_ptr<char[]> bigger = std::make_unique_for_overwrite<char[]>(capacity);
     if (keep > 0) std::memcpy(bigger.get(), data_ + begin_, keep);
     buffer_ = std::move(bigger);

@@ -16,6 +16,10 @@ namespace veltrix {
 // Yields the lines of a file or of a text in memory. See Note [text file lines].
 class LineReader {
  public:
+  // The size of the first read. A block this size stays in the processor's cache, and the
+  // buffer only grows for a line that does not fit into it.
+  static constexpr size_t kBlockSize = 1 << 16;
+
   // Reads from an open file; the reader does not close it.
   explicit LineReader(std::FILE* file);
   // Reads from text, which must outlive the reader.
@@ -33,7 +37,7 @@ class LineReader {
   bool Fill();
 
   std::FILE* file_ = nullptr;
-  // Blocks are read into memory that is not cleared first: a large buffer costs only the
+  // Blocks are read into memory that is not cleared first: a larger buffer costs only the
   // pages that a file fills.
   std::unique_ptr<char[]> buffer_;
   size_t capacity_ = 0;

@@ -69,16 +69,27 @@ TEST(LineReader, SplitsLinesFromMemoryAndFromFiles) {
   }
 }
 
-// A CR that is the last byte of one block belongs with an LF at the start of the next.
+// A CR that is the last byte of one block belongs with an LF at the start of the next: in
+// the first block, and after a line that was read already (the rest of the block moves to
+// the front of the buffer).
 TEST(LineReader, LineEndAcrossABlockBoundary) {
-  constexpr size_t kBlock = 1 << 20;  // the reader's block size
-  for (size_t cr_at = kBlock - 2; cr_at <= kBlock + 1; ++cr_at) {
-    SCOPED_TRACE("CR at " + std::to_string(cr_at));
-    std::string first(cr_at, 'a');
-    EXPECT_EQ(FileLines(first + "\r\nb"), (std::vector<std::string>{first, "b"}));
-    EXPECT_EQ(FileLines(first + "\rb"), (std::vector<std::string>{first, "b"}));
-    EXPECT_EQ(FileLines(first + "\r"), (std::vector<std::string>{first}));
-    EXPECT_EQ(FileLines(first + "\r\n\r\n"), (std::vector<std::string>{first, ""}));
+  constexpr size_t kBlock = LineReader::kBlockSize;
+  for (std::string before : {"", "x\n"}) {
+    for (size_t cr_at = kBlock - 2; cr_at <= kBlock + 1; ++cr_at) {
+      SCOPED_TRACE("CR at " + std::to_string(cr_at) + " after " + std::to_string(before.size()));
+      std::string first(cr_at - before.size(), 'a');
+      std::vector<std::string> head;
+      if (!before.empty()) head.push_back("x");
+      auto lines = [&](std::vector<std::string> rest) {
+        std::vector<std::string> all = head;
+        all.insert(all.end(), rest.begin(), rest.end());
+        return all;
+      };
+      EXPECT_EQ(FileLines(before + first + "\r\nb"), lines({first, "b"}));
+      EXPECT_EQ(FileLines(before + first + "\rb"), lines({first, "b"}));
+      EXPECT_EQ(FileLines(before + first + "\r"), lines({first}));
+      EXPECT_EQ(FileLines(before + first + "\r\n\r\n"), lines({first, ""}));
+    }
   }
 }
 

@@ -2,41 +2,44 @@
 
 #include "host/line_writer.h"
 
+#include <algorithm>
+
 namespace veltrix {
 namespace {
-constexpr size_t kFlushSize = 1 << 20;
+constexpr std::string_view kSpaces = "                                                        ";
 }  // namespace
 
-void LineWriter::Write(std::string_view text) {
-  if (text.empty()) return;
-  line_started_ = true;
-  Append(text);
-}
+LineWriter::LineWriter(std::FILE* file)
+    : file_(file), buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize)) {}
 
-void LineWriter::EndLine() {
-  blank_pending_ = !line_started_;
-  line_started_ = false;
-  Append("\r\n");
-}
-
-void LineWriter::Append(std::string_view text) {
-  if (file_ != nullptr) {
-    // The buffer is made once at its full size and handed on before it would overflow, so
-    // it never grows and copies itself.
-    if (buffer_.capacity() < kFlushSize) buffer_.reserve(kFlushSize);
-    if (buffer_.size() + text.size() > kFlushSize) Flush();
+void LineWriter::AppendOverflow(std::string_view text) {
+  WriteToFile(std::string_view(buffer_.get(), used_));
+  used_ = 0;
+  if (text.size() > kBufferSize) {
+    WriteToFile(text);
+    return;
   }
-  buffer_.append(text);
+  std::memcpy(buffer_.get(), text.data(), text.size());
+  used_ = text.size();
+}
+
+void LineWriter::AppendSpacesOverflow(size_t count) {
+  while (count > 0) {
+    size_t part = std::min(count, kSpaces.size());
+    Append(kSpaces.substr(0, part));
+    count -= part;
+  }
+}
+
+void LineWriter::WriteToFile(std::string_view bytes) {
+  if (failed_ || bytes.empty()) return;
+  if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) failed_ = true;
 }
 
 bool LineWriter::Flush() {
   if (file_ == nullptr) return !failed_;
-  if (!buffer_.empty()) {
-    if (!failed_ && std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size()) {
-      failed_ = true;
-    }
-    buffer_.clear();
-  }
+  WriteToFile(std::string_view(buffer_.get(), used_));
+  used_ = 0;
   if (!failed_ && std::fflush(file_) != 0) failed_ = true;
   return !failed_;
 }

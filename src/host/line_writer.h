@@ -3,30 +3,66 @@
 #pragma once
 
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
 namespace veltrix {
 
-// Collects lines in a large buffer and hands it to the file in big writes; it never flushes
-// per line. Without a file the lines stay in memory (text()), which is what tests read.
+// Collects lines in a buffer and hands it to the file in big writes; it never flushes per
+// line. Without a file the lines stay in memory (text()), which is what tests read. It knows
+// how long the line being written is, so text can be laid out in columns as it is written.
 class LineWriter {
  public:
+  // How many bytes are collected before they go to the file: enough for few writes, small
+  // enough to stay in the processor's cache.
+  static constexpr size_t kBufferSize = 1 << 16;
+
   LineWriter() = default;
   // Writes to an open file; the writer does not close it.
-  explicit LineWriter(std::FILE* file) : file_(file) {}
+  explicit LineWriter(std::FILE* file);
   LineWriter(const LineWriter&) = delete;
   LineWriter& operator=(const LineWriter&) = delete;
   ~LineWriter() { Flush(); }
 
   // Adds text to the line being written.
-  void Write(std::string_view text);
+  void Write(std::string_view text) {
+    if (text.empty()) return;
+    line_length_ += text.size();
+    ends_in_space_ = text.back() == ' ';
+    Append(text);
+  }
+  // Adds count spaces to the line being written.
+  void WriteSpaces(size_t count) {
+    if (count == 0) return;
+    line_length_ += count;
+    ends_in_space_ = true;
+    if (file_ == nullptr) {
+      text_.append(count, ' ');
+    } else if (count <= kBufferSize - used_) {
+      std::memset(buffer_.get() + used_, ' ', count);
+      used_ += count;
+    } else {
+      AppendSpacesOverflow(count);
+    }
+  }
   // Ends the line being written with CR LF.
-  void EndLine();
+  void EndLine() {
+    blank_pending_ = line_length_ == 0;
+    line_length_ = 0;
+    ends_in_space_ = false;
+    Append("\r\n");
+  }
   void WriteLine(std::string_view line) {
     Write(line);
     EndLine();
   }
+
+  // The characters written to the line being written so far.
+  size_t LineLength() const { return line_length_; }
+  // True when the line being written ends in a space.
+  bool EndsInSpace() const { return ends_in_space_; }
 
   // True when the last line ended was empty: an empty line must not follow. False before the
   // first line. See Note [blank line rule].
@@ -38,15 +74,34 @@ class LineWriter {
   bool failed() const { return failed_; }
 
   // Everything written, when there is no file.
-  const std::string& text() const { return buffer_; }
+  const std::string& text() const { return text_; }
 
  private:
-  // Adds text to the buffer, handing the buffer to the file first when text would not fit.
-  void Append(std::string_view text);
+  // With a file, text goes into a buffer made once at its full size, which goes to the file
+  // when the next text would not fit; a text larger than the whole buffer goes to the file
+  // directly. Without a file, text is kept in text_.
+  void Append(std::string_view text) {
+    if (file_ == nullptr) {
+      text_.append(text);
+    } else if (text.size() <= kBufferSize - used_) {
+      std::memcpy(buffer_.get() + used_, text.data(), text.size());
+      used_ += text.size();
+    } else {
+      AppendOverflow(text);
+    }
+  }
+  // Append and WriteSpaces for text that does not fit into what is left of the buffer.
+  void AppendOverflow(std::string_view text);
+  void AppendSpacesOverflow(size_t count);
+  // Writes bytes to the file unless a write failed before.
+  void WriteToFile(std::string_view bytes);
 
   std::FILE* file_ = nullptr;
-  std::string buffer_;
-  bool line_started_ = false;
+  std::unique_ptr<char[]> buffer_;  // kBufferSize bytes, with a file
+  size_t used_ = 0;
+  std::string text_;
+  size_t line_length_ = 0;
+  bool ends_in_space_ = false;
   bool blank_pending_ = false;
   bool failed_ = false;
 };

@@ -3,7 +3,9 @@
 
 #include "kernel/build.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 
 #include "driver/options.h"
 #include "emit/instruction_parser.h"
@@ -14,6 +16,8 @@
 
 namespace veltrix {
 namespace {
+
+constexpr size_t kBytesPerInstruction = 24;
 
 char UpperChar(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -44,6 +48,16 @@ void RegisterOpcodes(RunContext& ctx) {
     line += name;
     ParseInstructionLine(ctx, line);
   }
+}
+
+// Makes room in the tables for what a kernel template of file_bytes bytes adds, so that they
+// seldom grow and copy themselves while it is read; the room takes memory only as it fills.
+// Its texts take about as many bytes as the file, and an assembly line, with its mnemonic in
+// column 17, takes some kBytesPerInstruction bytes or more for its entry.
+void ReserveTables(RunContext& ctx, uint64_t file_bytes) {
+  const size_t bytes = static_cast<size_t>(std::min<uint64_t>(file_bytes, SIZE_MAX));
+  ctx.Texts.Reserve(bytes);
+  ctx.Instructions.reserve(ctx.Instructions.size() + bytes / kBytesPerInstruction);
 }
 
 }  // namespace
@@ -119,6 +133,7 @@ bool BuildProgram(RunContext& ctx, std::string_view kernel_file, std::string* er
     *err = "Cannot open " + std::string(kernel_file);
     return false;
   }
+  ReserveTables(ctx, FileSize(file.get()));
   LineReader reader(file.get());
   std::string_view line;
   bool marker = false;

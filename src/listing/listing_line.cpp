@@ -12,29 +12,7 @@ constexpr size_t kDirectiveLast = 36;
 // An end line that stops right after its directive: "END" in columns 33 to 35.
 constexpr size_t kShortEndLineLength = 35;
 
-int DigitValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
 }  // namespace
-
-std::string_view Columns(std::string_view line, size_t first, size_t last) {
-  if (first < 1 || last < first || first > line.size()) return {};
-  return line.substr(first - 1, last - first + 1);
-}
-
-std::string_view ColumnsFrom(std::string_view line, size_t first) {
-  if (first < 1 || first > line.size()) return {};
-  return line.substr(first - 1);
-}
-
-std::string_view AddressText(std::string_view line) { return line.substr(0, line.find(' ')); }
-
-bool IsDataKind(std::string_view kind) {
-  return kind == " BYTE" || kind == " WORD" || kind == " LONG";
-}
 
 int32_t DataItemSize(std::string_view line) {
   std::string_view directive = Columns(line, kDirectiveFirst, kDirectiveLast);
@@ -47,18 +25,6 @@ int32_t DataItemSize(std::string_view line) {
 bool IsEndLine(std::string_view line) {
   std::string_view kind = KindField(line);
   return kind == " END " || (line.size() == kShortEndLineLength && kind == " END");
-}
-
-bool IsUpperHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }
-
-int32_t HexValue(std::string_view text) {
-  uint32_t value = 0;
-  for (char c : text) {
-    int digit = DigitValue(c);
-    if (digit < 0) break;
-    value = value * 16u + static_cast<uint32_t>(digit);
-  }
-  return static_cast<int32_t>(value);
 }
 
 int32_t DecimalValue(std::string_view text) {

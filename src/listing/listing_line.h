@@ -10,10 +10,19 @@ namespace veltrix {
 // Columns are character positions counted from 1. A field that lies wholly or partly beyond
 // the end of the line is shorter accordingly, possibly empty.
 
+// Every listing line is read through these, so the small ones are defined here, where the
+// compiler can inline them.
+
 // Columns first to last of line, both included.
-std::string_view Columns(std::string_view line, size_t first, size_t last);
+inline std::string_view Columns(std::string_view line, size_t first, size_t last) {
+  if (first < 1 || last < first || first > line.size()) return {};
+  return line.substr(first - 1, last - first + 1);
+}
 // Column first to the end of line.
-std::string_view ColumnsFrom(std::string_view line, size_t first);
+inline std::string_view ColumnsFrom(std::string_view line, size_t first) {
+  if (first < 1 || first > line.size()) return {};
+  return line.substr(first - 1);
+}
 
 // The kind field, columns 32 to 36: " FLG ", " OPC ", " BYTE", " WORD", " LONG", " END ",
 // " VER " or anything else.
@@ -25,10 +34,14 @@ inline std::string_view SourceText(std::string_view line) { return ColumnsFrom(l
 // The operand text of a directive, column 41 to the end.
 inline std::string_view OperandText(std::string_view line) { return ColumnsFrom(line, 41); }
 // The address text: column 1 up to, not including, the first space.
-std::string_view AddressText(std::string_view line);
+inline std::string_view AddressText(std::string_view line) {
+  return line.substr(0, line.find(' '));
+}
 
 // True for the data kinds " BYTE", " WORD" and " LONG".
-bool IsDataKind(std::string_view kind);
+inline bool IsDataKind(std::string_view kind) {
+  return kind == " BYTE" || kind == " WORD" || kind == " LONG";
+}
 // The item size of a data line by its directive in columns 33 to 36: 1 for "BYTE", 2 for
 // "WORD", 4 for "LONG", 0 for anything else.
 int32_t DataItemSize(std::string_view line);
@@ -36,11 +49,26 @@ int32_t DataItemSize(std::string_view line);
 // " END" (the directive is the last thing on it, so the kind field lacks its last space).
 bool IsEndLine(std::string_view line);
 // True for "0123456789ABCDEF": the first character of a code line.
-bool IsUpperHexDigit(char c);
+inline bool IsUpperHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }
 
+// The value of a hexadecimal digit in either case, -1 for any other character.
+inline int HexDigitValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
 // The value of the hexadecimal digits (either case) that text begins with, 0 when it begins
 // with none. Wraps to a signed 32-bit value, however many digits there are.
-int32_t HexValue(std::string_view text);
+inline int32_t HexValue(std::string_view text) {
+  uint32_t value = 0;
+  for (char c : text) {
+    int digit = HexDigitValue(c);
+    if (digit < 0) break;
+    value = value * 16u + static_cast<uint32_t>(digit);
+  }
+  return static_cast<int32_t>(value);
+}
 // The value of the decimal digits that text begins with, 0 when it begins with none. Wraps to
 // a signed 32-bit value.
 int32_t DecimalValue(std::string_view text);
