@@ -216,6 +216,15 @@ std::string TrimTrailing(std::string text) {
 
 const std::set<std::string> kInputsAndProgram = {"prog.Lst", "Kernel.Spin", "prog.Spin"};
 
+// A run that ended by itself with status 0 and left a whole program of CR LF lines and
+// nothing else beside the inputs.
+void ExpectWholeProgram(const TempDir& dir, const Ended& run) {
+  ASSERT_TRUE(run.exited) << "signal " << run.signal;
+  EXPECT_EQ(run.status, 0);
+  EXPECT_TRUE(IsCrLfLines(dir.Read("prog.Spin")));
+  EXPECT_EQ(StrayFiles(dir, kInputsAndProgram), std::vector<std::string>{});
+}
+
 // A listing of many code lines, for an output program of about a megabyte.
 std::string LargeListing(int code_lines) {
   std::vector<std::string> lines = {Lst("        C0", "        OPC     PUSH")};
@@ -236,11 +245,7 @@ TEST(BadInput, RandomBytesAsListingStillBuild) {
     TempDir dir;
     WriteFixtures(dir);
     dir.Write("prog.Lst", RandomBytes(256 * 1024, seed));
-    Ended run = RunIn(dir, {"prog"});
-    ASSERT_TRUE(run.exited) << "signal " << run.signal;
-    EXPECT_EQ(run.status, 0);
-    EXPECT_TRUE(IsCrLfLines(dir.Read("prog.Spin")));
-    EXPECT_EQ(StrayFiles(dir, kInputsAndProgram), std::vector<std::string>{});
+    ExpectWholeProgram(dir, RunIn(dir, {"prog"}));
   }
 }
 
@@ -267,11 +272,7 @@ TEST(BadInput, RandomBytesAsKernelTemplate) {
     WriteFixtures(dir);
     dir.Write("Kernel.Spin", bytes.substr(0, bytes.size() / 2) + "\r\n' <<KERNEL FOR LCC>>\r\n" +
                                  bytes.substr(bytes.size() / 2));
-    Ended run = RunIn(dir, {"prog"});
-    ASSERT_TRUE(run.exited) << "signal " << run.signal;
-    EXPECT_EQ(run.status, 0);
-    EXPECT_TRUE(IsCrLfLines(dir.Read("prog.Spin")));
-    EXPECT_EQ(StrayFiles(dir, kInputsAndProgram), std::vector<std::string>{});
+    ExpectWholeProgram(dir, RunIn(dir, {"prog"}));
   }
 }
 
