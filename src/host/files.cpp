@@ -14,6 +14,10 @@
 #else
 #include <unistd.h>
 #endif
+#ifdef __linux__
+#include <fcntl.h>
+#include <sys/syscall.h>
+#endif
 
 namespace veltrix {
 namespace {
@@ -78,6 +82,29 @@ bool Writable(const std::filesystem::path& path) {
 #else
   return access(path.c_str(), W_OK) == 0;
 #endif
+}
+
+// Puts the complete new file in place of the old one. Where the system can swap two names in
+// one step, the old file is swapped to the temporary name and then deleted: the target name
+// shows the old or the new program at every moment, as with a rename. Unlike a rename over
+// an existing file, the swap does not make ext4 write the new file out at once, and the
+// deleted old file, rewritten seconds ago by the previous build, then usually has no blocks
+// on the disk to free: a build script that reruns the build saves several milliseconds a run.
+// Like any build tool that does not sync, a power cut in the next seconds may cost the new
+// program, which a rerun makes again; the old file is never lost to a failed build.
+void ReplaceFile(const std::filesystem::path& temp, const std::filesystem::path& target,
+                 std::error_code& ec) {
+#if defined(__linux__) && defined(SYS_renameat2)
+  constexpr unsigned kRenameExchange = 1u << 1;  // RENAME_EXCHANGE of renameat2
+  if (syscall(SYS_renameat2, AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(),
+              kRenameExchange) == 0) {
+    std::filesystem::remove(temp, ec);
+    ec.clear();  // the new program is in place; an old copy left behind is only clutter
+    return;
+  }
+  // No old file, or a file system that cannot swap: a plain rename.
+#endif
+  std::filesystem::rename(temp, target, ec);
 }
 
 int ProcessId() {
@@ -190,8 +217,9 @@ AtomicFile::AtomicFile(const Host& host, std::string_view name) : name_(host.Nam
     temp_ = host.PathOf(temp_name);
     std::error_code ec;
     if (std::filesystem::exists(temp_, ec)) continue;
-    file_.reset(OpenPath(temp_, "wb"));
-    if (!file_ && !ec) break;
+    // Exclusive creation: a file of that name made since the check is never overwritten.
+    file_.reset(OpenPath(temp_, "wbx"));
+    if (!file_ && !std::filesystem::exists(temp_, ec)) break;
   }
   if (!file_) return;
   // The writer hands over whole blocks, which a stream buffer would only split and copy.
@@ -214,7 +242,7 @@ bool AtomicFile::Commit() {
   writer_.reset();
   if (std::fclose(file_.release()) != 0) ok = false;
   std::error_code ec;
-  if (ok) std::filesystem::rename(temp_, target_, ec);
+  if (ok) ReplaceFile(temp_, target_, ec);
   if (!ok || ec) {
     std::filesystem::remove(temp_, ec);
     return false;
