@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -33,7 +34,15 @@ inline bool EqualsUpperAscii(std::string_view text, std::string_view upper) {
 // text without leading and trailing spaces (the space character only). Every kernel line
 // passes through these, so they are defined here, where the compiler can inline them.
 inline std::string_view TrimLeadingSpaces(std::string_view text) {
+  // Assembly lines begin with up to sixteen spaces: eight are compared at once.
+  constexpr uint64_t kEightSpaces = 0x2020202020202020ull;
   size_t first = 0;
+  while (text.size() - first >= sizeof kEightSpaces) {
+    uint64_t eight;
+    std::memcpy(&eight, text.data() + first, sizeof eight);
+    if (eight != kEightSpaces) break;
+    first += sizeof eight;
+  }
   while (first < text.size() && text[first] == ' ') ++first;
   return text.substr(first);
 }

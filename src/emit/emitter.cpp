@@ -106,34 +106,44 @@ void WriteLabelLine(LineWriter& out, const std::string& label) {
 // front of a condition. A longer one pushes the fields to its right, one space after it.
 void WriteInstructionLine(RunContext& ctx, LineWriter& out, const Instruction& ins,
                           const std::string& pending) {
-  std::string_view condition = ctx.Text(ins.condition);
-  out.Write(pending);
-  if (!condition.empty()) {
-    size_t indent =
-        condition.size() < kShortCondition ? kShortConditionIndent : kLongConditionIndent;
-    out.WriteSpaces(pending.size() + 1 <= indent ? indent - pending.size() : 1);
-    out.Write(condition);
-  }
-  // A long condition without a label stands on a line of its own, so the mnemonic keeps its
-  // column. See Note [labels stay on their line] for a line that holds a label.
-  if (pending.empty() && out.LineLength() >= static_cast<size_t>(kMnemonicColumn)) {
-    out.EndLine();
-  }
-  PadToColumn(kMnemonicColumn, out);
-  out.Write(ctx.Text(ins.mnemonic));
-  if (!ins.operands.empty()) {
-    PadToColumn(kOperandColumn, out);
-    out.Write(ctx.Text(ins.operands));
-  }
-  if (!ins.effects.empty()) {
-    PadToColumn(kEffectsColumn, out);
-    out.Write(ctx.Text(ins.effects));
-  }
-  if (!ins.comment.empty()) {
-    PadToColumn(kCommentColumn, out);
-    out.Write(ctx.Text(ins.comment));
-  }
-  out.EndLine();
+  const std::string_view condition = ctx.Text(ins.condition);
+  const std::string_view mnemonic = ctx.Text(ins.mnemonic);
+  const std::string_view operands = ctx.Text(ins.operands);
+  const std::string_view effects = ctx.Text(ins.effects);
+  const std::string_view comment = ctx.Text(ins.comment);
+  // The fields, the indent of a condition, the spaces up to the comment column, a space
+  // before each field and two line ends at most.
+  const size_t room = pending.size() + condition.size() + mnemonic.size() + operands.size() +
+                      effects.size() + comment.size() + static_cast<size_t>(kCommentColumn) + 32;
+  WriteLaidOutLines(out, room, [&](LineBuilder& b) {
+    b.Write(pending);
+    if (!condition.empty()) {
+      size_t indent =
+          condition.size() < kShortCondition ? kShortConditionIndent : kLongConditionIndent;
+      b.WriteSpaces(pending.size() + 1 <= indent ? indent - pending.size() : 1);
+      b.Write(condition);
+    }
+    // A long condition without a label stands on a line of its own, so the mnemonic keeps
+    // its column. See Note [labels stay on their line] for a line that holds a label.
+    if (pending.empty() && b.LineLength() >= static_cast<size_t>(kMnemonicColumn)) {
+      b.EndLine();
+    }
+    b.PadToColumn(kMnemonicColumn);
+    b.Write(mnemonic);
+    if (!operands.empty()) {
+      b.PadToColumn(kOperandColumn);
+      b.Write(operands);
+    }
+    if (!effects.empty()) {
+      b.PadToColumn(kEffectsColumn);
+      b.Write(effects);
+    }
+    if (!comment.empty()) {
+      b.PadToColumn(kCommentColumn);
+      b.Write(comment);
+    }
+    b.EndLine();
+  });
   // Last, as pending may be the waiting label itself.
   ctx.PendingLabel.clear();
 }

@@ -51,23 +51,44 @@ void WriteZeroBytes(LineWriter& out, int64_t count) {
   }
 }
 
-// Ends an image line with its comment: the address padded to 6 characters, then the source
-// text. It begins in column 49, on a line of its own when the bytes already reach past column
-// 48. The listing line has no trailing spaces, so the comment ends in a space only where the
-// padded address stands alone; that padding is left out.
-void FinishImageLine(LineWriter& out, std::string_view address, std::string_view listing_line) {
-  const size_t comment_column = static_cast<size_t>(kCommentColumn);
-  if (out.LineLength() > comment_column) out.EndLine();
-  out.WriteSpaces(comment_column - out.LineLength());
-  out.Write("' ");
-  out.Write(address);
-  std::string_view source = SourceText(listing_line);
-  if (!source.empty()) {
-    const size_t width = static_cast<size_t>(kAddressWidth);
-    out.WriteSpaces(address.size() < width ? width - address.size() : 1);
-    out.Write(source);
-  }
-  out.EndLine();
+// Writes the image line of one code line: prefix, then each byte of the line's byte fields
+// (columns 9 and 10, 12 and 13, ... up to the first field that begins with a space), then the
+// comment: the address padded to 6 characters, then the source text. The comment begins in
+// column 49, on a line of its own when the bytes already reach past column 48. The listing
+// line has no trailing spaces, so the comment ends in a space only where the padded address
+// stands alone; that padding is left out. Counts pc on for each byte; with used, marks the
+// first byte as an opcode met.
+void WriteImageLine(LineWriter& out, std::string_view prefix, std::string_view line,
+                    std::string_view address, std::array<bool, 256>* used, int32_t* pc) {
+  // The bytes take less than twice the line, the address and the source text once.
+  const size_t room = 3 * line.size() + 128;
+  WriteLaidOutLines(out, room, [&](LineBuilder& b) {
+    b.Write(prefix);
+    for (size_t column = kFirstByteColumn; column <= line.size() && line[column - 1] != ' ';
+         column += kByteFieldStep) {
+      std::string_view field = Columns(line, column, column + 1);
+      if (column == kFirstByteColumn) {
+        if (used != nullptr) (*used)[static_cast<size_t>(HexValue(field) & 0xFF)] = true;
+        b.Write(kFirstByte);
+      } else {
+        b.Write(kNextByte);
+      }
+      b.Write(field);
+      *pc = NextAddress(*pc);
+    }
+    const size_t comment_column = static_cast<size_t>(kCommentColumn);
+    if (b.LineLength() > comment_column) b.EndLine();
+    b.WriteSpaces(comment_column - b.LineLength());
+    b.Write("' ");
+    b.Write(address);
+    std::string_view source = SourceText(line);
+    if (!source.empty()) {
+      const size_t width = static_cast<size_t>(kAddressWidth);
+      b.WriteSpaces(address.size() < width ? width - address.size() : 1);
+      b.Write(source);
+    }
+    b.EndLine();
+  });
 }
 
 // Names the numbers of the dispatch range that have no name, and the named ones that the
@@ -107,9 +128,9 @@ void WriteBytecodeImage(RunContext& ctx, LineWriter& out) {
       std::string_view address_text = line.substr(0, space);
       int32_t address = HexValue(address_text);
 
-      out.Write(prefix);
-      prefix = kLinePrefix;
       if (address != pc) {
+        out.Write(prefix);
+        prefix = kLinePrefix;
         // A gap past the address space, or from a pc below 0 that a corrupt address left, is
         // not filled.
         int64_t gap = static_cast<int64_t>(address) - pc;
@@ -123,23 +144,10 @@ void WriteBytecodeImage(RunContext& ctx, LineWriter& out) {
         }
         out.EndLine();
         pc = address;
-        out.Write(kLinePrefix);
       }
-
       bool marks_opcode = !IsDataKind(KindField(line));
-      for (size_t column = kFirstByteColumn; column <= line.size() && line[column - 1] != ' ';
-           column += kByteFieldStep) {
-        std::string_view field = Columns(line, column, column + 1);
-        if (column == kFirstByteColumn) {
-          if (marks_opcode) used[static_cast<size_t>(HexValue(field) & 0xFF)] = true;
-          out.Write(kFirstByte);
-        } else {
-          out.Write(kNextByte);
-        }
-        out.Write(field);
-        pc = NextAddress(pc);
-      }
-      FinishImageLine(out, address_text, line);
+      WriteImageLine(out, prefix, line, address_text, marks_opcode ? &used : nullptr, &pc);
+      prefix = kLinePrefix;
     }
     for (size_t n = 0; n < used.size(); ++n) {
       if (used[n]) ctx.OpcodeNames[n] = std::string(kUsedMark);

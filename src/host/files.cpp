@@ -96,8 +96,8 @@ void ReplaceFile(const std::filesystem::path& temp, const std::filesystem::path&
                  std::error_code& ec) {
 #if defined(__linux__) && defined(SYS_renameat2)
   constexpr unsigned kRenameExchange = 1u << 1;  // RENAME_EXCHANGE of renameat2
-  if (syscall(SYS_renameat2, AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(),
-              kRenameExchange) == 0) {
+  if (syscall(SYS_renameat2, AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), kRenameExchange) ==
+      0) {
     std::filesystem::remove(temp, ec);
     ec.clear();  // the new program is in place; an old copy left behind is only clutter
     return;

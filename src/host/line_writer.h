@@ -2,6 +2,7 @@
 
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -69,6 +70,39 @@ class LineWriter {
   bool BlankPending() const { return blank_pending_; }
   void SetBlankPending(bool pending) { blank_pending_ = pending; }
 
+  // Room for max bytes of whole lines that the caller lays out itself (see LineBuilder).
+  // Only at the start of a line, which is where every writer of whole lines stands. Null when
+  // max is more than the buffer holds; the caller then lays the lines out elsewhere and hands
+  // them over with WriteLines.
+  char* ReserveLines(size_t max) {
+    if (file_ == nullptr) {
+      reserved_from_ = text_.size();
+      text_.resize(text_.size() + max);
+      return text_.data() + reserved_from_;
+    }
+    if (max > kBufferSize - used_) {
+      if (max > kBufferSize) return nullptr;
+      WriteToFile(std::string_view(buffer_.get(), used_));
+      used_ = 0;
+    }
+    return buffer_.get() + used_;
+  }
+  // Takes the first bytes of the room from ReserveLines: whole lines, each ended by CR LF,
+  // none of them empty.
+  void CommitLines(size_t bytes) {
+    if (file_ == nullptr) {
+      text_.resize(reserved_from_ + bytes);
+    } else {
+      used_ += bytes;
+    }
+    if (bytes > 0) blank_pending_ = false;
+  }
+  // Writes lines as CommitLines takes them, from anywhere, at the start of a line.
+  void WriteLines(std::string_view lines) {
+    Append(lines);
+    if (!lines.empty()) blank_pending_ = false;
+  }
+
   // Hands the buffer to the file. Returns false when any write so far failed.
   bool Flush();
   bool failed() const { return failed_; }
@@ -100,10 +134,106 @@ class LineWriter {
   std::unique_ptr<char[]> buffer_;  // kBufferSize bytes, with a file
   size_t used_ = 0;
   std::string text_;
+  size_t reserved_from_ = 0;  // where the room of ReserveLines begins in text_
   size_t line_length_ = 0;
   bool ends_in_space_ = false;
   bool blank_pending_ = false;
   bool failed_ = false;
 };
+
+// Lays out lines in memory that has room for them: the room that LineWriter::ReserveLines
+// gives, or a buffer of the caller. Spaces are stored sixteen at a time, so the room must
+// reach kSlack bytes beyond the longest layout. Short texts are copied without a library
+// call: the lines of the output program are many and their fields short.
+class LineBuilder {
+ public:
+  static constexpr size_t kSlack = 16;
+
+  explicit LineBuilder(char* at) : begin_(at), end_(at), line_(at) {}
+
+  void Write(std::string_view text) {
+    const size_t n = text.size();
+    const char* from = text.data();
+    if (n >= 8 && n <= 16) {
+      uint64_t head;
+      uint64_t tail;
+      std::memcpy(&head, from, 8);
+      std::memcpy(&tail, from + n - 8, 8);
+      std::memcpy(end_, &head, 8);
+      std::memcpy(end_ + n - 8, &tail, 8);
+    } else if (n >= 4 && n < 8) {
+      uint32_t head;
+      uint32_t tail;
+      std::memcpy(&head, from, 4);
+      std::memcpy(&tail, from + n - 4, 4);
+      std::memcpy(end_, &head, 4);
+      std::memcpy(end_ + n - 4, &tail, 4);
+    } else if (n >= 2 && n < 4) {
+      uint16_t head;
+      uint16_t tail;
+      std::memcpy(&head, from, 2);
+      std::memcpy(&tail, from + n - 2, 2);
+      std::memcpy(end_, &head, 2);
+      std::memcpy(end_ + n - 2, &tail, 2);
+    } else if (n == 1) {
+      end_[0] = from[0];
+    } else if (n > 16) {
+      std::memcpy(end_, from, n);
+    }
+    end_ += n;
+  }
+  void WriteSpaces(size_t count) {
+    static constexpr char kSixteen[16] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+                                          ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+    for (size_t done = 0; done < count; done += sizeof kSixteen) {
+      std::memcpy(end_ + done, kSixteen, sizeof kSixteen);
+    }
+    end_ += count;
+  }
+  // What PadToColumn does for a LineWriter: spaces up to column characters, or one space
+  // when the line reaches that far and does not end in one already.
+  void PadToColumn(size_t column) {
+    size_t length = LineLength();
+    if (length < column) {
+      WriteSpaces(column - length);
+    } else if (length == 0 || end_[-1] != ' ') {
+      *end_++ = ' ';
+    }
+  }
+  void EndLine() {
+    end_[0] = '\r';
+    end_[1] = '\n';
+    end_ += 2;
+    line_ = end_;
+  }
+
+  size_t LineLength() const { return static_cast<size_t>(end_ - line_); }
+  // Everything laid out so far.
+  size_t size() const { return static_cast<size_t>(end_ - begin_); }
+  std::string_view text() const { return std::string_view(begin_, size()); }
+
+ private:
+  char* begin_;
+  char* end_;
+  char* line_;  // start of the line being laid out
+};
+
+// Writes the whole lines that layout(LineBuilder&) lays out, at most room bytes of them
+// without the slack, straight into out's buffer where they fit, else through a buffer of
+// their own.
+template <typename Layout>
+void WriteLaidOutLines(LineWriter& out, size_t room, Layout&& layout) {
+  room += LineBuilder::kSlack;
+  if (char* at = out.ReserveLines(room)) {
+    LineBuilder b(at);
+    layout(b);
+    out.CommitLines(b.size());
+    return;
+  }
+  std::string lines(room, ' ');
+  LineBuilder b(lines.data());
+  layout(b);
+  out.WriteLines(b.text());
+}
 
 }  // namespace veltrix

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "emit/columns.h"
 #include "host/console.h"
 #include "host/files.h"
 #include "test_support.h"
@@ -65,6 +66,58 @@ TEST(LineWriter, ReportsAFailedWrite) {
   EXPECT_TRUE(out.failed());
   out.WriteLine("later");
   EXPECT_FALSE(out.Flush());
+}
+
+// Texts of every length up to past the longest short copy, one after another, padded and
+// spaced: what the builder lays out is what the writer would write.
+TEST(LineBuilder, LaysOutWhatTheWriterWouldWrite) {
+  const std::string letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  std::string room(4096, '#');
+  LineBuilder b(room.data());
+  LineWriter expected;
+  for (size_t n = 0; n <= 40; ++n) {
+    b.Write(std::string_view(letters).substr(0, n));
+    expected.Write(std::string_view(letters).substr(0, n));
+    b.WriteSpaces(n % 19);
+    expected.WriteSpaces(n % 19);
+    b.PadToColumn(n + 5);
+    PadToColumn(static_cast<int>(n + 5), expected);
+    EXPECT_EQ(b.LineLength(), expected.LineLength());
+    b.PadToColumn(n + 5);  // reached: one space only when the line does not end in one
+    PadToColumn(static_cast<int>(n + 5), expected);
+    b.EndLine();
+    expected.EndLine();
+  }
+  b.PadToColumn(0);  // an empty line reaches column 0 and does not end in a space
+  PadToColumn(0, expected);
+  b.EndLine();
+  expected.EndLine();
+  EXPECT_EQ(b.text(), expected.text());
+}
+
+// Laid-out lines go into the buffer, into a fresh buffer when it is nearly full, and through
+// a buffer of their own when they are larger than the whole buffer.
+TEST(LineWriter, LaidOutLinesReachTheFileInOrder) {
+  test::TempDir dir;
+  FileHandle file(std::fopen((dir.path() / "out.txt").c_str(), "wb"));
+  ASSERT_TRUE(file);
+  const std::string near_full(LineWriter::kBufferSize - 10, 'x');
+  const std::string huge(LineWriter::kBufferSize + 5, 'y');
+  {
+    LineWriter out(file.get());
+    out.WriteLine(near_full);
+    for (const std::string* text : {&near_full, &huge}) {
+      WriteLaidOutLines(out, text->size() + 2, [&](LineBuilder& b) {
+        b.Write(*text);
+        b.EndLine();
+      });
+    }
+    EXPECT_FALSE(out.BlankPending());
+    out.WriteLine("end");
+    EXPECT_TRUE(out.Flush());
+  }
+  file.reset();
+  EXPECT_EQ(dir.Read("out.txt"), near_full + "\r\n" + near_full + "\r\n" + huge + "\r\nend\r\n");
 }
 
 TEST(Console, LinesAndScreenLinesEndWithCrLf) {

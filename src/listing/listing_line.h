@@ -2,6 +2,7 @@
 
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -51,13 +52,19 @@ bool IsEndLine(std::string_view line);
 // True for "0123456789ABCDEF": the first character of a code line.
 inline bool IsUpperHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }
 
+// The value of each byte as a hexadecimal digit in either case, -1 for any other byte.
+inline constexpr auto kHexDigitValues = [] {
+  std::array<int8_t, 256> values{};
+  for (int c = 0; c < 256; ++c) {
+    values[static_cast<size_t>(c)] = c >= '0' && c <= '9'   ? static_cast<int8_t>(c - '0')
+                                     : c >= 'A' && c <= 'F' ? static_cast<int8_t>(c - 'A' + 10)
+                                     : c >= 'a' && c <= 'f' ? static_cast<int8_t>(c - 'a' + 10)
+                                                            : int8_t{-1};
+  }
+  return values;
+}();
 // The value of a hexadecimal digit in either case, -1 for any other character.
-inline int HexDigitValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
+inline int HexDigitValue(char c) { return kHexDigitValues[static_cast<unsigned char>(c)]; }
 // The value of the hexadecimal digits (either case) that text begins with, 0 when it begins
 // with none. Wraps to a signed 32-bit value, however many digits there are.
 inline int32_t HexValue(std::string_view text) {
