@@ -18,8 +18,12 @@ import tempfile
 OPTIONS = ["/SPIN/HYDRA/XTAL1/PLL16X/80MHZ"]
 RUN_ONCE = None  # path of the run_once program, set from the command line
 SIZES = [10**4, 10**5, 10**6]
-# Runs of each command per size: small inputs vary more, large ones take longer.
-RUNS = {10**4: 41, 10**5: 15, 10**6: 7}
+# The runs go in rounds, so that a change in the machine's speed during the measurement (a
+# shared host speeds up and slows down over tens of seconds) reaches every size alike: each
+# round runs both commands at 10^4, every third round also at 10^5, every sixth also at 10^6.
+ROUNDS = 45
+EVERY = {10**4: 1, 10**5: 3, 10**6: 6}
+RUNS = {n: len(range(0, ROUNDS, EVERY[n])) for n in SIZES}  # 45, 15 and 8 runs
 
 # The targets: veltrix/cat at 10^6 and at 10^4, T(10^6)/T(10^5), peak RSS / input bytes.
 MAX_RATIO_LARGE = 8.0
@@ -38,54 +42,78 @@ def spawn(argv, stdout_path, stderr_path):
     return float(seconds), int(code), int(rss)
 
 
-def measure_size(n, veltrix, make_inputs, work):
+def make_size(n, make_inputs, work):
+    """Writes the inputs for size n into a directory of their own and returns its state."""
     directory = tempfile.mkdtemp(prefix=f"n{n}-", dir=work)
     status = os.spawnv(os.P_WAIT, make_inputs, [make_inputs, directory, str(n)])
     if status != 0:
         sys.exit(f"make_inputs failed for N = {n}")
     input_bytes = sum(os.path.getsize(os.path.join(directory, f))
                       for f in ("bench.Lst", "Kernel.Spin"))
-    os.chdir(directory)
+    return {"n": n, "dir": directory, "input": input_bytes, "veltrix_times": [],
+            "cat_times": [], "rss": 0}
+
+
+def run_pair(size, veltrix, run, record=True):
+    """Runs veltrix and cat once each in the directory of size, in an order that alternates
+    with run, and records their times unless record is false."""
+    n = size["n"]
+    os.chdir(size["dir"])
     veltrix_argv = [veltrix, "bench"] + OPTIONS
     cat_argv = ["cat", "bench.Lst", "Kernel.Spin"]
-    # One run of each first, so both find the inputs in the page cache.
-    spawn(veltrix_argv, "veltrix.out", "veltrix.err")
-    spawn(cat_argv, "cat.out", "cat.err")
-    veltrix_times, cat_times, peak_rss = [], [], 0
-    for run in range(RUNS[n]):
-        # Alternate which command goes first, so neither always runs on a warmer machine.
-        order = [("veltrix", veltrix_argv), ("cat", cat_argv)]
-        if run % 2:
-            order.reverse()
-        for name, argv in order:
-            if name == "veltrix":
-                seconds, code, rss = spawn(argv, "veltrix.out", "veltrix.err")
-                if code != 0:
-                    sys.exit(f"veltrix ended with status {code} at N = {n}; see {directory}")
-                veltrix_times.append(seconds)
-                peak_rss = max(peak_rss, rss)
-            else:
-                seconds, code, _ = spawn(argv, "cat.out", "cat.err")
-                if code != 0:
-                    sys.exit(f"cat ended with status {code} at N = {n}")
-                cat_times.append(seconds)
+    # Alternate which command goes first, so neither always runs on a warmer machine.
+    order = [("veltrix", veltrix_argv), ("cat", cat_argv)]
+    if run % 2:
+        order.reverse()
+    for name, argv in order:
+        if name == "veltrix":
+            seconds, code, rss = spawn(argv, "veltrix.out", "veltrix.err")
+            if code != 0:
+                sys.exit(f"veltrix ended with status {code} at N = {n}; see {size['dir']}")
+            if record:
+                size["veltrix_times"].append(seconds)
+                size["rss"] = max(size["rss"], rss)
+        else:
+            seconds, code, _ = spawn(argv, "cat.out", "cat.err")
+            if code != 0:
+                sys.exit(f"cat ended with status {code} at N = {n}")
+            if record:
+                size["cat_times"].append(seconds)
+
+
+def summarize(size):
+    """The figures of one size once its runs are done."""
+    os.chdir(size["dir"])
     output_bytes = os.path.getsize("bench.Spin") if os.path.exists("bench.Spin") else 0
     with open("veltrix.out", "rb") as f:
         messages = f.read().count(b"\n")
     with open("veltrix.err", "rb") as f:
         screen = f.read().count(b"\n")
-    os.chdir(work)
     return {
-        "n": n,
-        "input": input_bytes,
+        "n": size["n"],
+        "input": size["input"],
         "output": output_bytes,
-        "veltrix": statistics.median(veltrix_times),
-        "cat": statistics.median(cat_times),
-        "rss": peak_rss,
+        "veltrix": statistics.median(size["veltrix_times"]),
+        "cat": statistics.median(size["cat_times"]),
+        "rss": size["rss"],
         "messages": messages,
         "screen": screen,
-        "dir": directory,
+        "dir": size["dir"],
     }
+
+
+def measure(veltrix, make_inputs, work):
+    sizes = [make_size(n, make_inputs, work) for n in SIZES]
+    # One run of each first, so both find the inputs in the page cache.
+    for size in sizes:
+        run_pair(size, veltrix, 0, record=False)
+    for run in range(ROUNDS):
+        for size in sizes:
+            if run % EVERY[size["n"]] == 0:
+                run_pair(size, veltrix, run // EVERY[size["n"]])
+    results = [summarize(size) for size in sizes]
+    os.chdir(work)
+    return results
 
 
 def main():
@@ -103,10 +131,10 @@ def main():
     work = os.path.abspath(args.work) if args.work else tempfile.mkdtemp(prefix="veltrix-bench-")
     os.makedirs(work, exist_ok=True)
 
-    results = [measure_size(n, veltrix, make_inputs, work) for n in SIZES]
+    results = measure(veltrix, make_inputs, work)
 
     print(f"veltrix {' '.join(OPTIONS)} against cat of the same two files; "
-          f"medians of {', '.join(str(RUNS[n]) for n in SIZES)} interleaved runs")
+          f"medians of {', '.join(str(RUNS[n]) for n in SIZES)} runs, interleaved in {ROUNDS} rounds")
     print(f"{'N':>9} {'input MB':>9} {'output MB':>10} {'veltrix ms':>11} {'cat ms':>8} "
           f"{'veltrix/cat':>12} {'peak RSS MB':>12} {'RSS/input':>10} {'stdout':>7} {'stderr':>7}")
     for r in results:

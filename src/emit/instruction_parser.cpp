@@ -3,7 +3,6 @@
 #include "emit/instruction_parser.h"
 
 #include <cstdint>
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -15,10 +14,30 @@ namespace {
 // An operand field that begins with this jumps a number of instructions forward.
 constexpr std::string_view kRelativeJump = "#$+";
 constexpr std::string_view kDigits = "0123456789";
-// Mnemonics the checks treat alike, in upper case.
-constexpr std::string_view kJumps[] = {"JMP", "CALL"};
-constexpr std::string_view kRegisterJumps[] = {"TJZ", "TJNZ", "DJNZ", "JMPRET"};
-constexpr std::string_view kDataAndPlacement[] = {"BYTE", "WORD", "LONG", "ORG", "RES", "FIT"};
+
+// The groups of mnemonics that the checks treat alike.
+enum class MnemonicGroup { kOther, kJump, kRegisterJump, kDataOrPlacement };
+
+// Mnemonics of each group, in upper case.
+struct GroupMember {
+  std::string_view name;
+  MnemonicGroup group;
+};
+constexpr GroupMember kGroupMembers[] = {
+    {"JMP", MnemonicGroup::kJump},
+    {"CALL", MnemonicGroup::kJump},
+    {"TJZ", MnemonicGroup::kRegisterJump},
+    {"TJNZ", MnemonicGroup::kRegisterJump},
+    {"DJNZ", MnemonicGroup::kRegisterJump},
+    {"JMPRET", MnemonicGroup::kRegisterJump},
+    {"BYTE", MnemonicGroup::kDataOrPlacement},
+    {"WORD", MnemonicGroup::kDataOrPlacement},
+    {"LONG", MnemonicGroup::kDataOrPlacement},
+    {"ORG", MnemonicGroup::kDataOrPlacement},
+    {"RES", MnemonicGroup::kDataOrPlacement},
+    {"FIT", MnemonicGroup::kDataOrPlacement},
+};
+constexpr size_t kLongestGroupMember = 6;
 
 // One instruction line split into its fields, before the checks and rewrites.
 struct Fields {
@@ -47,12 +66,20 @@ size_t WordLength(std::string_view text) {
   return i;
 }
 
-// True when word, in any letter case, is one of the upper-case words.
-bool IsOneOf(std::string_view word, std::span<const std::string_view> words) {
-  for (std::string_view w : words) {
-    if (EqualsUpperAscii(word, w)) return true;
+// The group of a mnemonic in any letter case. Every assembly line asks, so the mnemonic is
+// put in upper case once, and only members of its length are compared.
+MnemonicGroup GroupOf(std::string_view mnemonic) {
+  if (mnemonic.size() > kLongestGroupMember) return MnemonicGroup::kOther;
+  char upper[kLongestGroupMember];
+  for (size_t i = 0; i < mnemonic.size(); ++i) {
+    char c = mnemonic[i];
+    upper[i] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
   }
-  return false;
+  const std::string_view word(upper, mnemonic.size());
+  for (const GroupMember& member : kGroupMembers) {
+    if (member.name == word) return member.group;
+  }
+  return MnemonicGroup::kOther;
 }
 
 // True for a character that starts a literal value where a register is expected.
@@ -191,14 +218,15 @@ void AddInstruction(RunContext& ctx, const Fields& f) {
   std::string_view o = f.operands;  // the operand field as the checks see it
   std::string_view stored = f.operands;
   std::string unstarred;
-  if (IsOneOf(m, kJumps)) {
+  const MnemonicGroup group = GroupOf(m);
+  if (group == MnemonicGroup::kJump) {
     // "*" marks a jump through a register on purpose; it is dropped from the output.
     if (o.starts_with('*')) {
       stored = o.substr(1);
     } else if (!o.starts_with('#')) {
       Warn(ctx, UpperAscii(m) + " via register without #");
     }
-  } else if (IsOneOf(m, kRegisterJumps) && !Contains(o, ",#")) {
+  } else if (group == MnemonicGroup::kRegisterJump && !Contains(o, ",#")) {
     // ",*" marks a register target on purpose; its "*" goes for the checks and the output.
     size_t star = o.find(",*");
     if (star != std::string_view::npos) {
@@ -209,7 +237,7 @@ void AddInstruction(RunContext& ctx, const Fields& f) {
     }
   }
   if (Contains(o, ",#k_")) Warn(ctx, "Use of constant using #k_");
-  if (!IsOneOf(m, kDataAndPlacement) && LooksLiteral(o)) {
+  if (group != MnemonicGroup::kDataOrPlacement && LooksLiteral(o)) {
     Warn(ctx, "Suspicious " + UpperAscii(m) + " " + std::string(o));
   }
 
