@@ -32,8 +32,8 @@ TempDir::TempDir() {
   std::random_device random;
   std::filesystem::path base = std::filesystem::temp_directory_path();
   for (;;) {
-    path_ = base / ("veltrix-test-" + std::to_string(getpid()) + "-" +
-                    std::to_string(counter++) + "-" + std::to_string(random() % 100000));
+    path_ = base / ("veltrix-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++) +
+                    "-" + std::to_string(random() % 100000));
     if (std::filesystem::create_directory(path_)) break;
   }
 }
@@ -52,7 +52,9 @@ void TempDir::Write(std::string_view name, std::string_view content) const {
   if (!out) throw std::runtime_error("cannot write test file " + std::string(name));
 }
 
-std::string TempDir::Read(std::string_view name) const { return ReadWhole(path_ / std::string(name)); }
+std::string TempDir::Read(std::string_view name) const {
+  return ReadWhole(path_ / std::string(name));
+}
 
 bool TempDir::Exists(std::string_view name) const {
   return std::filesystem::exists(path_ / std::string(name));
