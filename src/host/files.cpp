@@ -95,9 +95,13 @@ bool Writable(const std::filesystem::path& path) {
 void ReplaceFile(const std::filesystem::path& temp, const std::filesystem::path& target,
                  std::error_code& ec) {
 #if defined(__linux__) && defined(SYS_renameat2)
+  // Only a regular file is swapped out: a rename refuses to replace a directory, and a link
+  // is replaced by it, not followed.
   constexpr unsigned kRenameExchange = 1u << 1;  // RENAME_EXCHANGE of renameat2
-  if (syscall(SYS_renameat2, AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), kRenameExchange) ==
-      0) {
+  struct stat old_file {};
+  if (lstat(target.c_str(), &old_file) == 0 && S_ISREG(old_file.st_mode) &&
+      syscall(SYS_renameat2, AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), kRenameExchange) ==
+          0) {
     std::filesystem::remove(temp, ec);
     ec.clear();  // the new program is in place; an old copy left behind is only clutter
     return;

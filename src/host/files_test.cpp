@@ -156,6 +156,44 @@ TEST(AtomicFile, DroppedWithoutCommitLeavesNoTrace) {
   EXPECT_EQ(d.dir.Read("prog.Spin"), "old");
 }
 
+TEST(AtomicFile, CommitWritesANewFile) {
+  Dir d({});
+  AtomicFile file(d.host, "new.Spin");
+  ASSERT_TRUE(file.ok());
+  file.writer().WriteLine("first");
+  EXPECT_TRUE(file.Commit());
+  EXPECT_EQ(d.dir.Files(), std::vector<std::string>{"new.Spin"});
+  EXPECT_EQ(d.dir.Read("new.Spin"), "first\r\n");
+}
+
+// Only a regular file is replaced by swapping names: a directory of the target's name stays
+// where it is, with its content, and a link is replaced itself, its file left alone.
+TEST(AtomicFile, ReplacesNeitherADirectoryNorThroughALink) {
+  Dir d({});
+  std::filesystem::create_directories(d.dir.path() / "prog.Spin" / "sub");
+  d.dir.Write("prog.Spin/sub/keep", "kept");
+  {
+    AtomicFile file(d.host, "prog.Spin");
+    ASSERT_TRUE(file.ok());
+    file.writer().WriteLine("new");
+    EXPECT_FALSE(file.Commit());
+  }
+  EXPECT_EQ(d.dir.Files(), std::vector<std::string>{"prog.Spin"});
+  EXPECT_EQ(d.dir.Read("prog.Spin/sub/keep"), "kept");
+
+  d.dir.Write("target.txt", "target");
+  std::filesystem::create_symlink("target.txt", d.dir.path() / "link.Spin");
+  {
+    AtomicFile file(d.host, "link.Spin");
+    ASSERT_TRUE(file.ok());
+    file.writer().WriteLine("new");
+    EXPECT_TRUE(file.Commit());
+  }
+  EXPECT_FALSE(std::filesystem::is_symlink(d.dir.path() / "link.Spin"));
+  EXPECT_EQ(d.dir.Read("link.Spin"), "new\r\n");
+  EXPECT_EQ(d.dir.Read("target.txt"), "target");
+}
+
 TEST(AtomicFile, NotOkWhenTheDirectoryIsMissing) {
   test::TempDir dir;
   Console console(Console::Capture{});
