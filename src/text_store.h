@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <limits>
-#include <string>
+#include <memory>
 #include <string_view>
+
+#include "short_copy.h"
 
 namespace veltrix {
 
@@ -23,33 +26,68 @@ struct TextRef {
 // so the members are defined where the compiler can inline them.
 class TextStore {
  public:
+  TextStore() = default;
+  TextStore(const TextStore&) = delete;
+  TextStore& operator=(const TextStore&) = delete;
+
   // Appends text and returns where it is. A text that would take the store past 4 GiB is
   // kept as the empty text and sets overflowed().
   TextRef Add(std::string_view text) {
-    if (text.empty()) return {};
-    if (text.size() > kLimit - data_.size()) {
-      overflowed_ = true;
-      return {};
+    char* at = Room(text.size());
+    if (at == nullptr) return {};
+    CopyShortText(at, text.data(), text.size());
+    return Added(text.size());
+  }
+  // Appends text in upper case (ASCII letters only), as Add does.
+  TextRef AddUpperAscii(std::string_view text) {
+    char* at = Room(text.size());
+    if (at == nullptr) return {};
+    for (size_t i = 0; i < text.size(); ++i) {
+      char c = text[i];
+      at[i] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
     }
-    TextRef ref{static_cast<uint32_t>(data_.size()), static_cast<uint32_t>(text.size())};
-    data_.append(text);
-    return ref;
+    return Added(text.size());
   }
   // Makes room for bytes more of text at once (never beyond 4 GiB in all), so that the store
   // does not grow, and copy itself, step by step. The pages of the room are only taken as
   // texts fill them.
-  void Reserve(size_t bytes) {
-    data_.reserve(data_.size() + std::min(bytes, kLimit - data_.size()));
-  }
+  void Reserve(size_t bytes) { Grow(size_ + std::min(bytes, kLimit - size_)); }
   std::string_view Get(TextRef ref) const {
-    return std::string_view(data_).substr(ref.pos, ref.len);
+    if (ref.len == 0) return {};
+    return std::string_view(data_.get() + ref.pos, ref.len);
   }
   bool overflowed() const { return overflowed_; }
 
  private:
   static constexpr size_t kLimit = std::numeric_limits<uint32_t>::max();
+  static constexpr size_t kFirstCapacity = 4096;
 
-  std::string data_;
+  // Where n more bytes go, or null for an empty text and for one past the limit.
+  char* Room(size_t n) {
+    if (n == 0) return nullptr;
+    if (n > kLimit - size_) {
+      overflowed_ = true;
+      return nullptr;
+    }
+    if (n > capacity_ - size_) Grow(std::max({size_ + n, 2 * capacity_, kFirstCapacity}));
+    return data_.get() + size_;
+  }
+  TextRef Added(size_t n) {
+    TextRef ref{static_cast<uint32_t>(size_), static_cast<uint32_t>(n)};
+    size_ += n;
+    return ref;
+  }
+  void Grow(size_t capacity) {
+    capacity = std::min(capacity, kLimit);
+    if (capacity <= capacity_) return;
+    std::unique_ptr<char[]> bigger = std::make_unique_for_overwrite<char[]>(capacity);
+    if (size_ > 0) std::memcpy(bigger.get(), data_.get(), size_);
+    data_ = std::move(bigger);
+    capacity_ = capacity;
+  }
+  std::unique_ptr<char[]> data_;
+  size_t size_ = 0;
+  size_t capacity_ = 0;
   bool overflowed_ = false;
 };
 

@@ -212,7 +212,7 @@ void AddInstruction(RunContext& ctx, const Fields& f) {
     ctx.Instructions.push_back(ins);
     return;
   }
-  if (!f.condition.empty()) ins.condition = ctx.Texts.Add(UpperAscii(f.condition));
+  if (!f.condition.empty()) ins.condition = ctx.Texts.AddUpperAscii(f.condition);
 
   const std::string_view m = f.mnemonic;
   std::string_view o = f.operands;  // the operand field as the checks see it

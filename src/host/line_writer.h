@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "short_copy.h"
+
 namespace veltrix {
 
 // Collects lines in a buffer and hands it to the file in big writes; it never flushes per
@@ -144,7 +146,7 @@ class LineWriter {
 // Lays out lines in memory that has room for them: the room that LineWriter::ReserveLines
 // gives, or a buffer of the caller. Spaces are stored sixteen at a time, so the room must
 // reach kSlack bytes beyond the longest layout. Short texts are copied without a library
-// call: the lines of the output program are many and their fields short.
+// call (CopyShortText): the lines of the output program are many and their fields short.
 class LineBuilder {
  public:
   static constexpr size_t kSlack = 16;
@@ -152,35 +154,8 @@ class LineBuilder {
   explicit LineBuilder(char* at) : begin_(at), end_(at), line_(at) {}
 
   void Write(std::string_view text) {
-    const size_t n = text.size();
-    const char* from = text.data();
-    if (n >= 8 && n <= 16) {
-      uint64_t head;
-      uint64_t tail;
-      std::memcpy(&head, from, 8);
-      std::memcpy(&tail, from + n - 8, 8);
-      std::memcpy(end_, &head, 8);
-      std::memcpy(end_ + n - 8, &tail, 8);
-    } else if (n >= 4 && n < 8) {
-      uint32_t head;
-      uint32_t tail;
-      std::memcpy(&head, from, 4);
-      std::memcpy(&tail, from + n - 4, 4);
-      std::memcpy(end_, &head, 4);
-      std::memcpy(end_ + n - 4, &tail, 4);
-    } else if (n >= 2 && n < 4) {
-      uint16_t head;
-      uint16_t tail;
-      std::memcpy(&head, from, 2);
-      std::memcpy(&tail, from + n - 2, 2);
-      std::memcpy(end_, &head, 2);
-      std::memcpy(end_ + n - 2, &tail, 2);
-    } else if (n == 1) {
-      end_[0] = from[0];
-    } else if (n > 16) {
-      std::memcpy(end_, from, n);
-    }
-    end_ += n;
+    CopyShortText(end_, text.data(), text.size());
+    end_ += text.size();
   }
   void WriteSpaces(size_t count) {
     static constexpr char kSixteen[16] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',

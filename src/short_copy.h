@@ -1,0 +1,41 @@
+// short_copy.h - copies of the short texts that tables and output lines are made of.
+
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+namespace veltrix {
+
+// Copies n bytes. Most texts here are field texts of a few bytes: up to 16 bytes go in two
+// overlapping moves of one size, without a library call.
+inline void CopyShortText(char* to, const char* from, size_t n) {
+  if (n >= 8 && n <= 16) {
+    uint64_t head;
+    uint64_t tail;
+    std::memcpy(&head, from, 8);
+    std::memcpy(&tail, from + n - 8, 8);
+    std::memcpy(to, &head, 8);
+    std::memcpy(to + n - 8, &tail, 8);
+  } else if (n >= 4 && n < 8) {
+    uint32_t head;
+    uint32_t tail;
+    std::memcpy(&head, from, 4);
+    std::memcpy(&tail, from + n - 4, 4);
+    std::memcpy(to, &head, 4);
+    std::memcpy(to + n - 4, &tail, 4);
+  } else if (n >= 2 && n < 4) {
+    uint16_t head;
+    uint16_t tail;
+    std::memcpy(&head, from, 2);
+    std::memcpy(&tail, from + n - 2, 2);
+    std::memcpy(to, &head, 2);
+    std::memcpy(to + n - 2, &tail, 2);
+  } else if (n == 1) {
+    to[0] = from[0];
+  } else if (n > 16) {
+    std::memcpy(to, from, n);
+  }
+}
+
+}  // namespace veltrix
