@@ -2,9 +2,10 @@
 """measure.py - times veltrix and cat on the same generated inputs, interleaved.
 
 For each size N it writes a listing of N code lines and a kernel template of N lines with
-make_inputs, runs `veltrix bench OPTIONS` and `cat bench.Lst Kernel.Spin > cat.out` in turn in
-that directory, and prints the median wall times, their ratio, the growth from 10^5 to 10^6
-and veltrix's peak resident memory over the input bytes. Exits with status 1 when a target is
+make_inputs into a directory of its own. Then, in rounds that take in every size, it runs
+`veltrix bench OPTIONS` and `cat bench.Lst Kernel.Spin > cat.out` in turn in those directories,
+and prints the median wall times, their ratio, the growth from 10^5 to 10^6 and veltrix's peak
+resident memory over the input bytes. Exits with status 1 when a target is
 missed or a run fails.
 """
 
