@@ -52,6 +52,11 @@ inline std::string Opc(const std::string& number, const std::string& name) {
 }
 // The end line of a listing.
 inline std::string ListingEnd() { return Lst("", Sp(8) + "END"); }
+// A kernel template: a heading line, the marker line, then body; each line ended by CR LF.
+inline std::string KernelTemplate(std::vector<std::string> body) {
+  body.insert(body.begin(), {"' kernel template for the test", "' <<KERNEL FOR LCC>>"});
+  return CrLf(body);
+}
 
 // The content of a file in the source tree (path relative to the repository root).
 std::string ReadSourceFile(std::string_view relative_path);

@@ -34,6 +34,7 @@ namespace veltrix {
 namespace {
 using namespace std::string_literals;
 using test::CrLf;
+using test::KernelTemplate;
 using test::ReadSourceFile;
 using test::TempDir;
 
@@ -165,13 +166,6 @@ std::string Lst(std::string left, std::string_view source = {}) {
   return left + std::string(source);
 }
 
-// A kernel template: a first line, the marker, then body.
-std::string Kernel(const std::vector<std::string>& body) {
-  std::vector<std::string> lines = {"' kernel template for the test", "' <<KERNEL FOR LCC>>"};
-  lines.insert(lines.end(), body.begin(), body.end());
-  return CrLf(lines);
-}
-
 // The small listing and kernel template of the fixtures, in dir.
 void WriteFixtures(const TempDir& dir) {
   dir.Write("prog.Lst", ReadSourceFile(std::string(kFixtures) + "prog.Lst"));
@@ -222,6 +216,16 @@ void ExpectWholeProgram(const TempDir& dir, const Ended& run) {
   ASSERT_TRUE(run.exited) << "signal " << run.signal;
   EXPECT_EQ(run.status, 0);
   EXPECT_TRUE(IsCrLfLines(dir.Read("prog.Spin")));
+  EXPECT_EQ(StrayFiles(dir, kInputsAndProgram), std::vector<std::string>{});
+}
+
+// A run refused to write the program: it ended by itself with status 1 and "Cannot write
+// prog.Spin", the old program as it was and nothing else beside the inputs.
+void ExpectOldProgramKept(const TempDir& dir, const Ended& run) {
+  ASSERT_TRUE(run.exited) << "signal " << run.signal;
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, CrLf({"", "Cannot write prog.Spin"}));
+  EXPECT_TRUE(SameBytes(dir.Read("prog.Spin"), "old program\r\n"));
   EXPECT_EQ(StrayFiles(dir, kInputsAndProgram), std::vector<std::string>{});
 }
 
@@ -285,9 +289,10 @@ TEST(BadInput, NulBytesPassThroughUnchanged) {
                             Lst("0000    00", "v\0ar:   BYTE    0"s),
                             Lst("", "        END"),
                         }));
-  dir.Write("Kernel.Spin",
-            Kernel({"PUB main", "  x := 1 ' \0 here"s, "DAT", "' <<INSERT OPCTABLE>>", "' <<END>>",
-                    "' <<INSERT VARNAMES>>", "' <<END>>", "n\0l             nop"s}));
+  dir.Write(
+      "Kernel.Spin",
+      KernelTemplate({"PUB main", "  x := 1 ' \0 here"s, "DAT", "' <<INSERT OPCTABLE>>",
+                      "' <<END>>", "' <<INSERT VARNAMES>>", "' <<END>>", "n\0l             nop"s}));
   Ended run = RunIn(dir, {"prog"});
   ASSERT_TRUE(run.exited) << "signal " << run.signal;
   EXPECT_EQ(run.status, 0);
@@ -306,7 +311,7 @@ TEST(BadInput, TenMegabyteLinesPassThrough) {
   {
     TempDir dir;
     WriteFixtures(dir);
-    dir.Write("Kernel.Spin", Kernel({"PUB main", "  " + long_text, "  return"}));
+    dir.Write("Kernel.Spin", KernelTemplate({"PUB main", "  " + long_text, "  return"}));
     Ended run = RunIn(dir, {"prog"});
     ASSERT_TRUE(run.exited) << "signal " << run.signal;
     EXPECT_EQ(run.status, 0);
@@ -317,7 +322,7 @@ TEST(BadInput, TenMegabyteLinesPassThrough) {
     TempDir dir;
     WriteFixtures(dir);
     dir.Write("prog.Lst", CrLf({Lst("0000    C0", "        " + long_text)}));
-    dir.Write("Kernel.Spin", Kernel({"DAT", "' <<INSERT LCCCODE>>", "' <<END>>"}));
+    dir.Write("Kernel.Spin", KernelTemplate({"DAT", "' <<INSERT LCCCODE>>", "' <<END>>"}));
     Ended run = RunIn(dir, {"prog"});
     ASSERT_TRUE(run.exited) << "signal " << run.signal;
     EXPECT_EQ(run.status, 0);
@@ -393,7 +398,7 @@ TEST(BadInput, HundredThousandNestedLevels) {
   }
   TempDir dir;
   WriteFixtures(dir);
-  dir.Write("Kernel.Spin", Kernel(body));
+  dir.Write("Kernel.Spin", KernelTemplate(body));
   Ended run = RunIn(dir, {"prog", "/SPIN"});
   ASSERT_TRUE(run.exited) << "signal " << run.signal;
   EXPECT_EQ(run.status, 0);
@@ -413,7 +418,7 @@ TEST(BadInput, HundredThousandUnbalancedEnds) {
   body.push_back("' still a comment");
   TempDir dir;
   WriteFixtures(dir);
-  dir.Write("Kernel.Spin", Kernel(body));
+  dir.Write("Kernel.Spin", KernelTemplate(body));
   Ended run = RunIn(dir, {"prog", "/LOG"});
   ASSERT_TRUE(run.exited) << "signal " << run.signal;
   EXPECT_EQ(run.status, 0);
@@ -485,7 +490,7 @@ TEST(BadInput, AddressesBeyondTheImageAreNotFilled) {
     SCOPED_TRACE(far_line);
     TempDir dir;
     dir.Write("prog.Lst", CrLf({Lst("0000    C0", "        PUSH"), far_line, next}));
-    dir.Write("Kernel.Spin", Kernel(kernel));
+    dir.Write("Kernel.Spin", KernelTemplate(kernel));
     long own_rss = OwnRssKib();
     Ended run = RunIn(dir, {"prog"});
     ASSERT_TRUE(run.exited) << "signal " << run.signal;
@@ -499,7 +504,7 @@ TEST(BadInput, AddressesBeyondTheImageAreNotFilled) {
   TempDir dir;
   dir.Write("prog.Lst",
             CrLf({Lst("0000    C0", "        PUSH"), Lst("10000   C1", "        ADD")}));
-  dir.Write("Kernel.Spin", Kernel(kernel));
+  dir.Write("Kernel.Spin", KernelTemplate(kernel));
   Ended run = RunIn(dir, {"prog"});
   ASSERT_TRUE(run.exited) << "signal " << run.signal;
   EXPECT_EQ(run.err, "");
@@ -522,11 +527,7 @@ TEST(BadInput, UnwritableDirectory) {
   launch.as_nobody = true;
   Ended run = RunWith(dir.path(), {"prog"}, launch);
   fs::permissions(dir.path(), fs::perms::owner_all, fs::perm_options::add);
-  ASSERT_TRUE(run.exited) << "signal " << run.signal;
-  EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.out, CrLf({"", "Cannot write prog.Spin"}));
-  EXPECT_TRUE(SameBytes(dir.Read("prog.Spin"), "old program\r\n"));
-  EXPECT_EQ(StrayFiles(dir, kInputsAndProgram), std::vector<std::string>{});
+  ExpectOldProgramKept(dir, run);
 }
 
 // An existing program that is read-only is the user's: "Cannot write prog.Spin", status 1,
@@ -542,11 +543,7 @@ TEST(BadInput, ReadOnlyProgramIsNotReplaced) {
   Launch launch;
   launch.as_nobody = true;
   Ended run = RunWith(dir.path(), {"prog"}, launch);
-  ASSERT_TRUE(run.exited) << "signal " << run.signal;
-  EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.out, CrLf({"", "Cannot write prog.Spin"}));
-  EXPECT_TRUE(SameBytes(dir.Read("prog.Spin"), "old program\r\n"));
-  EXPECT_EQ(StrayFiles(dir, kInputsAndProgram), std::vector<std::string>{});
+  ExpectOldProgramKept(dir, run);
 }
 
 // A write that fails part way, here at a file-size limit of 64 KiB with the signal that the
@@ -560,11 +557,7 @@ TEST(BadInput, WriteFailurePartWayKeepsTheOldProgram) {
   Launch launch;
   launch.file_size_limit = 64 * 1024;
   Ended run = RunWith(dir.path(), {"prog"}, launch);
-  ASSERT_TRUE(run.exited) << "signal " << run.signal;
-  EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.out, CrLf({"", "Cannot write prog.Spin"}));
-  EXPECT_TRUE(SameBytes(dir.Read("prog.Spin"), "old program\r\n"));
-  EXPECT_EQ(StrayFiles(dir, kInputsAndProgram), std::vector<std::string>{});
+  ExpectOldProgramKept(dir, run);
 }
 
 // Standard output that goes nowhere (a pipe whose reader has gone, a closed descriptor, a full

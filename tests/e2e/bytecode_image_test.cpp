@@ -37,9 +37,7 @@ Built BuildProgram(const std::vector<std::string>& listing,
                    const std::vector<std::string>& kernel_body) {
   TempDir dir;
   dir.Write("prog.Lst", CrLf(listing));
-  std::vector<std::string> kernel = {"' kernel template for the test", "' <<KERNEL FOR LCC>>"};
-  kernel.insert(kernel.end(), kernel_body.begin(), kernel_body.end());
-  dir.Write("Kernel.Spin", CrLf(kernel));
+  dir.Write("Kernel.Spin", test::KernelTemplate(kernel_body));
   return {RunVeltrix(dir.path(), {"prog"}), dir.Read("prog.Spin")};
 }
 

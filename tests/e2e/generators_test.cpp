@@ -11,6 +11,7 @@
 namespace veltrix {
 namespace {
 using test::CrLf;
+using test::KernelTemplate;
 using test::Lst;
 using test::Opc;
 using test::RunResult;
@@ -19,12 +20,6 @@ using test::Sp;
 using test::TempDir;
 
 const std::string kEnd = test::ListingEnd();
-
-// A kernel template: a heading line, the marker, then body.
-std::string Kernel(std::vector<std::string> body) {
-  body.insert(body.begin(), {"' kernel template for the test", "' <<KERNEL FOR LCC>>"});
-  return CrLf(body);
-}
 
 struct Built {
   RunResult run;
@@ -36,7 +31,7 @@ Built BuildProgram(const std::string& name, const std::vector<std::string>& list
                    const std::vector<std::string>& args) {
   TempDir dir;
   dir.Write(name + ".Lst", CrLf(listing));
-  dir.Write("Kernel.Spin", Kernel(kernel_body));
+  dir.Write("Kernel.Spin", KernelTemplate(kernel_body));
   Built built{RunVeltrix(dir.path(), args), dir.Read(name + ".Spin")};
   return built;
 }
