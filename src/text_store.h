@@ -9,6 +9,7 @@
 #include <memory>
 #include <string_view>
 
+#include "ascii.h"
 #include "short_copy.h"
 
 namespace veltrix {
@@ -42,10 +43,7 @@ class TextStore {
   TextRef AddUpperAscii(std::string_view text) {
     char* at = Room(text.size());
     if (at == nullptr) return {};
-    for (size_t i = 0; i < text.size(); ++i) {
-      char c = text[i];
-      at[i] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-    }
+    for (size_t i = 0; i < text.size(); ++i) at[i] = UpperAsciiChar(text[i]);
     return Added(text.size());
   }
   // Makes room for bytes more of text at once (never beyond 4 GiB in all), so that the store

@@ -19,9 +19,7 @@ std::string NumberText(int32_t n) { return std::to_string(n); }
 
 std::string UpperAscii(std::string_view text) {
   std::string upper(text);
-  for (char& c : upper) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
+  for (char& c : upper) c = UpperAsciiChar(c);
   return upper;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "ascii.h"
 #include "run_context.h"
 
 namespace veltrix {
@@ -24,9 +25,7 @@ std::string UpperAscii(std::string_view text);
 inline bool EqualsUpperAscii(std::string_view text, std::string_view upper) {
   if (text.size() != upper.size()) return false;
   for (size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (c != upper[i]) return false;
+    if (UpperAsciiChar(text[i]) != upper[i]) return false;
   }
   return true;
 }

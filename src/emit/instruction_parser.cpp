@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "ascii.h"
 #include "driver/options.h"
 #include "listing/listing_line.h"
 
@@ -71,10 +72,7 @@ size_t WordLength(std::string_view text) {
 MnemonicGroup GroupOf(std::string_view mnemonic) {
   if (mnemonic.size() > kLongestGroupMember) return MnemonicGroup::kOther;
   char upper[kLongestGroupMember];
-  for (size_t i = 0; i < mnemonic.size(); ++i) {
-    char c = mnemonic[i];
-    upper[i] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-  }
+  for (size_t i = 0; i < mnemonic.size(); ++i) upper[i] = UpperAsciiChar(mnemonic[i]);
   const std::string_view word(upper, mnemonic.size());
   for (const GroupMember& member : kGroupMembers) {
     if (member.name == word) return member.group;

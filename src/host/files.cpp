@@ -8,6 +8,8 @@
 #include <system_error>
 #include <vector>
 
+#include "ascii.h"
+
 #ifdef _WIN32
 #include <io.h>
 #include <process.h>
@@ -22,8 +24,6 @@
 namespace veltrix {
 namespace {
 
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
 bool ExactMatch(std::string_view pattern, std::string_view name) {
   if (pattern.size() != name.size()) return false;
   for (size_t i = 0; i < pattern.size(); ++i) {
@@ -35,7 +35,7 @@ bool ExactMatch(std::string_view pattern, std::string_view name) {
 bool MatchesNoWildcards(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
-    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+    if (LowerAsciiChar(a[i]) != LowerAsciiChar(b[i])) return false;
   }
   return true;
 }
@@ -135,7 +135,7 @@ uint64_t FileSize(std::FILE* file) {
 bool NameMatches(std::string_view pattern, std::string_view name) {
   if (pattern.size() != name.size()) return false;
   for (size_t i = 0; i < pattern.size(); ++i) {
-    if (pattern[i] != '?' && LowerAscii(pattern[i]) != LowerAscii(name[i])) return false;
+    if (pattern[i] != '?' && LowerAsciiChar(pattern[i]) != LowerAsciiChar(name[i])) return false;
   }
   return true;
 }

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "ascii.h"
 #include "driver/options.h"
 #include "emit/instruction_parser.h"
 #include "emit/output_program.h"
@@ -19,15 +20,13 @@ namespace {
 
 constexpr size_t kBytesPerInstruction = 24;
 
-char UpperChar(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
 // True when line holds the kernel marker in any letter case. Compares in place, so the
 // search costs no copy of the line.
 bool HoldsMarker(std::string_view line) {
   const size_t n = kKernelMarker.size();
   for (size_t start = 0; start + n <= line.size(); ++start) {
     size_t k = 0;
-    while (k < n && UpperChar(line[start + k]) == kKernelMarker[k]) ++k;
+    while (k < n && UpperAsciiChar(line[start + k]) == kKernelMarker[k]) ++k;
     if (k == n) return true;
   }
   return false;
