@@ -5,6 +5,7 @@
 #include "driver/run.h"
 #include "host/console.h"
 #include "host/files.h"
+#include "host/interrupt_cleanup.h"
 
 #ifndef _WIN32
 #include <fcntl.h>
@@ -18,8 +19,10 @@ namespace {
 // A run ends by itself, never by a signal: a console whose reader has gone (SIGPIPE) or a
 // file-size limit (SIGXFSZ) makes the write fail instead, which the run reports. A standard
 // channel that was closed is opened on the null device, so no file the run opens takes its
-// place and receives console text.
+// place and receives console text. An interruption (Ctrl-C, SIGTERM, SIGHUP) still ends the
+// run, but first deletes the temporary file of a program being written.
 void PrepareProcess() {
+  veltrix::RemoveTempFilesOnInterrupt();
 #ifndef _WIN32
   std::signal(SIGPIPE, SIG_IGN);
   std::signal(SIGXFSZ, SIG_IGN);

@@ -5,10 +5,12 @@
 #include <sys/stat.h>
 
 #include <atomic>
+#include <cerrno>
 #include <system_error>
 #include <vector>
 
 #include "ascii.h"
+#include "host/interrupt_cleanup.h"
 
 #ifdef _WIN32
 #include <io.h>
@@ -209,21 +211,54 @@ bool Host::SameFile(std::string_view a, std::string_view b) const {
   return !ec && same;
 }
 
-AtomicFile::AtomicFile(const Host& host, std::string_view name) : name_(host.NameForWriting(name)) {
-  static std::atomic<int> counter{0};
+#ifdef O_TMPFILE
+namespace {
+
+// Opens a file without a name in dir, to be named by LinkUnnamed; null where the file system
+// cannot, or where the name could not be given later because /proc is missing. The mode is
+// that of a file created by name: 0666 less the umask.
+std::FILE* OpenUnnamed(const std::filesystem::path& dir) {
+  if (access("/proc/self/fd", X_OK) != 0) return nullptr;
+  int fd = open(dir.empty() ? "." : dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  if (fd < 0) return nullptr;
+  std::FILE* file = fdopen(fd, "wb");
+  if (file == nullptr) close(fd);
+  return file;
+}
+
+// Gives the unnamed file open as fd the name path; false when it is taken or linking fails.
+bool LinkUnnamed(int fd, const std::filesystem::path& path) {
+  std::string self = "/proc/self/fd/" + std::to_string(fd);
+  return linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0;
+}
+
+}  // namespace
+#endif
+
+AtomicFile::AtomicFile(const Host& host, std::string_view name, TempFile temp_file)
+    : name_(host.NameForWriting(name)) {
   target_ = host.PathOf(name_);
   // The rename would replace a file that may not be written, so such a file is refused as
   // opening it for writing would refuse it.
   if (!Writable(target_)) return;
-  for (int attempt = 0; attempt < 100 && !file_; ++attempt) {
-    std::string temp_name =
-        "." + name_ + "." + std::to_string(ProcessId()) + "." + std::to_string(counter++) + ".tmp";
-    temp_ = host.PathOf(temp_name);
-    std::error_code ec;
-    if (std::filesystem::exists(temp_, ec)) continue;
-    // Exclusive creation: a file of that name made since the check is never overwritten.
-    file_.reset(OpenPath(temp_, "wbx"));
-    if (!file_ && !std::filesystem::exists(temp_, ec)) break;
+#ifdef O_TMPFILE
+  if (temp_file == TempFile::kUnnamedWherePossible) file_.reset(OpenUnnamed(host.dir()));
+  unnamed_ = file_ != nullptr;
+#else
+  (void)temp_file;
+#endif
+  if (!file_) {
+    // The file and its entry in the interrupt record come into being together.
+    InterruptsHeld held;
+    for (int attempt = 0; attempt < 100 && !file_; ++attempt) {
+      temp_ = NextTempPath();
+      std::error_code ec;
+      if (std::filesystem::exists(temp_, ec)) continue;
+      // Exclusive creation: a file of that name made since the check is never overwritten.
+      file_.reset(OpenPath(temp_, "wbx"));
+      if (!file_ && !std::filesystem::exists(temp_, ec)) break;
+    }
+    if (file_) record_entry_ = RecordTempFile(temp_.c_str(), file_.get());
   }
   if (!file_) return;
   // The writer hands over whole blocks, which a stream buffer would only split and copy.
@@ -231,12 +266,27 @@ AtomicFile::AtomicFile(const Host& host, std::string_view name) : name_(host.Nam
   writer_ = std::make_unique<LineWriter>(file_.get());
 }
 
+std::filesystem::path AtomicFile::NextTempPath() {
+  static std::atomic<int> counter{0};
+  std::string temp_name =
+      "." + name_ + "." + std::to_string(ProcessId()) + "." + std::to_string(counter++) + ".tmp";
+  return target_.parent_path() / temp_name;
+}
+
+void AtomicFile::RemoveTemp() {
+  if (temp_.empty()) return;
+  std::error_code ec;
+  std::filesystem::remove(temp_, ec);
+  ForgetTempFile(record_entry_);
+  record_entry_ = -1;
+}
+
 AtomicFile::~AtomicFile() {
   if (done_ || !file_) return;
   writer_.reset();
+  InterruptsHeld held;
   file_.reset();
-  std::error_code ec;
-  std::filesystem::remove(temp_, ec);
+  RemoveTemp();
 }
 
 bool AtomicFile::Commit() {
@@ -244,13 +294,32 @@ bool AtomicFile::Commit() {
   done_ = true;
   bool ok = writer_->Flush();
   writer_.reset();
+  // From naming the file to putting it in place an interruption waits, so it finds the old
+  // target or the new one, and no temporary file.
+  InterruptsHeld held;
+#ifdef O_TMPFILE
+  if (ok && unnamed_) {
+    int fd = fileno(file_.get());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      std::filesystem::path path = NextTempPath();
+      if (LinkUnnamed(fd, path)) {
+        temp_ = std::move(path);
+        break;
+      }
+      if (errno != EEXIST) break;
+    }
+    if (temp_.empty()) ok = false;
+  }
+#endif
   if (std::fclose(file_.release()) != 0) ok = false;
   std::error_code ec;
   if (ok) ReplaceFile(temp_, target_, ec);
   if (!ok || ec) {
-    std::filesystem::remove(temp_, ec);
+    RemoveTemp();
     return false;
   }
+  ForgetTempFile(record_entry_);
+  record_entry_ = -1;
   return true;
 }
 

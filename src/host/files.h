@@ -80,11 +80,17 @@ class Host {
 };
 
 // A file written in full or not at all: the lines go to a temporary file in the same
-// directory, which Commit renames over the target. Dropped without Commit, or when Commit
-// fails, the temporary file is removed and an existing target keeps its content.
+// directory, which Commit puts in place of the target. Dropped without Commit, or when Commit
+// fails, the temporary file is removed and an existing target keeps its content. On Linux the
+// temporary file is created without a name where the file system can, and named only by
+// Commit, just before it replaces the target: a process that is killed or a power cut leaves
+// no stray file. Elsewhere it is a hidden file, ".NAME.PID.N.tmp", which an interruption
+// deletes (see Note [interrupt record]).
 class AtomicFile {
  public:
-  AtomicFile(const Host& host, std::string_view name);
+  enum class TempFile { kUnnamedWherePossible, kNamed };
+  AtomicFile(const Host& host, std::string_view name,
+             TempFile temp_file = TempFile::kUnnamedWherePossible);
   AtomicFile(const AtomicFile&) = delete;
   AtomicFile& operator=(const AtomicFile&) = delete;
   ~AtomicFile();
@@ -94,15 +100,24 @@ class AtomicFile {
   LineWriter& writer() { return *writer_; }
   // The name of the target as written (see Host::NameForWriting).
   const std::string& name() const { return name_; }
+  // True when the temporary file has no name.
+  bool unnamed() const { return unnamed_; }
   // Flushes, closes and renames. False when any step failed.
   bool Commit();
 
  private:
+  // A fresh name for the temporary file, beside the target.
+  std::filesystem::path NextTempPath();
+  // Deletes the named temporary file and its entry in the interrupt record.
+  void RemoveTemp();
+
   std::filesystem::path target_;
-  std::filesystem::path temp_;
+  std::filesystem::path temp_;  // empty while the file has no name
   std::string name_;
   FileHandle file_;
   std::unique_ptr<LineWriter> writer_;
+  bool unnamed_ = false;
+  int record_entry_ = -1;
   bool done_ = false;
 };
 

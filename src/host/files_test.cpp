@@ -4,6 +4,8 @@
 #include "host/files.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <optional>
@@ -201,6 +203,44 @@ TEST(AtomicFile, NotOkWhenTheDirectoryIsMissing) {
   AtomicFile file(host, "prog.Spin");
   EXPECT_FALSE(file.ok());
   EXPECT_FALSE(file.Commit());
+}
+
+// Either kind of temporary file stays out of sight of the target until Commit; a named one
+// shows as a hidden file beside it. The new file gets the mode a file created by name gets.
+TEST(AtomicFile, NamedAndUnnamedTemporaryFilesReplaceAlike) {
+  const mode_t mask = umask(0);
+  umask(mask);
+  for (AtomicFile::TempFile kind :
+       {AtomicFile::TempFile::kUnnamedWherePossible, AtomicFile::TempFile::kNamed}) {
+    SCOPED_TRACE(kind == AtomicFile::TempFile::kNamed ? "named" : "unnamed where possible");
+    Dir d({});
+    d.dir.Write("prog.Spin", "old");
+    std::filesystem::permissions(d.dir.path() / "prog.Spin", std::filesystem::perms::owner_all);
+    {
+      AtomicFile dropped(d.host, "prog.Spin", kind);
+      ASSERT_TRUE(dropped.ok());
+      dropped.writer().WriteLine("half");
+    }
+    EXPECT_EQ(d.dir.Files(), std::vector<std::string>{"prog.Spin"});
+    AtomicFile file(d.host, "prog.Spin", kind);
+    ASSERT_TRUE(file.ok());
+    file.writer().WriteLine("new");
+    std::vector<std::string> files = d.dir.Files();
+    if (file.unnamed()) {
+      EXPECT_EQ(files, std::vector<std::string>{"prog.Spin"});
+    } else {
+      ASSERT_EQ(files.size(), 2u);
+      EXPECT_EQ(files[0].rfind(".prog.Spin." + std::to_string(getpid()) + ".", 0), 0u);
+      EXPECT_EQ(files[0].substr(files[0].size() - 4), ".tmp");
+    }
+    EXPECT_EQ(d.dir.Read("prog.Spin"), "old");
+    EXPECT_TRUE(file.Commit());
+    EXPECT_EQ(d.dir.Files(), std::vector<std::string>{"prog.Spin"});
+    EXPECT_EQ(d.dir.Read("prog.Spin"), "new\r\n");
+    struct stat info {};
+    ASSERT_EQ(stat((d.dir.path() / "prog.Spin").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0666 & ~mask);
+  }
 }
 
 }  // namespace
