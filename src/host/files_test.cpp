@@ -215,6 +215,7 @@ TEST(AtomicFile, NamedAndUnnamedTemporaryFilesReplaceAlike) {
     SCOPED_TRACE(kind == AtomicFile::TempFile::kNamed ? "named" : "unnamed where possible");
     Dir d({});
     d.dir.Write("prog.Spin", "old");
+    // A mode of its own, which the new file must not take over.
     std::filesystem::permissions(d.dir.path() / "prog.Spin", std::filesystem::perms::owner_all);
     {
       AtomicFile dropped(d.host, "prog.Spin", kind);
