@@ -55,6 +55,9 @@ struct RunContext {
   // Tables of the source listing.
   std::array<std::string, 256> OpcodeNames;  // by opcode number, "" when unnamed
   int32_t MaxOpcode = 0;
+  // Opcode numbers that a bytecode image used while the listing gave them no name. Marking
+  // them as used hides that, so they are kept here for every later opcode report.
+  std::array<bool, 256> UsedUnnamed{};
   std::vector<CodeLine> CodeLines;  // CodeLineCount is CodeLines.size()
 
   // Kernel template reading.
