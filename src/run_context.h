@@ -68,6 +68,7 @@ struct RunContext {
   std::vector<KeptLine> KeptLines;        // KeptCount is KeptLines.size()
   std::vector<Instruction> Instructions;  // InstructionCount is Instructions.size()
   TextStore Texts;                        // the texts of KeptLines, Instructions, CodeLines
+  bool KernelUtf16Le = false;  // the template was a UTF-16LE file: the program is one too
   // Block comments open at the end of the last line read. See Note [block comments].
   int64_t BraceDepth = 0;     // levels of { } comments
   bool InDocComment = false;  // a {{ }} comment

@@ -68,6 +68,8 @@ bool WriteOutputProgram(RunContext& ctx, std::string* err) {
     *err = "Cannot write " + file.name();
     return false;
   }
+  // A program opens in the editor of its template when it has the template's encoding.
+  if (ctx.KernelUtf16Le) file.writer().EncodeUtf16Le();
   WriteProgramLines(ctx, file.writer());
   if (!file.Commit()) {
     *err = "Cannot write " + file.name();

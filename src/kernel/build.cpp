@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "ascii.h"
@@ -13,6 +14,7 @@
 #include "emit/instruction_parser.h"
 #include "emit/output_program.h"
 #include "host/line_reader.h"
+#include "host/utf16.h"
 #include "kernel/directives.h"
 #include "listing/source_listing.h"
 
@@ -123,6 +125,20 @@ void ReserveTables(RunContext& ctx, uint64_t file_bytes) {
   ctx.Instructions.reserve(ctx.Instructions.size() + bytes / kBytesPerInstruction);
 }
 
+// Appends the rest of file to *bytes; false when reading failed.
+bool ReadToEnd(std::FILE* file, std::string* bytes) {
+  constexpr size_t kBlock = LineReader::kBlockSize;
+  size_t size = bytes->size();
+  for (;;) {
+    bytes->resize(size + kBlock);
+    const size_t got = std::fread(bytes->data() + size, 1, kBlock, file);
+    size += got;
+    if (got < kBlock) break;
+  }
+  bytes->resize(size);
+  return std::ferror(file) == 0;
+}
+
 }  // namespace
 
 std::optional<Level> SectionKeyword(std::string_view line) {
@@ -210,18 +226,32 @@ bool BuildProgram(RunContext& ctx, std::string_view kernel_file, std::string* er
     return false;
   }
   ReserveTables(ctx, FileSize(file.get()));
-  LineReader reader(file.get());
+  // A UTF-16LE template is read as its UTF-8 form, every other one as its bytes.
+  char head[kUtf16LeMark.size()];
+  const size_t got = std::fread(head, 1, sizeof head, file.get());
+  bool failed = std::ferror(file.get()) != 0;
+  ctx.KernelUtf16Le = std::string_view(head, got) == kUtf16LeMark;
+  std::string utf8;
+  std::optional<LineReader> reader;
+  if (ctx.KernelUtf16Le) {
+    std::string bytes;
+    if (!ReadToEnd(file.get(), &bytes)) failed = true;
+    utf8 = Utf16LeToUtf8(bytes);
+    reader.emplace(std::string_view(utf8));
+  } else {
+    reader.emplace(file.get(), std::string_view(head, got));
+  }
   std::string_view line;
   bool marker = false;
-  while (!marker && reader.Next(&line)) marker = HoldsMarker(line);
+  while (!marker && reader->Next(&line)) marker = HoldsMarker(line);
   if (marker) {
     ctx.HideStack.Push(Level::kSpin);
-    while (reader.Next(&line)) {
+    while (reader->Next(&line)) {
       ++ctx.LineNumber;
       ClassifyLine(ctx, line);
     }
   }
-  bool failed = reader.failed();
+  if (reader->failed()) failed = true;
   file.reset();
   if (failed) {
     *err = "Cannot open " + std::string(kernel_file);
