@@ -229,6 +229,38 @@ TEST(BuildProgram, KernelStartsAfterMarkerInAnyCase) {
   EXPECT_EQ(b.dir.Files(), (std::vector<std::string>{"Kernel.Spin", "prog.Lst", "prog.Spin"}));
 }
 
+// Only the mark FF FE makes a template UTF-16LE; every other file is its bytes, and the two
+// bytes looked at first still belong to its first line.
+TEST(BuildProgram, ReadsUtf16LeOnlyAfterItsMark) {
+  struct Case {
+    std::string what;
+    std::string kernel;
+    bool utf16;
+    std::string first_kept;
+  };
+  const std::string body = "' <<KERNEL FOR LCC>>\r\n' \xC2\xB0\r\n";
+  std::string utf16 = "\xFF\xFE";
+  for (char c : std::string("' <<KERNEL FOR LCC>>\r\n' ")) utf16 += std::string{c, '\0'};
+  utf16 += std::string("\xB0\0\xE9", 3);  // the degree sign, then a last odd byte
+  const Case cases[] = {
+      {"UTF-16LE", utf16, true, "' \xC2\xB0\xC3\xA9"},
+      {"UTF-8", body, false, "' \xC2\xB0"},
+      {"big-endian mark", "\xFE\xFF" + body, false, "' \xC2\xB0"},
+      {"one byte of the mark", "\xFF\r\n" + body, false, "' \xC2\xB0"},
+      {"marker in the first two bytes", "<<KERNEL FOR LCC>>\r\nPUB x\r\n", false, "PUB x"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Build b;
+    b.dir.Write("Kernel.Spin", c.kernel);
+    ASSERT_TRUE(b.Run()) << b.err;
+    EXPECT_EQ(b.ctx.KernelUtf16Le, c.utf16);
+    ASSERT_FALSE(b.ctx.KeptLines.empty());
+    EXPECT_EQ(b.ctx.Text(b.ctx.KeptLines[0].text), c.first_kept);
+    EXPECT_EQ(b.dir.Read("prog.Spin").starts_with("\xFF\xFE"), c.utf16);
+  }
+}
+
 TEST(BuildProgram, FileWithoutMarkerIsNoKernel) {
   Build b;
   b.dir.Write("Kernel.Spin", CrLf({"' <<KERNEL FOR LC>>", "PUB Main", "DAT", "x long 0"}));
