@@ -17,6 +17,7 @@
 #include "fuzz_input.h"
 #include "host/console.h"
 #include "host/files.h"
+#include "host/utf16.h"
 
 namespace {
 
@@ -61,7 +62,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(ReadFile(dir / listing_name) == input.listing);
   FUZZ_CHECK(ReadFile(dir / "Kernel.Spin") == input.kernel);
   if (std::filesystem::exists(dir / program_name)) {
-    FUZZ_CHECK(veltrix::fuzz::IsCrLfLines(ReadFile(dir / program_name)));
+    // The program of a UTF-16LE template is UTF-16LE with the mark; its lines are those of
+    // its UTF-8 form.
+    std::string program = ReadFile(dir / program_name);
+    if (input.kernel.starts_with(veltrix::kUtf16LeMark)) {
+      FUZZ_CHECK(program.starts_with(veltrix::kUtf16LeMark));
+      program = veltrix::Utf16LeToUtf8(std::string_view(program).substr(2));
+    }
+    FUZZ_CHECK(veltrix::fuzz::IsCrLfLines(program));
   }
   if (std::filesystem::exists(dir / log_name)) {
     FUZZ_CHECK(veltrix::fuzz::IsCrLfLines(ReadFile(dir / log_name)));

@@ -25,7 +25,8 @@ struct CodeLine {
 struct KeptLine {
   int32_t line_number = 0;  // kernel line that produced it
   int32_t indent = 0;       // leading spaces of that line
-  TextRef text;             // the line without leading and trailing spaces
+  TextRef text;             // the line without leading spaces and trailing blanks
+  bool section = false;     // a section keyword line: a waiting label is written before it
 };
 
 // One assembly line split into fields, or a label ("LAB"), an opcode ("OPC") or a
@@ -37,6 +38,7 @@ struct Instruction {
   TextRef operands;         // after the rewrites; the label of a LAB entry
   TextRef effects;          // rest of the line when it does not begin with "'"
   TextRef comment;          // rest of the line when it begins with "'"
+  bool lone_label = false;  // a LAB entry for a label that stands alone on its line
 };
 
 struct RunContext {
@@ -55,6 +57,9 @@ struct RunContext {
   // Tables of the source listing.
   std::array<std::string, 256> OpcodeNames;  // by opcode number, "" when unnamed
   int32_t MaxOpcode = 0;
+  // Opcode numbers that a bytecode image used while the listing gave them no name. Marking
+  // them as used hides that, so they are kept here for every later opcode report.
+  std::array<bool, 256> UsedUnnamed{};
   std::vector<CodeLine> CodeLines;  // CodeLineCount is CodeLines.size()
 
   // Kernel template reading.
@@ -63,6 +68,10 @@ struct RunContext {
   std::vector<KeptLine> KeptLines;        // KeptCount is KeptLines.size()
   std::vector<Instruction> Instructions;  // InstructionCount is Instructions.size()
   TextStore Texts;                        // the texts of KeptLines, Instructions, CodeLines
+  bool KernelUtf16Le = false;  // the template was a UTF-16LE file: the program is one too
+  // Block comments open at the end of the last line read. See Note [block comments].
+  int64_t BraceDepth = 0;     // levels of { } comments
+  bool InDocComment = false;  // a {{ }} comment
 
   // Label state of the instruction parser.
   std::string CurrentLabel;

@@ -54,4 +54,19 @@ inline std::string_view TrimSpaces(std::string_view text) {
   return TrimTrailingSpaces(TrimLeadingSpaces(text));
 }
 
+// In a kernel template a tab counts as a space wherever blanks separate or end things.
+inline bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+// text without leading or trailing blanks (spaces and tabs).
+inline std::string_view TrimLeadingBlanks(std::string_view text) {
+  text = TrimLeadingSpaces(text);
+  size_t first = 0;
+  while (first < text.size() && IsBlank(text[first])) ++first;
+  return text.substr(first);
+}
+inline std::string_view TrimTrailingBlanks(std::string_view text) {
+  size_t end = text.size();
+  while (end > 0 && IsBlank(text[end - 1])) --end;
+  return text.substr(0, end);
+}
+
 }  // namespace veltrix

@@ -104,6 +104,21 @@ void WriteLabelLine(LineWriter& out, const std::string& label) {
 // would change its type and a code label after byte data would name the wrong long. A label
 // that fits keeps the columns: up to 15 characters before the mnemonic, up to the blanks in
 // front of a condition. A longer one pushes the fields to its right, one space after it.
+// For the same reason a label that stands alone on its kernel line (with at most a comment)
+// stays alone, where it stands: joined to the next line it would take that line's size and
+// alignment, or share a line with its label.
+
+// A label that stood alone on its kernel line: alone again, its comment from column 49.
+// A label that waits for its instruction goes on waiting.
+void WriteLoneLabel(const RunContext& ctx, LineWriter& out, const Instruction& ins) {
+  out.Write(ctx.Text(ins.operands));
+  const std::string_view comment = ctx.Text(ins.comment);
+  if (!comment.empty()) {
+    PadToColumn(kCommentColumn, out);
+    out.Write(comment);
+  }
+  out.EndLine();
+}
 void WriteInstructionLine(RunContext& ctx, LineWriter& out, const Instruction& ins,
                           const std::string& pending) {
   const std::string_view condition = ctx.Text(ins.condition);
@@ -171,6 +186,10 @@ void EmitInstruction(RunContext& ctx, LineWriter& out, size_t index, const std::
     return;
   }
   if (EqualsUpperAscii(mnemonic, "LAB")) {
+    if (ins.lone_label) {
+      WriteLoneLabel(ctx, out, ins);
+      return;
+    }
     WriteLabelLine(out, pending);
     ctx.PendingLabel.assign(ctx.Text(ins.operands));
     return;

@@ -18,6 +18,7 @@ using test::Sp;
 
 struct Fields {
   std::string condition, mnemonic, operands, effects, comment;
+  bool lone_label = false;
 };
 
 // Emits entries one after the other, as the writer hands them over, after a first line of
@@ -31,10 +32,14 @@ struct Emitter : ContextFixture {
     ins.operands = ctx.Texts.Add(f.operands);
     ins.effects = ctx.Texts.Add(f.effects);
     ins.comment = ctx.Texts.Add(f.comment);
+    ins.lone_label = f.lone_label;
     ctx.Instructions.push_back(ins);
     EmitInstruction(ctx, out, ctx.Instructions.size() - 1, ctx.PendingLabel);
   }
   void Label(const std::string& label) { Emit({"", "LAB", label, "", ""}); }
+  void LoneLabel(const std::string& label, const std::string& comment = "") {
+    Emit({"", "LAB", label, "", comment, true});
+  }
   // What was written after the first line.
   std::string Written() const { return out.text().substr(std::string("' top\r\n").size()); }
   LineWriter out;
@@ -100,6 +105,25 @@ TEST(EmitInstruction, LabelWaitsForItsInstruction) {
   e.Emit({"", "Finish", "", "", ""});
   e.Emit({"", "FINISH", "", "", ""});  // nothing waits: nothing written
   EXPECT_EQ(e.Written(), CrLf({"first", "second          jmp     #first", "last"}));
+  EXPECT_TRUE(e.ctx.PendingLabel.empty());
+}
+
+// A label alone on its kernel line was joined to the next instruction: it took that line's
+// size and alignment, and two labels landed on one line. It is written where it stands,
+// with its comment from column 49, and a label waiting for its instruction goes on waiting.
+TEST(EmitInstruction, LabelAloneOnItsLineIsWrittenAtOnce) {
+  Emitter e;
+  e.LoneLabel("startfill");
+  e.Emit({"", "long", "0", "", ""});
+  e.LoneLabel("C64CharMap", "' the character map");
+  e.LoneLabel("a_label_that_reaches_the_comment_column_itself__", "' c");
+  e.Label("NEI4_1");
+  e.LoneLabel("alone");
+  e.Emit({"", "nop", "", "", ""});
+  EXPECT_EQ(e.Written(),
+            CrLf({"startfill", Sp(16) + "long    0", "C64CharMap" + Sp(38) + "' the character map",
+                  "a_label_that_reaches_the_comment_column_itself__ ' c", "alone",
+                  "NEI4_1          nop"}));
   EXPECT_TRUE(e.ctx.PendingLabel.empty());
 }
 

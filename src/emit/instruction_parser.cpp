@@ -47,6 +47,7 @@ struct Fields {
   std::string_view operands;
   std::string_view effects;
   std::string_view comment;
+  bool lone_label = false;
 };
 
 // Fields are short, so the scans here go character by character: quicker than a library
@@ -107,8 +108,37 @@ size_t OperandFieldEnd(std::string_view text) {
   return std::string_view::npos;
 }
 
-// Splits an instruction line into condition, mnemonic, operand field and the rest. Only the
-// space separates fields; a tab is part of the field it stands in.
+// Note [tabs in assembly lines]
+// Before an assembly line is split, each tab outside a double-quoted string and before the
+// "'" that starts a comment becomes a space, so that tabs separate fields (and a line that
+// begins with a tab has no label) as spaces do. Inside a string and in a comment a tab stays
+// as written. Only a string closed on the line shields its tabs, just as only a closed
+// string holds spaces within its field.
+
+// line with its tabs spaced out. See Note [tabs in assembly lines].
+std::string SpaceOutTabs(std::string_view line) {
+  std::string spaced(line);
+  size_t i = 0;
+  while (i < spaced.size()) {
+    const char c = spaced[i];
+    if (c == '\'') break;
+    if (c == '"') {
+      // After a quote that is never closed no quote follows, so the line is read once.
+      size_t close = spaced.find('"', i + 1);
+      if (close != std::string::npos) {
+        i = close + 1;
+        continue;
+      }
+    } else if (c == '\t') {
+      spaced[i] = ' ';
+    }
+    ++i;
+  }
+  return spaced;
+}
+
+// Splits an instruction line into condition, mnemonic, operand field and the rest. The space
+// separates fields; tabs are spaced out before (see Note [tabs in assembly lines]).
 Fields SplitInstruction(std::string_view text) {
   Fields f;
   text = TrimLeadingSpaces(text);
@@ -204,6 +234,7 @@ void AddInstruction(RunContext& ctx, const Fields& f) {
   ins.mnemonic = ctx.Texts.Add(f.mnemonic);
   ins.effects = ctx.Texts.Add(f.effects);
   ins.comment = ctx.Texts.Add(f.comment);
+  ins.lone_label = f.lone_label;
   if (EqualsUpperAscii(f.condition, "IF_ALWAYS")) {
     // Always true: written without a condition, and never checked or rewritten.
     ins.operands = ctx.Texts.Add(f.operands);
@@ -256,29 +287,43 @@ void AddInstruction(RunContext& ctx, const Fields& f) {
 // again at each global label. The label's LAB entry goes in front of the entry made by the
 // (number + 1)-th instruction-path call after the jump. Every call that is not hidden
 // counts: plain lines, the LAB entry and the rest of a label line (a labelled instruction
-// counts twice), the opcode entries and the generator mnemonics of the directives. The
+// counts twice, a label alone on its line once, with or without its comment), the opcode
+// entries and the generator mnemonics of the directives. The
 // placed LAB entry itself does not count. Only the last jump waits: a second one replaces it.
 
 void ParseInstructionLine(RunContext& ctx, std::string_view line) {
   if (ctx.HideStack.Hidden()) return;
   // An empty line holds nothing to parse; the kernel reader never hands one over.
   if (line.empty()) return;
+  std::string spaced;
+  if (line.find('\t') != std::string_view::npos) {
+    spaced = SpaceOutTabs(line);
+    line = spaced;
+  }
   if (line[0] == ' ') {
     AddInstruction(ctx, SplitInstruction(line));
     return;
   }
-  // A label line: the label ends at the first space; a tab does not end it.
-  size_t space = line.find(' ');
-  std::string_view label = line.substr(0, space);
+  // A label line: the label ends at the first blank. A tab can be left there only behind a
+  // "'" or in a string, and the rest of the line has its tabs spaced out in turn.
+  const size_t blank = line.find_first_of(" \t");
+  const std::string_view label = line.substr(0, blank);
+  const std::string_view rest =
+      blank == std::string_view::npos ? std::string_view() : TrimLeadingBlanks(line.substr(blank));
+  // See Note [labels stay on their line]: a label with nothing after it but a comment is a
+  // line of its own.
+  Fields fields = LabelFields(label);
+  fields.lone_label = rest.empty() || rest[0] == '\'';
+  if (fields.lone_label) fields.comment = rest;
   // The LAB entry comes first, so its own warnings still name the label before it.
-  AddInstruction(ctx, LabelFields(label));
+  AddInstruction(ctx, fields);
   if (label[0] != ':') {
     // A label beginning with ":" is local and leaves the context alone.
     ctx.CurrentLabel.assign(label);
     ctx.LabelContext.assign(" in ").append(label);
     ctx.JumpLabelCount = 0;
   }
-  if (space != std::string_view::npos) ParseInstructionLine(ctx, line.substr(space));
+  if (!fields.lone_label) ParseInstructionLine(ctx, line.substr(blank));
 }
 
 }  // namespace veltrix

@@ -62,9 +62,6 @@ TEST(ParseInstructionLine, SplitsIntoFields) {
       {" ret ' back", {"|ret|'|back|"}},
       {" OPC ADD_I", {"|OPC|ADD_I||"}},
       {" INSERT HEADER", {"|INSERT|HEADER||"}},
-      // Only the space separates fields.
-      {" mov\tx,y", {"|mov\tx,y|||"}},
-      {" mov\tx, y", {"|mov\tx,|y||"}},
       // The spaces of a double-quoted string belong to the operand field.
       {" byte \"Disk IO Error\",0", {"|byte|\"Disk IO Error\",0||"}},
       {" byte \"a b\",0,\"c  d\" wz", {"|byte|\"a b\",0,\"c  d\"|wz|"}},
@@ -81,7 +78,6 @@ TEST(ParseInstructionLine, SplitsIntoFields) {
       {"loop djnz n,#loop", {"|LAB|loop||", "|djnz|n,#loop||"}},
       {"lbl   if_c  mov a,b ' c", {"|LAB|lbl||", "IF_C|mov|a,b||' c"}},
       {":inner jmp #:inner", {"|LAB|:inner||", "|jmp|#:inner||"}},
-      {"\tmov x,y", {"|LAB|\tmov||", "|x,y|||"}},  // a leading tab makes a label line
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("line '" + c.line + "'");
@@ -91,6 +87,59 @@ TEST(ParseInstructionLine, SplitsIntoFields) {
     EXPECT_EQ(AllFields(f.ctx), c.want);
     for (const Instruction& ins : f.ctx.Instructions) EXPECT_EQ(ins.line_number, 42);
   }
+}
+
+// Tab-indented code read as one label word ran the next line onto its own.
+TEST(ParseInstructionLine, TabsSeparateFieldsOutsideStringsAndComments) {
+  struct Case {
+    std::string line;
+    std::vector<std::string> want;
+  };
+  const Case cases[] = {
+      {"\t\tcall\t#spi8", {"|call|#spi8||"}},  // a leading tab: no label
+      {"\tmov x,\ty", {"|mov|x,|y|"}},
+      {"loop\tif_nz\tdjnz\tn,#loop\twz", {"|LAB|loop||", "IF_NZ|djnz|n,#loop|wz|"}},
+      {" add\tx,#1\t\twz\t' n\to", {"|add|x,#1|wz ' n\to|"}},
+      // A closed string and a comment keep their tabs.
+      {"\tbyte\t\"a\tb\",0\t' tab\there", {"|byte|\"a\tb\",0||' tab\there"}},
+      {"msg\tbyte\t\"x\ty\"\t,0", {"|LAB|msg||", "|byte|\"x\ty\"|,0|"}},
+      // After a quote that is never closed, tabs separate as spaces do there.
+      {"\tbyte\t\"open\tc", {"|byte|\"open|c|"}},
+      // A label ends at the first blank, and the rest of its line is spaced out in turn.
+      {"x'c\tmov\ta,b", {"|LAB|x'c||", "|mov|a,b||"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("line '" + c.line + "'");
+    ContextFixture f;
+    ParseInstructionLine(f.ctx, c.line);
+    EXPECT_EQ(AllFields(f.ctx), c.want);
+  }
+}
+
+// A label alone on its line, or with a comment only, is one LAB entry marked as alone, with
+// the comment as written; it still sets the label context.
+TEST(ParseInstructionLine, LabelAloneOnItsLineIsMarked) {
+  struct Case {
+    std::string line;
+    std::string want;  // fields of the only entry
+  };
+  const Case cases[] = {
+      {"entry", "|LAB|entry||"},
+      {"entry ' the entry", "|LAB|entry||' the entry"},
+      {"entry\t\t' tab\tkept", "|LAB|entry||' tab\tkept"},
+      {"x'c", "|LAB|x'c||"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("line '" + c.line + "'");
+    ContextFixture f;
+    ParseInstructionLine(f.ctx, c.line);
+    ASSERT_EQ(AllFields(f.ctx), std::vector<std::string>{c.want});
+    EXPECT_TRUE(f.ctx.Instructions[0].lone_label);
+    EXPECT_EQ(f.ctx.CurrentLabel, std::string(f.ctx.Text(f.ctx.Instructions[0].operands)));
+  }
+  ContextFixture f;
+  ParseAll(f.ctx, {"loop djnz n,#loop", "lbl {c}"});
+  for (const Instruction& ins : f.ctx.Instructions) EXPECT_FALSE(ins.lone_label);
 }
 
 TEST(ParseInstructionLine, GlobalLabelsSetTheContextAndLocalLabelsDoNot) {
@@ -200,6 +249,10 @@ TEST(ParseInstructionLine, RelativeJumpPlacesItsLabelByCountdown) {
        {"main", " jmp #$+0", " nop", ":loc jmp #$+0", " nop", " nop", "next jmp #$+0", " nop"},
        {"LAB main", "jmp #main_1", "LAB main_1", "nop", "LAB :loc", "jmp #main_2", "LAB main_2",
         "nop", "nop", "LAB next", "jmp #next_1", "LAB next_1", "nop"}},
+      {"a label alone counts once, also with its comment",
+       {"main", " jmp #$+1", "there ' here", " nop", " jmp #$+1", "away", " nop"},
+       {"LAB main", "jmp #main_1", "LAB there", "LAB main_1", "nop", "jmp #there_1", "LAB away",
+        "LAB there_1", "nop"}},
       {"before any global label", {" jmp #$+0", " nop"}, {"jmp #_1", "LAB _1", "nop"}},
       {"any mnemonic", {"a", " mov #$+0,x", " nop"}, {"LAB a", "mov #a_1", "LAB a_1", "nop"}},
   };

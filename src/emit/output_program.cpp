@@ -7,7 +7,6 @@
 
 #include "emit/emitter.h"
 #include "host/files.h"
-#include "kernel/build.h"
 
 namespace veltrix {
 namespace {
@@ -31,7 +30,7 @@ void WriteKeptLine(RunContext& ctx, LineWriter& out, size_t index) {
   }
   // A label is never carried over a section keyword: beyond it the label would name a place
   // in another section, so it is written where the template put it.
-  if (kept.indent == 0 && SectionKeyword(text)) FlushPendingLabel(ctx, out);
+  if (kept.section) FlushPendingLabel(ctx, out);
   out.WriteSpaces(static_cast<size_t>(kept.indent));
   out.Write(text);
   out.EndLine();
@@ -69,6 +68,8 @@ bool WriteOutputProgram(RunContext& ctx, std::string* err) {
     *err = "Cannot write " + file.name();
     return false;
   }
+  // A program opens in the editor of its template when it has the template's encoding.
+  if (ctx.KernelUtf16Le) file.writer().EncodeUtf16Le();
   WriteProgramLines(ctx, file.writer());
   if (!file.Commit()) {
     *err = "Cannot write " + file.name();

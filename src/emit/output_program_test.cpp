@@ -20,6 +20,10 @@ struct Tables : ContextFixture {
   void Keep(int32_t line_number, int32_t indent, std::string_view text) {
     ctx.KeptLines.push_back({line_number, indent, ctx.Texts.Add(text)});
   }
+  // A line that the reader took for a section keyword.
+  void KeepKeyword(int32_t line_number, std::string_view text) {
+    ctx.KeptLines.push_back({line_number, 0, ctx.Texts.Add(text), true});
+  }
   void Code(int32_t line_number, std::string_view mnemonic, std::string_view operands = "") {
     Instruction ins;
     ins.line_number = line_number;
@@ -99,18 +103,18 @@ TEST(WriteProgramLines, MergesByKernelLineKeptLineFirst) {
 }
 
 // A label waiting before a section keyword is written first; carried over it, it would name
-// a place in the next section.
+// a place in the next section. Only the lines that the reader took for keywords count: a
+// "DAT" in column 1 of a block comment is comment text.
 TEST(WriteProgramLines, WaitingLabelStaysBeforeSectionKeyword) {
   Tables t;
-  t.Keep(1, 0, "DAT");
+  t.KeepKeyword(1, "DAT");
   t.Code(2, "LAB", "code_end");
   t.Keep(3, 0, "' the Spin code follows");
-  t.Keep(4, 2, "PUB NotAKeyword");
-  t.Keep(5, 0, "PUBLIC");
-  t.Keep(6, 0, "PUB Main");
-  t.Code(7, "nop");
-  EXPECT_EQ(t.Write(), CrLf({"", "DAT", "' the Spin code follows", "  PUB NotAKeyword", "PUBLIC",
-                             "code_end", "PUB Main", kMnemonic + "nop", ""}));
+  t.Keep(4, 0, "DAT in a comment");
+  t.KeepKeyword(5, "PUB Main");
+  t.Code(6, "nop");
+  EXPECT_EQ(t.Write(), CrLf({"", "DAT", "' the Spin code follows", "DAT in a comment", "code_end",
+                             "PUB Main", kMnemonic + "nop", ""}));
 }
 
 TEST(WriteProgramLines, SectionKeywordsFlushTheLabel) {
@@ -118,7 +122,7 @@ TEST(WriteProgramLines, SectionKeywordsFlushTheLabel) {
     SCOPED_TRACE(keyword);
     Tables t;
     t.Code(1, "LAB", "x");
-    t.Keep(2, 0, keyword);
+    t.KeepKeyword(2, keyword);
     t.Code(3, "nop");
     EXPECT_EQ(t.Write(), CrLf({"", "x", keyword, kMnemonic + "nop", ""}));
   }

@@ -91,16 +91,18 @@ void WriteImageLine(LineWriter& out, std::string_view prefix, std::string_view l
   });
 }
 
-// Names the numbers of the dispatch range that have no name, and the named ones that the
-// image never used, in rising order.
-void ReportOpcodes(RunContext& ctx) {
-  int32_t last = std::min(ctx.MaxOpcode, kLastOpcode);
-  for (int32_t n = kFirstDispatch; n <= last; ++n) {
-    const std::string& name = ctx.OpcodeNames[n];
+// Names, in rising order from $C0, the numbers without a name (up to MaxOpcode every one,
+// above it those that an image used: the machine has no routine for them) and the named
+// ones that no image used.
+void ReportOpcodes(const RunContext& ctx) {
+  for (int32_t n = kFirstDispatch; n <= kLastOpcode; ++n) {
+    const size_t index = static_cast<size_t>(n);
+    const std::string& name = ctx.OpcodeNames[index];
+    const bool listed = n <= ctx.MaxOpcode;
     std::string number(HexByte(static_cast<uint32_t>(n)));
-    if (name.empty()) {
+    if (ctx.UsedUnnamed[index] || (listed && name.empty())) {
       ctx.host.console().Line("Missing Opcode $" + number);
-    } else if (name != kUsedMark) {
+    } else if (listed && name != kUsedMark) {
       ctx.host.console().Line("Unused  Opcode $" + number + " " + name);
     }
   }
@@ -150,7 +152,9 @@ void WriteBytecodeImage(RunContext& ctx, LineWriter& out) {
       prefix = kLinePrefix;
     }
     for (size_t n = 0; n < used.size(); ++n) {
-      if (used[n]) ctx.OpcodeNames[n] = std::string(kUsedMark);
+      if (!used[n]) continue;
+      if (ctx.OpcodeNames[n].empty()) ctx.UsedUnnamed[n] = true;
+      ctx.OpcodeNames[n] = std::string(kUsedMark);
     }
   }
   ReportOpcodes(ctx);

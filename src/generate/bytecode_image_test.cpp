@@ -87,7 +87,8 @@ TEST(WriteBytecodeImage, CopiesCodeLinesAndMarksOpcodes) {
   EXPECT_EQ(ctx.OpcodeNames[0xC4], "*");
   EXPECT_EQ(ctx.OpcodeNames[0x00], "");
   EXPECT_EQ(ctx.MaxOpcode, 0xC2);
-  EXPECT_EQ(run.out, "Unused  Opcode $C2 DROP\r\n");
+  // $C4 is used and has no name.
+  EXPECT_EQ(run.out, CrLf({"Unused  Opcode $C2 DROP", "Missing Opcode $C4"}));
   EXPECT_EQ(run.err, "");
 }
 
@@ -141,7 +142,8 @@ TEST(WriteBytecodeImage, BackwardAddressWarnsOnTheScreen) {
                            Image(kIndent + "byte    $C2", "0011" + Sp(10) + "DROP"),
                        }));
   EXPECT_EQ(run.err, "Mismatch pc 1A " + back + "\r\n");
-  EXPECT_EQ(run.out, "");
+  // The warning goes to the screen only; standard output has the opcode report alone.
+  EXPECT_EQ(run.out, CrLf({"Missing Opcode $C0", "Missing Opcode $C1", "Missing Opcode $C2"}));
 }
 
 // The image lives in 64 KiB: a gap up to address $10000 is filled, one beyond is not.
@@ -167,7 +169,7 @@ TEST(WriteBytecodeImage, AddressBeyondTheAddressSpaceIsNotFilled) {
                            Image(kIndent + "byte    $7F, $FF, $FF, $C1", "000000007FFFFFFF ADD"),
                        }));
   EXPECT_EQ(run.err, CrLf({"Address out of range " + far, "Address out of range " + corrupt}));
-  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.out, "Missing Opcode $C0\r\n");
 }
 
 // An address of 80000000 or more is negative: it goes backwards. From there a small step
@@ -242,6 +244,26 @@ TEST(WriteBytecodeImage, ReportsMissingAndUnusedOpcodesInNumberOrder) {
   low.ctx.OpcodeNames[0x90] = "PUSHI";
   low.ctx.MaxOpcode = 0x90;
   EXPECT_EQ(RunImage(low, {Lst("0000    90", "        PUSHI")}).out, "");
+}
+
+// An opcode that the bytecode uses but the listing does not name crashes the machine: it is
+// missing, also above MaxOpcode, and stays missing for a second image.
+TEST(WriteBytecodeImage, UsedOpcodeWithoutANameIsMissing) {
+  ContextFixture fixture;
+  RunContext& ctx = fixture.ctx;
+  ctx.OpcodeNames[0xC0] = "PUSH";
+  ctx.OpcodeNames[0xC2] = "DROP";
+  ctx.MaxOpcode = 0xC2;
+  const std::vector<std::string> listing = {
+      Lst("0000    C1", "        SUBI4"), Lst("0001    C0", "        PUSH"),
+      Lst("0002    C9", "        NEG"), Lst("0003    12", "        BYTE    $12")};
+  const std::string report =
+      CrLf({"Missing Opcode $C1", "Unused  Opcode $C2 DROP", "Missing Opcode $C9"});
+  EXPECT_EQ(RunImage(fixture, listing).out, report);
+  LineWriter again;
+  WriteBytecodeImage(ctx, again);
+  EXPECT_EQ(fixture.console.out(), report + report);
+  EXPECT_EQ(ctx.OpcodeNames[0xC9], "*");
 }
 
 // Bytes that reach past column 48 put the comment on a line of its own. The sixth field

@@ -28,8 +28,8 @@ void WriteOpcodeTable(RunContext& ctx, LineWriter& out);
 void WriteOpcodeNames(RunContext& ctx, LineWriter& out);
 
 // INSERT LCCCODE: the bytecode image from the source listing. Marks every opcode that the
-// image uses in OpcodeNames, so tables written later show "*", and reports missing and
-// unused opcodes of the dispatch range.
+// image uses in OpcodeNames, so tables written later show "*" (UsedUnnamed keeps those that
+// had no name), and reports missing and unused opcodes from $C0 on.
 void WriteBytecodeImage(RunContext& ctx, LineWriter& out);
 
 // INSERT VARNAMES: the variable names table from CodeLines.

@@ -65,6 +65,15 @@ size_t FindLineEnd(const char* data, size_t from, size_t end) {
 
 LineReader::LineReader(std::FILE* file) : file_(file) {}
 
+LineReader::LineReader(std::FILE* file, std::string_view head) : file_(file) {
+  if (head.empty()) return;
+  capacity_ = std::max(kBlockSize, head.size());
+  buffer_ = std::make_unique_for_overwrite<char[]>(capacity_);
+  std::memcpy(buffer_.get(), head.data(), head.size());
+  data_ = buffer_.get();
+  end_ = head.size();
+}
+
 LineReader::LineReader(std::string_view text)
     : data_(text.data()), end_(text.size()), at_end_(true) {}
 

@@ -22,6 +22,8 @@ class LineReader {
 
   // Reads from an open file; the reader does not close it.
   explicit LineReader(std::FILE* file);
+  // Reads from an open file whose first bytes, head, were read from it already.
+  LineReader(std::FILE* file, std::string_view head);
   // Reads from text, which must outlive the reader.
   explicit LineReader(std::string_view text);
 

@@ -3,6 +3,7 @@
 #include "host/line_writer.h"
 
 #include <algorithm>
+#include <cassert>
 
 namespace veltrix {
 namespace {
@@ -31,7 +32,24 @@ void LineWriter::AppendSpacesOverflow(size_t count) {
   }
 }
 
+void LineWriter::EncodeUtf16Le() {
+  assert(file_ != nullptr && used_ == 0 && !utf16_);
+  utf16_ = std::make_unique<Utf16LeEncoder>();
+  WriteRaw(kUtf16LeMark);
+}
+
 void LineWriter::WriteToFile(std::string_view bytes) {
+  if (failed_ || bytes.empty()) return;
+  if (!utf16_) {
+    WriteRaw(bytes);
+    return;
+  }
+  encoded_.clear();
+  utf16_->Encode(bytes, false, &encoded_);
+  WriteRaw(encoded_);
+}
+
+void LineWriter::WriteRaw(std::string_view bytes) {
   if (failed_ || bytes.empty()) return;
   if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) failed_ = true;
 }
@@ -40,6 +58,12 @@ bool LineWriter::Flush() {
   if (file_ == nullptr) return !failed_;
   WriteToFile(std::string_view(buffer_.get(), used_));
   used_ = 0;
+  if (utf16_) {
+    // A sequence still open at the end is written byte by byte.
+    encoded_.clear();
+    utf16_->Encode({}, true, &encoded_);
+    WriteRaw(encoded_);
+  }
   if (!failed_ && std::fflush(file_) != 0) failed_ = true;
   return !failed_;
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "host/utf16.h"
 #include "short_copy.h"
 
 namespace veltrix {
@@ -105,7 +106,13 @@ class LineWriter {
     if (!lines.empty()) blank_pending_ = false;
   }
 
-  // Hands the buffer to the file. Returns false when any write so far failed.
+  // From here on the file gets the text in UTF-16LE, after the byte order mark. Only with a
+  // file and before anything is written; the lines are still laid out in UTF-8 bytes, and
+  // only the bytes on their way to the file are changed (see Note [UTF-16LE texts]).
+  void EncodeUtf16Le();
+
+  // Hands the buffer to the file. Returns false when any write so far failed. In UTF-16LE a
+  // character that the buffer ends within is written byte by byte.
   bool Flush();
   bool failed() const { return failed_; }
 
@@ -129,8 +136,9 @@ class LineWriter {
   // Append and WriteSpaces for text that does not fit into what is left of the buffer.
   void AppendOverflow(std::string_view text);
   void AppendSpacesOverflow(size_t count);
-  // Writes bytes to the file unless a write failed before.
+  // Writes bytes to the file unless a write failed before, in UTF-16LE when asked to.
   void WriteToFile(std::string_view bytes);
+  void WriteRaw(std::string_view bytes);
 
   std::FILE* file_ = nullptr;
   std::unique_ptr<char[]> buffer_;  // kBufferSize bytes, with a file
@@ -141,6 +149,8 @@ class LineWriter {
   bool ends_in_space_ = false;
   bool blank_pending_ = false;
   bool failed_ = false;
+  std::unique_ptr<Utf16LeEncoder> utf16_;  // set by EncodeUtf16Le
+  std::string encoded_;                    // the UTF-16LE form of the bytes being written
 };
 
 // Lays out lines in memory that has room for them: the room that LineWriter::ReserveLines

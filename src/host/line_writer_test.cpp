@@ -55,6 +55,30 @@ TEST(LineWriter, WritesToItsFileOnFlush) {
   EXPECT_EQ(dir.Read("out.txt"), "one\r\ntwo\r\nthree\r\n");
 }
 
+// The lines are laid out in UTF-8 and reach the file in UTF-16LE after its mark, also where
+// the buffer hands over in the middle of a character.
+TEST(LineWriter, WritesUtf16LeWhenAsked) {
+  test::TempDir dir;
+  FileHandle file(std::fopen((dir.path() / "out.txt").c_str(), "wb"));
+  ASSERT_TRUE(file);
+  std::string utf8;
+  {
+    LineWriter out(file.get());
+    out.EncodeUtf16Le();
+    for (int i = 0; utf8.size() < 3 * LineWriter::kBufferSize; ++i) {
+      const std::string line = "' \xE2\x94\x80 box " + std::to_string(i) + " \xC2\xB0";
+      out.WriteLine(line);
+      utf8 += line + "\r\n";
+    }
+    EXPECT_TRUE(out.Flush());
+  }
+  file.reset();
+  Utf16LeEncoder encoder;
+  std::string want(kUtf16LeMark);
+  encoder.Encode(utf8, true, &want);
+  EXPECT_TRUE(dir.Read("out.txt") == want);
+}
+
 TEST(LineWriter, ReportsAFailedWrite) {
   test::TempDir dir;
   dir.Write("in.txt", "x");

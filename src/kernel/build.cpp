@@ -6,12 +6,15 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <string>
 
 #include "ascii.h"
 #include "driver/options.h"
 #include "emit/instruction_parser.h"
 #include "emit/output_program.h"
 #include "host/line_reader.h"
+#include "host/utf16.h"
 #include "kernel/directives.h"
 #include "listing/source_listing.h"
 
@@ -32,9 +35,72 @@ bool HoldsMarker(std::string_view line) {
   return false;
 }
 
-// A comment line whose text after the "'" and the spaces behind it begins with "<<".
+// A comment line whose text after the "'" and the blanks behind it begins with "<<".
 bool IsDirectiveLine(std::string_view comment) {
-  return TrimLeadingSpaces(comment.substr(1)).starts_with("<<");
+  return TrimLeadingBlanks(comment.substr(1)).starts_with("<<");
+}
+
+// Inside a directive a tab is a space, so the directive processor sees spaces only.
+void ProcessDirectiveLine(RunContext& ctx, std::string_view line) {
+  if (line.find('\t') == std::string_view::npos) {
+    ProcessDirective(ctx, line);
+    return;
+  }
+  std::string spaced(line);
+  std::replace(spaced.begin(), spaced.end(), '\t', ' ');
+  ProcessDirective(ctx, spaced);
+}
+
+// Note [block comments]
+// The reader follows the block comments of the kernel template as Spin reads them, on every
+// line after the marker, hidden ones included. Outside a double-quoted string and outside a
+// "'" comment, "{{" opens a doc comment that ends at the next "}}", and "{" opens a comment
+// in which each further "{" nests and each "}" closes one level. A string ends at its
+// closing quote on the same line; a quote that is never closed shields nothing. A line that
+// begins inside a block comment is Spin text as written, and so is a line whose text begins
+// with "{": never an assembly line, a label or a section keyword. Directive lines stay
+// directives wherever they stand.
+
+// Carries the block comment state of ctx over line.
+void FollowComments(RunContext& ctx, std::string_view line) {
+  const size_t n = line.size();
+  size_t i = 0;
+  // Most lines open no comment: one quick search tells.
+  if (ctx.BraceDepth == 0 && !ctx.InDocComment && line.find('{') == std::string_view::npos) {
+    return;
+  }
+  while (i < n) {
+    if (ctx.InDocComment) {
+      size_t close = line.find("}}", i);
+      if (close == std::string_view::npos) return;
+      ctx.InDocComment = false;
+      i = close + 2;
+      continue;
+    }
+    if (ctx.BraceDepth > 0) {
+      size_t brace = line.find_first_of("{}", i);
+      if (brace == std::string_view::npos) return;
+      ctx.BraceDepth += line[brace] == '{' ? 1 : -1;
+      i = brace + 1;
+      continue;
+    }
+    const char c = line[i];
+    if (c == '\'') return;
+    if (c == '"') {
+      size_t close = line.find('"', i + 1);
+      i = close == std::string_view::npos ? i + 1 : close + 1;
+    } else if (c == '{') {
+      if (i + 1 < n && line[i + 1] == '{') {
+        ctx.InDocComment = true;
+        i += 2;
+      } else {
+        ctx.BraceDepth = 1;
+        ++i;
+      }
+    } else {
+      ++i;
+    }
+  }
 }
 
 // Hands every named opcode from 1 up to MaxOpcode to the parser; opcode 0 never takes part.
@@ -59,49 +125,74 @@ void ReserveTables(RunContext& ctx, uint64_t file_bytes) {
   ctx.Instructions.reserve(ctx.Instructions.size() + bytes / kBytesPerInstruction);
 }
 
+// Appends the rest of file to *bytes; false when reading failed.
+bool ReadToEnd(std::FILE* file, std::string* bytes) {
+  constexpr size_t kBlock = LineReader::kBlockSize;
+  size_t size = bytes->size();
+  for (;;) {
+    bytes->resize(size + kBlock);
+    const size_t got = std::fread(bytes->data() + size, 1, kBlock, file);
+    size += got;
+    if (got < kBlock) break;
+  }
+  bytes->resize(size);
+  return std::ferror(file) == 0;
+}
+
 }  // namespace
 
 std::optional<Level> SectionKeyword(std::string_view line) {
-  if (line.size() < 3 || (line.size() > 3 && line[3] != ' ')) return std::nullopt;
-  std::string_view word = line.substr(0, 3);
-  if (word == "CON" || word == "VAR" || word == "PUB" || word == "PRI") return Level::kSpin;
-  if (word == "DAT") return Level::kPasm;
+  if (line.size() < 3) return std::nullopt;
+  if (line.size() > 3) {
+    const char after = line[3];
+    if (!IsBlank(after) && after != '\'' && after != '{') return std::nullopt;
+  }
+  const char word[3] = {UpperAsciiChar(line[0]), UpperAsciiChar(line[1]), UpperAsciiChar(line[2])};
+  const std::string_view upper(word, sizeof word);
+  if (upper == "CON" || upper == "VAR" || upper == "OBJ" || upper == "PUB" || upper == "PRI") {
+    return Level::kSpin;
+  }
+  if (upper == "DAT") return Level::kPasm;
   return std::nullopt;
 }
 
-void KeepLine(RunContext& ctx, std::string_view line) {
+void KeepLine(RunContext& ctx, std::string_view line, bool section) {
   if (ctx.HideStack.Hidden()) return;
-  line = TrimTrailingSpaces(line);
+  line = TrimTrailingBlanks(line);
   size_t indent = 0;
   while (indent < line.size() && line[indent] == ' ') ++indent;
   KeptLine kept;
   kept.line_number = ctx.LineNumber;
   kept.indent = static_cast<int32_t>(indent);
   kept.text = ctx.Texts.Add(line.substr(indent));
+  kept.section = section;
   ctx.KeptLines.push_back(kept);
 }
 
 void ClassifyLine(RunContext& ctx, std::string_view line) {
-  line = TrimTrailingSpaces(line);
+  line = TrimTrailingBlanks(line);
+  // See Note [block comments].
+  const bool in_comment = ctx.BraceDepth > 0 || ctx.InDocComment;
+  FollowComments(ctx, line);
   if (line.empty()) {
     KeepLine(ctx, line);
     return;
   }
-  std::string_view text = TrimLeadingSpaces(line);
-  if (text.front() == '\'') {
-    // See Note [hidden levels still run directives]: a directive line is carried out even
-    // inside a hidden level, and never reaches the output.
-    if (IsDirectiveLine(text)) {
-      ProcessDirective(ctx, line);
-    } else {
-      KeepLine(ctx, line);
-    }
+  std::string_view text = TrimLeadingBlanks(line);
+  // See Note [hidden levels still run directives]: a directive line is carried out even
+  // inside a hidden level, and never reaches the output.
+  if (text.front() == '\'' && IsDirectiveLine(text)) {
+    ProcessDirectiveLine(ctx, line);
+    return;
+  }
+  if (in_comment || text.front() == '\'' || text.front() == '{') {
+    KeepLine(ctx, line);
     return;
   }
   // A keyword counts only in column 1. The mode changes even when the keyword line itself
   // is hidden, so the lines after it are still sorted by the section they are in.
   if (std::optional<Level> section = SectionKeyword(line)) {
-    KeepLine(ctx, line);
+    KeepLine(ctx, line, true);
     ctx.HideStack.SetMode(*section);
     return;
   }
@@ -124,6 +215,8 @@ bool BuildProgram(RunContext& ctx, std::string_view kernel_file, std::string* er
   ctx.KeptLines.clear();
   ctx.Instructions.clear();
   ctx.HideStack.Clear();
+  ctx.BraceDepth = 0;
+  ctx.InDocComment = false;
   ctx.LineNumber = 0;
   RegisterOpcodes(ctx);
 
@@ -133,18 +226,32 @@ bool BuildProgram(RunContext& ctx, std::string_view kernel_file, std::string* er
     return false;
   }
   ReserveTables(ctx, FileSize(file.get()));
-  LineReader reader(file.get());
+  // A UTF-16LE template is read as its UTF-8 form, every other one as its bytes.
+  char head[kUtf16LeMark.size()];
+  const size_t got = std::fread(head, 1, sizeof head, file.get());
+  bool failed = std::ferror(file.get()) != 0;
+  ctx.KernelUtf16Le = std::string_view(head, got) == kUtf16LeMark;
+  std::string utf8;
+  std::optional<LineReader> reader;
+  if (ctx.KernelUtf16Le) {
+    std::string bytes;
+    if (!ReadToEnd(file.get(), &bytes)) failed = true;
+    utf8 = Utf16LeToUtf8(bytes);
+    reader.emplace(std::string_view(utf8));
+  } else {
+    reader.emplace(file.get(), std::string_view(head, got));
+  }
   std::string_view line;
   bool marker = false;
-  while (!marker && reader.Next(&line)) marker = HoldsMarker(line);
+  while (!marker && reader->Next(&line)) marker = HoldsMarker(line);
   if (marker) {
     ctx.HideStack.Push(Level::kSpin);
-    while (reader.Next(&line)) {
+    while (reader->Next(&line)) {
       ++ctx.LineNumber;
       ClassifyLine(ctx, line);
     }
   }
-  bool failed = reader.failed();
+  if (reader->failed()) failed = true;
   file.reset();
   if (failed) {
     *err = "Cannot open " + std::string(kernel_file);

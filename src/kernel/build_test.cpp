@@ -59,14 +59,25 @@ TEST(ClassifyLine, KeepsSpinLinesWithTheirIndent) {
                                               {11, 4, "a := 1"}}));
 }
 
-TEST(ClassifyLine, SectionKeywordsCountInColumnOneInUpperCase) {
+// Spin keywords are case-blind: "pub" after a DAT section is Spin code, and so is an OBJ
+// block; a keyword may be followed by a tab or a comment.
+TEST(ClassifyLine, SectionKeywordsCountInColumnOneInAnyCase) {
   struct Case {
     std::string line;
     bool switches;
   };
   const Case cases[] = {
-      {"DAT", true},   {"DAT ' code", true}, {"  DAT", false}, {"dat", false},
-      {"DATA", false}, {"DAT\tx", false},    {"\tDAT", false}, {"DA", false},
+      {"DAT", true},
+      {"DAT ' code", true},
+      {"dat", true},
+      {"Dat\tx", true},
+      {"DAT' the machine", true},
+      {"DAT{ code }", true},
+      {"  DAT", false},
+      {"\tDAT", false},
+      {"DATA", false},
+      {"DA", false},
+      {"DAT:", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("line '" + c.line + "'");
@@ -74,13 +85,80 @@ TEST(ClassifyLine, SectionKeywordsCountInColumnOneInUpperCase) {
     r.Read({c.line});
     EXPECT_EQ(r.ctx.HideStack.Mode(), c.switches ? Level::kPasm : Level::kSpin);
     ASSERT_EQ(r.ctx.KeptLines.size(), 1u);  // a keyword line is Spin text as well
+    EXPECT_EQ(r.ctx.KeptLines[0].section, c.switches);
   }
-  for (std::string word : {"CON", "VAR", "PUB", "PRI"}) {
+  for (std::string word : {"CON", "VAR", "OBJ", "PUB", "PRI", "pub", "Obj"}) {
     SCOPED_TRACE(word);
     Reader r;
-    r.Read({"DAT", word + " x"});
+    r.Read({"DAT", word + "\tx"});
     EXPECT_EQ(r.ctx.HideStack.Mode(), Level::kSpin);
+    EXPECT_TRUE(r.ctx.KeptLines[1].section);
   }
+}
+
+// Tabs count as spaces for the reader: trailing blanks, indented comments and directives, a
+// directive's words; Spin and comment lines keep their inner tabs.
+TEST(ClassifyLine, TabsCountAsSpaces) {
+  Reader r;
+  r.Read({"DAT", "\t' <<IF X>>", "\tmov a,b", "'\t<<END>>", "\t\t'call\t#add_loop", " \t ",
+          "\t\tnop\t\t", "' <<INSERT\tTVPIN>>", "'<<END>>", "PUB\tMain", "\trepeat\t \t"});
+  EXPECT_EQ(KeptOf(r.ctx), (std::vector<Kept>{{1, 0, "DAT"},
+                                              {5, 0, "\t\t'call\t#add_loop"},
+                                              {6, 0, ""},
+                                              {10, 0, "PUB\tMain"},
+                                              {11, 0, "\trepeat"}}));
+  ASSERT_EQ(r.ctx.Instructions.size(), 2u);
+  EXPECT_EQ(r.ctx.Text(r.ctx.Instructions[0].mnemonic), "nop");
+  EXPECT_EQ(r.ctx.Text(r.ctx.Instructions[1].mnemonic), "INSERT");
+  EXPECT_EQ(r.ctx.Text(r.ctx.Instructions[1].operands), "TVPIN");
+  EXPECT_EQ(r.ctx.HideStack.Text(), "SPIN");
+}
+
+// Block comments were parsed as assembly: text inside them was re-emitted in columns,
+// warned about and switched sections.
+TEST(ClassifyLine, BlockCommentsAreSpinText) {
+  Reader r;
+  r.Read({
+      "DAT",
+      "{ commented out",
+      "        jmp x",
+      "PUB Hidden",
+      "}",
+      "{{",
+      "  code { not nested",
+      "}}  mov a,b",                // begins inside the comment: kept as written
+      "        mov x,#1 ' {",       // in a ' comment: opens nothing
+      "s       byte \"{\",0",       // in a string: opens nothing
+      "        nop { a } { b",      // parsed; leaves one level open
+      "DAT",                        // inside: no keyword
+      "nested { } still } closed",  // the line began inside
+      "{x}",                        // begins with "{": never a label
+      "lbl     nop",
+  });
+  EXPECT_EQ(KeptOf(r.ctx), (std::vector<Kept>{{1, 0, "DAT"},
+                                              {2, 0, "{ commented out"},
+                                              {3, 8, "jmp x"},
+                                              {4, 0, "PUB Hidden"},
+                                              {5, 0, "}"},
+                                              {6, 0, "{{"},
+                                              {7, 2, "code { not nested"},
+                                              {8, 0, "}}  mov a,b"},
+                                              {12, 0, "DAT"},
+                                              {13, 0, "nested { } still } closed"},
+                                              {14, 0, "{x}"}}));
+  for (const KeptLine& k : r.ctx.KeptLines) EXPECT_EQ(k.section, k.line_number == 1);
+  std::vector<int32_t> parsed;
+  for (const Instruction& ins : r.ctx.Instructions) parsed.push_back(ins.line_number);
+  EXPECT_EQ(parsed, (std::vector<int32_t>{9, 10, 10, 11, 15, 15}));
+  EXPECT_EQ(r.ctx.HideStack.Mode(), Level::kPasm);
+  EXPECT_EQ(r.console.out(), "");
+
+  // Hidden lines open and close comments too; a directive acts wherever it stands.
+  Reader h;
+  h.Read({"' <<IF NOPE>>", "{", "' <<END>>", "DAT", "' <<IF NOPE>>", "}", "'<<END>>", "DAT"});
+  EXPECT_EQ(KeptOf(h.ctx), (std::vector<Kept>{{4, 0, "DAT"}, {8, 0, "DAT"}}));
+  EXPECT_FALSE(h.ctx.KeptLines[0].section);
+  EXPECT_TRUE(h.ctx.KeptLines[1].section);
 }
 
 TEST(ClassifyLine, DatSectionKeepsOnlyCommentsAndEmptyLines) {
@@ -149,6 +227,38 @@ TEST(BuildProgram, KernelStartsAfterMarkerInAnyCase) {
   EXPECT_EQ(b.dir.Read("prog.Spin"), CrLf({"", "PUB Main", "  run", ""}));
   // The output program is complete and no temporary file is left.
   EXPECT_EQ(b.dir.Files(), (std::vector<std::string>{"Kernel.Spin", "prog.Lst", "prog.Spin"}));
+}
+
+// Only the mark FF FE makes a template UTF-16LE; every other file is its bytes, and the two
+// bytes looked at first still belong to its first line.
+TEST(BuildProgram, ReadsUtf16LeOnlyAfterItsMark) {
+  struct Case {
+    std::string what;
+    std::string kernel;
+    bool utf16;
+    std::string first_kept;
+  };
+  const std::string body = "' <<KERNEL FOR LCC>>\r\n' \xC2\xB0\r\n";
+  std::string utf16 = "\xFF\xFE";
+  for (char c : std::string("' <<KERNEL FOR LCC>>\r\n' ")) utf16 += std::string{c, '\0'};
+  utf16 += std::string("\xB0\0\xE9", 3);  // the degree sign, then a last odd byte
+  const Case cases[] = {
+      {"UTF-16LE", utf16, true, "' \xC2\xB0\xC3\xA9"},
+      {"UTF-8", body, false, "' \xC2\xB0"},
+      {"big-endian mark", "\xFE\xFF" + body, false, "' \xC2\xB0"},
+      {"one byte of the mark", "\xFF\r\n" + body, false, "' \xC2\xB0"},
+      {"marker in the first two bytes", "<<KERNEL FOR LCC>>\r\nPUB x\r\n", false, "PUB x"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Build b;
+    b.dir.Write("Kernel.Spin", c.kernel);
+    ASSERT_TRUE(b.Run()) << b.err;
+    EXPECT_EQ(b.ctx.KernelUtf16Le, c.utf16);
+    ASSERT_FALSE(b.ctx.KeptLines.empty());
+    EXPECT_EQ(b.ctx.Text(b.ctx.KeptLines[0].text), c.first_kept);
+    EXPECT_EQ(b.dir.Read("prog.Spin").starts_with("\xFF\xFE"), c.utf16);
+  }
 }
 
 TEST(BuildProgram, FileWithoutMarkerIsNoKernel) {

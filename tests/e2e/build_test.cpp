@@ -99,6 +99,10 @@ const BuildCase kCases[] = {
     {"cogdebug_found", {"prog"}, 0},
     {"cogdebug_missing", {"prog"}, 0},
     {"not_a_kernel", {"prog"}, 1},
+    {"tab_indented", {"prog"}, 0},
+    {"lone_labels", {"prog"}, 0},
+    {"keyword_case", {"prog"}, 0},
+    {"block_comments", {"prog"}, 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, BuildRun, testing::ValuesIn(kCases),

@@ -1,5 +1,5 @@
 ' dat_columns: assembly lines come out in columns, and every label stays on the line of its
-' instruction, whatever its length; a label waits over comments but not over a section keyword.
+' instruction, whatever its length; a label alone on its line stays alone where it stands.
 ' <<KERNEL FOR LCC>>
 CON
   _stack = 16

@@ -20,8 +20,9 @@ fifteen_chars_x nop
 sixteen_chars_xx nop
                 add     pc,#1                   ' next byte
                 rdbyte  op,pc           wz, wc
+done
 ' a comment between a label and its instruction
-done            ret
+                ret
 first_alone
 second          jmp     #first_alone
 :local          djnz    count,#:local
@@ -34,6 +35,7 @@ PUB Other
 DAT
 table           long    1,2
 code_size
-{{              documentation
+{{
+        documentation
 }}
 

@@ -1,0 +1,36 @@
+// utf16.h - the one encoding conversion of the program: kernel templates saved as UTF-16LE
+// are read as UTF-8, and their program is written back as UTF-16LE.
+
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace veltrix {
+
+// The byte order mark that begins a UTF-16LE file.
+inline constexpr std::string_view kUtf16LeMark = "\xFF\xFE";
+
+// Note [UTF-16LE texts]
+// A UTF-16LE text becomes UTF-8 unit by unit: a surrogate pair is one character, a lone
+// surrogate passes through in its three-byte form (ED A0-BF 80-BF), and a last odd byte is
+// the character of its number. Back again, every UTF-8 sequence is its character, the
+// three-byte form of a surrogate is that surrogate (so a lone one comes back as it was), and
+// every byte that begins no valid sequence is the character of its number. Overlong forms
+// and numbers beyond U+10FFFF are not valid sequences.
+
+// The UTF-8 form of bytes, a UTF-16LE text without its mark. See Note [UTF-16LE texts].
+std::string Utf16LeToUtf8(std::string_view bytes);
+
+// Turns UTF-8 text, handed over in pieces of any size, into UTF-16LE. A sequence cut at the
+// end of one piece is completed by the next. See Note [UTF-16LE texts].
+class Utf16LeEncoder {
+ public:
+  // Appends the UTF-16LE form of piece to *out; with last, also of a sequence left open.
+  void Encode(std::string_view piece, bool last, std::string* out);
+
+ private:
+  std::string open_;  // the bytes of a sequence that the last piece cut off
+};
+
+}  // namespace veltrix

@@ -1,0 +1,19 @@
+
+con
+  _stack = 16
+dat
+entry           mov     pc,par
+                jmp     #entry
+pub WriteMessage(str) | i
+  repeat i from 0 to 3
+    if byte[str][i] == 0
+      quit
+Dat' the second machine
+table           long    1,2
+OBJ
+  term : "Terminal"
+PRI	Helper
+  return 1
+DAT{ the last part }
+last            long    0
+
