@@ -6,7 +6,14 @@
 #include "host/console.h"
 #include "host/files.h"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+
+#include <cstdio>
+
+#include "host/utf16.h"
+#else
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -19,8 +26,14 @@ namespace {
 // file-size limit (SIGXFSZ) makes the write fail instead, which the run reports. A standard
 // channel that was closed is opened on the null device, so no file the run opens takes its
 // place and receives console text.
+// On Windows the standard channels are put in binary mode: the C runtime's text mode would add
+// a CR to each CR LF that the program writes, and the console bytes are those of Linux.
 void PrepareProcess() {
-#ifndef _WIN32
+#ifdef _WIN32
+  _setmode(_fileno(stdin), _O_BINARY);
+  _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
+#else
   std::signal(SIGPIPE, SIG_IGN);
   std::signal(SIGXFSZ, SIG_IGN);
   for (int fd = 0; fd <= 2; ++fd) {
@@ -34,19 +47,41 @@ void PrepareProcess() {
 #endif
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  PrepareProcess();
-  // The command-line text is the arguments joined by single spaces.
+// The command-line text is the arguments joined by single spaces.
+template <typename Char>
+std::string JoinArguments(int argc, Char** argv) {
   std::string command_line;
   for (int i = 1; i < argc; ++i) {
     if (i > 1) command_line += ' ';
+#ifdef _WIN32
+    command_line += veltrix::Utf8FromWide(argv[i]);
+#else
     command_line += argv[i];
+#endif
   }
+  return command_line;
+}
+
+int RunHere(const std::string& command_line) {
   veltrix::Console console;
   veltrix::Host host({}, console);
   int status = veltrix::Run(host, command_line);
   console.Flush();
   return status;
 }
+
+}  // namespace
+
+// On Windows the arguments come from the wide command line, so a name outside the ANSI code
+// page arrives whole; inside the program it is UTF-8.
+#ifdef _WIN32
+int wmain(int argc, wchar_t** argv) {
+  PrepareProcess();
+  return RunHere(JoinArguments(argc, argv));
+}
+#else
+int main(int argc, char** argv) {
+  PrepareProcess();
+  return RunHere(JoinArguments(argc, argv));
+}
+#endif

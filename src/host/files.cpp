@@ -9,10 +9,15 @@
 #include <vector>
 
 #include "ascii.h"
+#include "host/utf16.h"
 
 #ifdef _WIN32
 #include <io.h>
 #include <process.h>
+#include <windows.h>
+
+#include <chrono>
+#include <thread>
 #else
 #include <unistd.h>
 #endif
@@ -23,6 +28,12 @@
 
 namespace veltrix {
 namespace {
+
+#ifdef _WIN32
+constexpr bool kDeviceNames = true;
+#else
+constexpr bool kDeviceNames = false;
+#endif
 
 bool ExactMatch(std::string_view pattern, std::string_view name) {
   if (pattern.size() != name.size()) return false;
@@ -48,7 +59,7 @@ void ForEachEntry(const std::filesystem::path& dir, Visit visit) {
   std::filesystem::directory_iterator it(dir.empty() ? std::filesystem::path(".") : dir, ec);
   for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
 #ifdef _WIN32
-    std::string name = it->path().filename().string();
+    std::string name = Utf8FromWide(it->path().filename().native());
 #else
     std::string_view path = it->path().native();
     std::string_view name = path.substr(path.rfind('/') + 1);
@@ -108,7 +119,24 @@ void ReplaceFile(const std::filesystem::path& temp, const std::filesystem::path&
   }
   // No old file, or a file system that cannot swap: a plain rename.
 #endif
+#ifdef _WIN32
+  // Another program that holds the target open (an editor, a virus scanner looking at a new
+  // file) makes the replacement fail for a moment; it is tried again for about a second.
+  for (int attempt = 0;; ++attempt) {
+    if (MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+      ec.clear();
+      return;
+    }
+    DWORD error = GetLastError();
+    ec.assign(static_cast<int>(error), std::system_category());
+    bool held = error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||
+                error == ERROR_ACCESS_DENIED;
+    if (!held || attempt >= 20) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+#else
   std::filesystem::rename(temp, target, ec);
+#endif
 }
 
 int ProcessId() {
@@ -146,6 +174,7 @@ bool NameMatches(std::string_view pattern, std::string_view name) {
 // a call to the file system.
 std::optional<std::string> Host::Find(std::string_view pattern, bool wildcards) const {
   std::optional<std::string> best;
+  if (kDeviceNames && IsDeviceName(pattern)) return best;
   bool best_exact = false;
   ForEachEntry(dir_, [&](std::string_view name, const std::filesystem::directory_entry& entry) {
     bool match = wildcards ? NameMatches(pattern, name) : MatchesNoWildcards(pattern, name);
@@ -171,8 +200,22 @@ std::optional<std::string> Host::FindFile(std::string_view pattern) const {
   return Find(pattern, true);
 }
 
+bool IsDeviceName(std::string_view name) {
+  std::string_view base = name.substr(0, name.find('.'));
+  while (!base.empty() && base.back() == ' ') base.remove_suffix(1);
+  std::string upper;
+  for (char c : base) upper += UpperAsciiChar(c);
+  if (upper == "CON" || upper == "PRN" || upper == "AUX" || upper == "NUL") return true;
+  return upper.size() == 4 && (upper.starts_with("COM") || upper.starts_with("LPT")) &&
+         upper[3] >= '1' && upper[3] <= '9';
+}
+
 std::filesystem::path Host::PathOf(std::string_view name) const {
+#ifdef _WIN32
+  std::filesystem::path leaf{WideFromUtf8(name)};
+#else
   std::filesystem::path leaf{std::string(name)};
+#endif
   return dir_.empty() ? leaf : dir_ / leaf;
 }
 
@@ -189,6 +232,7 @@ std::string Host::NameForWriting(std::string_view name) const {
 }
 
 FileHandle Host::OpenForWriting(std::string_view name) const {
+  if (kDeviceNames && IsDeviceName(name)) return nullptr;
   return FileHandle(OpenPath(PathOf(NameForWriting(name)), "wb"));
 }
 
@@ -214,7 +258,7 @@ AtomicFile::AtomicFile(const Host& host, std::string_view name) : name_(host.Nam
   target_ = host.PathOf(name_);
   // The rename would replace a file that may not be written, so such a file is refused as
   // opening it for writing would refuse it.
-  if (!Writable(target_)) return;
+  if (!Writable(target_) || (kDeviceNames && IsDeviceName(name_))) return;
   for (int attempt = 0; attempt < 100 && !file_; ++attempt) {
     std::string temp_name =
         "." + name_ + "." + std::to_string(ProcessId()) + "." + std::to_string(counter++) + ".tmp";
