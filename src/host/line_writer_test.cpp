@@ -42,7 +42,7 @@ TEST(LineWriter, BlankPendingTellsWhetherTheLastLineWasEmpty) {
 
 TEST(LineWriter, WritesToItsFileOnFlush) {
   test::TempDir dir;
-  FileHandle file(std::fopen((dir.path() / "out.txt").c_str(), "wb"));
+  FileHandle file(std::fopen((dir.path() / "out.txt").string().c_str(), "wb"));
   ASSERT_TRUE(file);
   {
     LineWriter out(file.get());
@@ -58,7 +58,7 @@ TEST(LineWriter, WritesToItsFileOnFlush) {
 TEST(LineWriter, ReportsAFailedWrite) {
   test::TempDir dir;
   dir.Write("in.txt", "x");
-  FileHandle file(std::fopen((dir.path() / "in.txt").c_str(), "rb"));
+  FileHandle file(std::fopen((dir.path() / "in.txt").string().c_str(), "rb"));
   ASSERT_TRUE(file);
   LineWriter out(file.get());
   out.WriteLine("no room");
@@ -99,7 +99,7 @@ TEST(LineBuilder, LaysOutWhatTheWriterWouldWrite) {
 // a buffer of their own when they are larger than the whole buffer.
 TEST(LineWriter, LaidOutLinesReachTheFileInOrder) {
   test::TempDir dir;
-  FileHandle file(std::fopen((dir.path() / "out.txt").c_str(), "wb"));
+  FileHandle file(std::fopen((dir.path() / "out.txt").string().c_str(), "wb"));
   ASSERT_TRUE(file);
   const std::string near_full(LineWriter::kBufferSize - 10, 'x');
   const std::string huge(LineWriter::kBufferSize + 5, 'y');

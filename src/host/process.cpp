@@ -21,13 +21,9 @@
 
 namespace veltrix {
 
-#ifdef _WIN32
-
 namespace {
 
-// Appends arg to command so that the C runtime of the child splits it off unchanged (the
-// rules of CommandLineToArgvW): quoted when it is empty or holds a blank or a quote, with
-// each quote escaped and the backslashes before a quote and before the closing quote doubled.
+// Appends arg to command; see WindowsCommandLine.
 void AppendArgument(std::string& command, const std::string& arg) {
   if (!command.empty()) command += ' ';
   if (!arg.empty() && arg.find_first_of(" \t\n\v\"") == std::string::npos) {
@@ -48,6 +44,18 @@ void AppendArgument(std::string& command, const std::string& arg) {
   command.append(backslashes * 2, '\\');
   command += '"';
 }
+
+}  // namespace
+
+std::string WindowsCommandLine(const std::vector<std::string>& argv) {
+  std::string command;
+  for (const std::string& arg : argv) AppendArgument(command, arg);
+  return command;
+}
+
+#ifdef _WIN32
+
+namespace {
 
 // True for an existing file that is not a directory.
 bool IsFile(const std::wstring& path) {
@@ -125,10 +133,9 @@ bool RunAndWait(const Host& host, const std::string& program,
   if (program.empty()) return false;
   std::wstring application = FindProgram(host, program);
   if (application.empty()) return false;
-  std::string command;
-  AppendArgument(command, program);
-  for (const std::string& arg : args) AppendArgument(command, arg);
-  std::wstring wide_command = WideFromUtf8(command);
+  std::vector<std::string> argv = {program};
+  argv.insert(argv.end(), args.begin(), args.end());
+  std::wstring wide_command = WideFromUtf8(WindowsCommandLine(argv));
   std::wstring directory = host.dir().native();
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;

@@ -23,4 +23,10 @@ namespace veltrix {
 // started; how it ended is not reported.
 bool RunAndWait(const Host& host, const std::string& program, const std::vector<std::string>& args);
 
+// The Windows command line that hands argv over unchanged to a program whose C runtime splits
+// it by the rules of CommandLineToArgvW: each argument quoted when it is empty or holds a
+// blank or a quote, each quote escaped, and the backslashes before a quote and before the
+// closing quote doubled. (argv[0], which the runtime splits without escapes, holds no quote.)
+std::string WindowsCommandLine(const std::vector<std::string>& argv);
+
 }  // namespace veltrix
