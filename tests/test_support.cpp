@@ -241,6 +241,22 @@ bool CaseSensitiveNames(const TempDir& dir) {
   return sensitive;
 }
 
+UnopenableFile::UnopenableFile(const TempDir& dir, std::string_view name) {
+#ifdef _WIN32
+  handle_ = CreateFileW(dir.PathOf(name).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                        CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle_ == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot hold a test file open");
+#else
+  std::filesystem::create_symlink("nowhere-" + std::string(name), dir.PathOf(name));
+#endif
+}
+
+UnopenableFile::~UnopenableFile() {
+#ifdef _WIN32
+  CloseHandle(handle_);
+#endif
+}
+
 RunResult RunVeltrix(const std::filesystem::path& dir, const std::vector<std::string>& args) {
   return RunProgram(dir, VELTRIX_BINARY, args);
 }

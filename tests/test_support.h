@@ -115,6 +115,24 @@ void InstallStandIn(const TempDir& dir, std::string_view name, std::string_view 
 // Windows): tests that need both side by side cannot run there.
 bool CaseSensitiveNames(const TempDir& dir);
 
+// Why a test that needs a symbolic link skips on Windows.
+inline constexpr char kNoLinksOnWindows[] =
+    "needs a symbolic link, which Windows makes only with a privilege (and wine not at all)";
+
+// A file of that name in dir that the lookup finds but that cannot be opened, for the life of
+// the object: on POSIX systems a link to nothing, on Windows a file that this process holds
+// open without sharing it.
+class UnopenableFile {
+ public:
+  UnopenableFile(const TempDir& dir, std::string_view name);
+  ~UnopenableFile();
+  UnopenableFile(const UnopenableFile&) = delete;
+  UnopenableFile& operator=(const UnopenableFile&) = delete;
+
+ private:
+  void* handle_ = nullptr;
+};
+
 // A run context over a temporary directory with a capturing console, for in-process tests.
 struct ContextFixture {
   TempDir dir;

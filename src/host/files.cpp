@@ -128,9 +128,11 @@ void ReplaceFile(const std::filesystem::path& temp, const std::filesystem::path&
       return;
     }
     DWORD error = GetLastError();
+    std::error_code type_error;
+    bool held =
+        error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||
+        (error == ERROR_ACCESS_DENIED && !std::filesystem::is_directory(target, type_error));
     ec.assign(static_cast<int>(error), std::system_category());
-    bool held = error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||
-                error == ERROR_ACCESS_DENIED;
     if (!held || attempt >= 20) return;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
@@ -233,7 +235,11 @@ std::string Host::NameForWriting(std::string_view name) const {
 
 FileHandle Host::OpenForWriting(std::string_view name) const {
   if (kDeviceNames && IsDeviceName(name)) return nullptr;
-  return FileHandle(OpenPath(PathOf(NameForWriting(name)), "wb"));
+  // As for the program: a file that may not be written is refused, also where the system
+  // would let this process write it anyway (wine run by root ignores the read-only attribute).
+  std::filesystem::path path = PathOf(NameForWriting(name));
+  if (!Writable(path)) return nullptr;
+  return FileHandle(OpenPath(path, "wb"));
 }
 
 void Host::RemoveFile(std::string_view name) const {

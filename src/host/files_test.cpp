@@ -25,6 +25,18 @@ struct Dir {
   Host host{dir.path(), console};
 };
 
+bool HasNamesDifferingInCaseOnly(const std::vector<std::string>& names) {
+  for (size_t i = 0; i < names.size(); ++i) {
+    for (size_t j = i + 1; j < names.size(); ++j) {
+      if (NameMatches(names[i], names[j])) return true;
+    }
+  }
+  return false;
+}
+
+constexpr char kNeedsCaseDistinctNames[] =
+    "needs two names that differ only in letter case, which this file system takes for one";
+
 TEST(FindFile, MatchesWithoutCaseAndPrefersExactCaseThenByteOrder) {
   struct Case {
     std::vector<std::string> files;
@@ -47,8 +59,12 @@ TEST(FindFile, MatchesWithoutCaseAndPrefersExactCaseThenByteOrder) {
       {{"a_b.Lst"}, "a.b.Lst", std::nullopt},
       {{"prog.Lst"}, "prog.Lst ", std::nullopt},
   };
+  test::TempDir probe;
+  const bool case_sensitive = test::CaseSensitiveNames(probe);
   for (const Case& c : cases) {
     SCOPED_TRACE("'" + c.pattern + "' in " + testing::PrintToString(c.files));
+    // Names that differ only in case are one name where the file system ignores case.
+    if (!case_sensitive && HasNamesDifferingInCaseOnly(c.files)) continue;
     Dir d(c.files);
     EXPECT_EQ(d.host.FindFile(c.pattern), c.want);
   }
@@ -56,6 +72,7 @@ TEST(FindFile, MatchesWithoutCaseAndPrefersExactCaseThenByteOrder) {
 
 TEST(FindFile, DirectoriesNeverMatch) {
   Dir d({"PROG.LST"});
+  if (!test::CaseSensitiveNames(d.dir)) GTEST_SKIP() << kNeedsCaseDistinctNames;
   std::filesystem::create_directory(d.dir.path() / "prog.Lst");
   std::filesystem::create_directory(d.dir.path() / "Other.Lst");
   EXPECT_EQ(d.host.FindFile("prog.Lst"), "PROG.LST");
@@ -78,7 +95,9 @@ TEST(NameForWriting, KeepsTheNameOfAFileThatMatchesWithoutCase) {
 }
 
 TEST(NameForWriting, PrefersExactCase) {
-  Dir d({"PROG.SPIN", "prog.Spin"});
+  Dir d({"PROG.SPIN"});
+  if (!test::CaseSensitiveNames(d.dir)) GTEST_SKIP() << kNeedsCaseDistinctNames;
+  d.dir.Write("prog.Spin", "");
   EXPECT_EQ(d.host.NameForWriting("prog.Spin"), "prog.Spin");
   EXPECT_EQ(d.host.NameForWriting("Prog.spin"), "PROG.SPIN");
 }
@@ -97,7 +116,7 @@ TEST(OpenForWriting, ReplacesTheFileThatMatchesWithoutCase) {
 TEST(OpenForReading, TellsMissingFromUnreadable) {
   Dir d({});
   d.dir.Write("Prog.Lst", "text");
-  std::filesystem::create_symlink("nowhere", d.dir.path() / "broken.Lst");
+  test::UnopenableFile broken(d.dir, "broken.Lst");
   FileHandle file;
   EXPECT_EQ(d.host.OpenForReading("prog.lst", &file), Host::OpenResult::kOpened);
   ASSERT_TRUE(file);
@@ -116,11 +135,14 @@ TEST(RemoveFile, RemovesTheFileThatMatches) {
 
 TEST(SameFile, TrueOnlyForOneExistingFile) {
   Dir d({"Kernel.Spin", "Other.Spin"});
-  std::filesystem::create_symlink("Kernel.Spin", d.dir.path() / "link.Spin");
   EXPECT_TRUE(d.host.SameFile("kernel.spin", "KERNEL.Spin"));
-  EXPECT_TRUE(d.host.SameFile("link.Spin", "Kernel.Spin"));
   EXPECT_FALSE(d.host.SameFile("Other.Spin", "Kernel.Spin"));
   EXPECT_FALSE(d.host.SameFile("absent.Spin", "absent.Spin"));
+#ifdef _WIN32
+  GTEST_SKIP() << test::kNoLinksOnWindows;
+#endif
+  std::filesystem::create_symlink("Kernel.Spin", d.dir.path() / "link.Spin");
+  EXPECT_TRUE(d.host.SameFile("link.Spin", "Kernel.Spin"));
 }
 
 TEST(AtomicFile, CommitReplacesTheTargetUnderItsOwnName) {
@@ -182,6 +204,9 @@ TEST(AtomicFile, ReplacesNeitherADirectoryNorThroughALink) {
   EXPECT_EQ(d.dir.Read("prog.Spin/sub/keep"), "kept");
 
   d.dir.Write("target.txt", "target");
+#ifdef _WIN32
+  GTEST_SKIP() << test::kNoLinksOnWindows;
+#endif
   std::filesystem::create_symlink("target.txt", d.dir.path() / "link.Spin");
   {
     AtomicFile file(d.host, "link.Spin");
