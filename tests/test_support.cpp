@@ -146,12 +146,14 @@ RunResult RunProgram(const std::filesystem::path& dir, const std::string& progra
     if (GetExitCodeProcess(info.hProcess, &code)) result.status = static_cast<int>(code);
     CloseHandle(info.hThread);
     CloseHandle(info.hProcess);
+  } else {
+    result.err = "cannot start " + program + ": error " + std::to_string(GetLastError());
   }
   CloseHandle(startup.hStdInput);
   CloseHandle(startup.hStdOutput);
   CloseHandle(startup.hStdError);
   result.out = ReadWhole(out_path);
-  result.err = ReadWhole(err_path);
+  if (result.err.empty()) result.err = ReadWhole(err_path);
   return result;
 }
 

@@ -70,6 +70,17 @@ TEST(FindFile, MatchesWithoutCaseAndPrefersExactCaseThenByteOrder) {
   }
 }
 
+TEST(IsDeviceName, TheNamesWindowsKeepsForDevicesWithAnyExtension) {
+  for (const char* name : {"CON", "con", "Con.Lst", "PRN.Spin", "aux", "NUL.x.y", "COM1",
+                           "com9.Log", "LPT1", "lpt9.Spin", "CON .Lst"}) {
+    EXPECT_TRUE(IsDeviceName(name)) << name;
+  }
+  for (const char* name : {"", "CONS", "xCON", "COM0", "COM10", "LPT", "COMA.Lst", "N.UL",
+                           "prog.CON", "Kernel.Spin"}) {
+    EXPECT_FALSE(IsDeviceName(name)) << name;
+  }
+}
+
 TEST(FindFile, DirectoriesNeverMatch) {
   Dir d({"PROG.LST"});
   if (!test::CaseSensitiveNames(d.dir)) GTEST_SKIP() << kNeedsCaseDistinctNames;

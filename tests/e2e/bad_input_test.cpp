@@ -181,7 +181,10 @@ Ended RunWith(const fs::path& dir, const std::vector<std::string>& args, const L
     return ended;
   }
   test::RunResult run = test::RunProgram(dir, VELTRIX_BINARY, args);
+  // A status that no exit call gives (-1 when the program did not start, an NTSTATUS such as
+  // 0xC0000005 when it crashed) counts as no normal end.
   ended.exited = run.status >= 0;
+  if (!ended.exited) ended.signal = run.status;
   ended.status = run.status;
   ended.out = run.out;
   ended.err = run.err;
