@@ -72,6 +72,14 @@ int RunHere(const std::string& command_line) {
 
 }  // namespace
 
+#ifdef __MINGW32__
+// A MinGW runtime built to expand wildcards in the arguments would turn "veltrix *" into file
+// names; the arguments are taken as given, as on any other system.
+extern "C" {
+int _dowildcard = 0;
+}
+#endif
+
 // On Windows the arguments come from the wide command line, so a name outside the ANSI code
 // page arrives whole; inside the program it is UTF-8.
 #ifdef _WIN32

@@ -60,11 +60,13 @@ std::vector<std::string> Start(int argc, Char** argv) {
 // Each stand-in defines Main(args); the entry takes the arguments in the system's own form.
 int Main(const std::vector<std::string>& args);
 
-#ifdef _WIN32
-// The MinGW runtime would expand wildcards in the arguments; a real compiler gets them as given.
+#ifdef __MINGW32__
+// The MinGW runtime may expand wildcards in the arguments; a real compiler gets them as given.
 extern "C" {
 int _dowildcard = 0;
 }
+#endif
+#ifdef _WIN32
 int wmain(int argc, wchar_t** argv) { return Main(veltrix::stand_in::Start(argc, argv)); }
 #else
 int main(int argc, char** argv) { return Main(veltrix::stand_in::Start(argc, argv)); }
