@@ -7,6 +7,8 @@
 # Each directory tests/golden/CASE/ that holds a file "args" is one case:
 #   args      the command-line arguments, one per line (kept by hand)
 #   input/    files put beside a copy of examples/hello before the run (kept by hand)
+#   stand_ins names under which the stand-in compiler for the example is put beside it, one a
+#             line (kept by hand; the program is tests/stand_ins/q3rcc_hello.cpp)
 #   status    the exit status                                   (written here)
 #   stdout    standard output, byte for byte                    (written here)
 #   stderr    standard error, byte for byte                     (written here)
@@ -19,12 +21,15 @@ shopt -s dotglob nullglob
 cd "$(dirname "$0")/.."
 root=$PWD
 
+# The stand-in compiler is built here in any case; veltrix too unless it is given.
+jobs=$(getconf _NPROCESSORS_ONLN 2>/dev/null || echo 2)
+cmake -S . -B build/golden -DCMAKE_BUILD_TYPE=Release -DVELTRIX_TESTS=OFF -DVELTRIX_STAND_INS=ON \
+  >/dev/null
+cmake --build build/golden -j "$jobs" >/dev/null
+stand_in=$root/build/golden/veltrix_q3rcc_hello
 if [ $# -ge 1 ]; then
   veltrix=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 else
-  jobs=$(getconf _NPROCESSORS_ONLN 2>/dev/null || echo 2)
-  cmake -S . -B build/golden -DCMAKE_BUILD_TYPE=Release -DVELTRIX_TESTS=OFF >/dev/null
-  cmake --build build/golden -j "$jobs" >/dev/null
   veltrix=$root/build/golden/veltrix
 fi
 
@@ -37,8 +42,12 @@ for case_dir in tests/golden/*/; do
   if [ -d "$case_dir/input" ]; then
     cp "$case_dir"/input/* "$scratch"/
   fi
-  # Stand-ins for outside programs are shell scripts named *.Exe.
-  find "$scratch" -maxdepth 1 -iname '*.exe' -exec chmod +x {} +
+  if [ -f "$case_dir/stand_ins" ]; then
+    while IFS= read -r name || [ -n "$name" ]; do
+      name=${name%$'\r'}
+      [ -n "$name" ] && cp "$stand_in" "$scratch/$name"
+    done <"$case_dir/stand_ins"
+  fi
 
   args=()
   while IFS= read -r arg || [ -n "$arg" ]; do
@@ -57,7 +66,8 @@ for case_dir in tests/golden/*/; do
   for file in "$scratch"/*; do
     name=$(basename "$file")
     # Inputs stay out of output/: the test checks that the run left them unchanged.
-    if [ -e "examples/hello/$name" ] || [ -e "$case_dir/input/$name" ]; then
+    if [ -e "examples/hello/$name" ] || [ -e "$case_dir/input/$name" ] ||
+      { [ -f "$case_dir/stand_ins" ] && grep -qxF "$name" "$case_dir/stand_ins"; }; then
       continue
     fi
     cp "$file" "$case_dir/output/$name"

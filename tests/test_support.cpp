@@ -2,9 +2,17 @@
 
 #include "test_support.h"
 
+#ifdef _WIN32
+#include <process.h>
+#include <windows.h>
+
+#include "host/process.h"
+#include "host/utf16.h"
+#else
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -17,6 +25,14 @@
 
 namespace veltrix::test {
 namespace {
+
+int ProcessId() {
+#ifdef _WIN32
+  return _getpid();
+#else
+  return static_cast<int>(getpid());
+#endif
+}
 
 std::string ReadWhole(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -32,8 +48,8 @@ TempDir::TempDir() {
   std::random_device random;
   std::filesystem::path base = std::filesystem::temp_directory_path();
   for (;;) {
-    path_ = base / ("veltrix-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++) +
-                    "-" + std::to_string(random() % 100000));
+    path_ = base / ("veltrix-test-" + std::to_string(ProcessId()) + "-" +
+                    std::to_string(counter++) + "-" + std::to_string(random() % 100000));
     if (std::filesystem::create_directory(path_)) break;
   }
 }
@@ -47,23 +63,19 @@ TempDir::~TempDir() {
 }
 
 void TempDir::Write(std::string_view name, std::string_view content) const {
-  std::ofstream out(path_ / std::string(name), std::ios::binary | std::ios::trunc);
+  std::ofstream out(PathOf(name), std::ios::binary | std::ios::trunc);
   out.write(content.data(), static_cast<std::streamsize>(content.size()));
   if (!out) throw std::runtime_error("cannot write test file " + std::string(name));
 }
 
-std::string TempDir::Read(std::string_view name) const {
-  return ReadWhole(path_ / std::string(name));
-}
+std::string TempDir::Read(std::string_view name) const { return ReadWhole(PathOf(name)); }
 
-bool TempDir::Exists(std::string_view name) const {
-  return std::filesystem::exists(path_ / std::string(name));
-}
+bool TempDir::Exists(std::string_view name) const { return std::filesystem::exists(PathOf(name)); }
 
 std::vector<std::string> TempDir::Files() const {
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(path_)) {
-    names.push_back(entry.path().filename().string());
+    names.push_back(NameOf(entry.path().filename()));
   }
   std::sort(names.begin(), names.end());
   return names;
@@ -78,6 +90,83 @@ std::string CrLf(const std::vector<std::string>& lines) {
 std::string ReadSourceFile(std::string_view relative_path) {
   return ReadWhole(std::filesystem::path(VELTRIX_SOURCE_DIR) / std::string(relative_path));
 }
+
+std::filesystem::path TempDir::PathOf(std::string_view name) const {
+#ifdef _WIN32
+  return path_ / WideFromUtf8(name);
+#else
+  return path_ / std::string(name);
+#endif
+}
+
+std::string NameOf(const std::filesystem::path& path) {
+#ifdef _WIN32
+  return Utf8FromWide(path.native());
+#else
+  return path.native();
+#endif
+}
+
+#ifdef _WIN32
+
+namespace {
+
+// A handle that the child inherits, on the null device or a file made for the capture.
+HANDLE InheritedHandle(const std::filesystem::path& path, bool write) {
+  SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+  return CreateFileW(path.c_str(), write ? GENERIC_WRITE : GENERIC_READ,
+                     FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                     write ? CREATE_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+}  // namespace
+
+RunResult RunProgram(const std::filesystem::path& dir, const std::string& program,
+                     const std::vector<std::string>& args) {
+  TempDir capture;
+  std::filesystem::path out_path = capture.path() / "stdout";
+  std::filesystem::path err_path = capture.path() / "stderr";
+  RunResult result;
+  std::vector<std::string> argv = {program};
+  argv.insert(argv.end(), args.begin(), args.end());
+  std::wstring command = WideFromUtf8(WindowsCommandLine(argv));
+  std::wstring application = std::filesystem::path(WideFromUtf8(program)).native();
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = InheritedHandle(L"NUL", false);
+  startup.hStdOutput = InheritedHandle(out_path, true);
+  startup.hStdError = InheritedHandle(err_path, true);
+  PROCESS_INFORMATION info{};
+  std::fflush(nullptr);
+  if (CreateProcessW(application.c_str(), command.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                     dir.c_str(), &startup, &info)) {
+    WaitForSingleObject(info.hProcess, INFINITE);
+    DWORD code = 0;
+    if (GetExitCodeProcess(info.hProcess, &code)) result.status = static_cast<int>(code);
+    CloseHandle(info.hThread);
+    CloseHandle(info.hProcess);
+  } else {
+    result.err = "cannot start " + program + ": error " + std::to_string(GetLastError());
+  }
+  CloseHandle(startup.hStdInput);
+  CloseHandle(startup.hStdOutput);
+  CloseHandle(startup.hStdError);
+  result.out = ReadWhole(out_path);
+  if (result.err.empty()) result.err = ReadWhole(err_path);
+  return result;
+}
+
+void SetEnvironment(const std::string& name, const std::string& value) {
+  _wputenv_s(WideFromUtf8(name).c_str(), WideFromUtf8(value).c_str());
+}
+
+void UnsetEnvironment(const std::string& name) {
+  // An empty value removes the variable.
+  _wputenv_s(WideFromUtf8(name).c_str(), L"");
+}
+
+#else
 
 RunResult RunProgram(const std::filesystem::path& dir, const std::string& program,
                      const std::vector<std::string>& args) {
@@ -109,6 +198,65 @@ RunResult RunProgram(const std::filesystem::path& dir, const std::string& progra
   result.out = ReadWhole(out_path);
   result.err = ReadWhole(err_path);
   return result;
+}
+
+void SetEnvironment(const std::string& name, const std::string& value) {
+  setenv(name.c_str(), value.c_str(), 1);
+}
+
+void UnsetEnvironment(const std::string& name) { unsetenv(name.c_str()); }
+
+#endif
+
+ScopedPath::ScopedPath(const std::string& path) {
+  const char* old = std::getenv("PATH");
+  had_old_ = old != nullptr;
+  if (had_old_) old_ = old;
+  SetEnvironment("PATH", path);
+}
+
+ScopedPath::~ScopedPath() {
+  if (had_old_) {
+    SetEnvironment("PATH", old_);
+  } else {
+    UnsetEnvironment("PATH");
+  }
+}
+
+std::string CurrentPath() {
+  const char* path = std::getenv("PATH");
+  return path != nullptr ? path : "";
+}
+
+void InstallStandIn(const TempDir& dir, std::string_view name, std::string_view commands) {
+  std::filesystem::copy_file(VELTRIX_RECORD_ARGS, dir.PathOf(name),
+                             std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::permissions(dir.PathOf(name), std::filesystem::perms::owner_all,
+                               std::filesystem::perm_options::add);
+  if (!commands.empty()) dir.Write("standin.txt", commands);
+}
+
+bool CaseSensitiveNames(const TempDir& dir) {
+  dir.Write("case.probe", "");
+  bool sensitive = !std::filesystem::exists(dir.PathOf("CASE.PROBE"));
+  std::filesystem::remove(dir.PathOf("case.probe"));
+  return sensitive;
+}
+
+UnopenableFile::UnopenableFile(const TempDir& dir, std::string_view name) {
+#ifdef _WIN32
+  handle_ = CreateFileW(dir.PathOf(name).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                        CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle_ == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot hold a test file open");
+#else
+  std::filesystem::create_symlink("nowhere-" + std::string(name), dir.PathOf(name));
+#endif
+}
+
+UnopenableFile::~UnopenableFile() {
+#ifdef _WIN32
+  CloseHandle(handle_);
+#endif
 }
 
 RunResult RunVeltrix(const std::filesystem::path& dir, const std::vector<std::string>& args) {

@@ -29,6 +29,8 @@ class TempDir {
   bool Exists(std::string_view name) const;
   // The names of all files in the directory, sorted.
   std::vector<std::string> Files() const;
+  // The path of name (UTF-8) in the directory.
+  std::filesystem::path PathOf(std::string_view name) const;
 
  private:
   std::filesystem::path path_;
@@ -73,6 +75,63 @@ RunResult RunVeltrix(const std::filesystem::path& dir, const std::vector<std::st
 // Runs a program in dir with args; standard output and error captured.
 RunResult RunProgram(const std::filesystem::path& dir, const std::string& program,
                      const std::vector<std::string>& args);
+
+// The UTF-8 name of a path.
+std::string NameOf(const std::filesystem::path& path);
+
+// Sets or removes an environment variable of the test process (and the programs it starts).
+void SetEnvironment(const std::string& name, const std::string& value);
+void UnsetEnvironment(const std::string& name);
+
+// The separator of the directories in PATH.
+#ifdef _WIN32
+constexpr char kPathSeparator = ';';
+#else
+constexpr char kPathSeparator = ':';
+#endif
+
+// PATH as it is now; "" when it is not set.
+std::string CurrentPath();
+
+// Sets PATH for the life of the object and puts the old value back.
+class ScopedPath {
+ public:
+  explicit ScopedPath(const std::string& path);
+  ~ScopedPath();
+  ScopedPath(const ScopedPath&) = delete;
+  ScopedPath& operator=(const ScopedPath&) = delete;
+
+ private:
+  bool had_old_ = false;
+  std::string old_;
+};
+
+// Copies the stand-in program (tests/stand_ins/record_args.cpp) into dir as name: it records
+// its arguments in argv.txt and copies symbols.in to the name after "-f". commands, when not
+// empty, become the directory's standin.txt, which changes what it does.
+void InstallStandIn(const TempDir& dir, std::string_view name, std::string_view commands = {});
+
+// False where the file system takes two names that differ only in letter case for one (as on
+// Windows): tests that need both side by side cannot run there.
+bool CaseSensitiveNames(const TempDir& dir);
+
+// Why a test that needs a symbolic link skips on Windows.
+inline constexpr char kNoLinksOnWindows[] =
+    "needs a symbolic link, which Windows makes only with a privilege (and wine not at all)";
+
+// A file of that name in dir that the lookup finds but that cannot be opened, for the life of
+// the object: on POSIX systems a link to nothing, on Windows a file that this process holds
+// open without sharing it.
+class UnopenableFile {
+ public:
+  UnopenableFile(const TempDir& dir, std::string_view name);
+  ~UnopenableFile();
+  UnopenableFile(const UnopenableFile&) = delete;
+  UnopenableFile& operator=(const UnopenableFile&) = delete;
+
+ private:
+  void* handle_ = nullptr;
+};
 
 // A run context over a temporary directory with a capturing console, for in-process tests.
 struct ContextFixture {

@@ -7,7 +7,14 @@
 #include "host/files.h"
 #include "host/interrupt_cleanup.h"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+
+#include <cstdio>
+
+#include "host/utf16.h"
+#else
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -21,9 +28,15 @@ namespace {
 // channel that was closed is opened on the null device, so no file the run opens takes its
 // place and receives console text. An interruption (Ctrl-C, SIGTERM, SIGHUP) still ends the
 // run, but first deletes the temporary file of a program being written.
+// On Windows the standard channels are put in binary mode: the C runtime's text mode would add
+// a CR to each CR LF that the program writes, and the console bytes are those of Linux.
 void PrepareProcess() {
   veltrix::RemoveTempFilesOnInterrupt();
-#ifndef _WIN32
+#ifdef _WIN32
+  _setmode(_fileno(stdin), _O_BINARY);
+  _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
+#else
   std::signal(SIGPIPE, SIG_IGN);
   std::signal(SIGXFSZ, SIG_IGN);
   for (int fd = 0; fd <= 2; ++fd) {
@@ -37,19 +50,49 @@ void PrepareProcess() {
 #endif
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  PrepareProcess();
-  // The command-line text is the arguments joined by single spaces.
+// The command-line text is the arguments joined by single spaces.
+template <typename Char>
+std::string JoinArguments(int argc, Char** argv) {
   std::string command_line;
   for (int i = 1; i < argc; ++i) {
     if (i > 1) command_line += ' ';
+#ifdef _WIN32
+    command_line += veltrix::Utf8FromWide(argv[i]);
+#else
     command_line += argv[i];
+#endif
   }
+  return command_line;
+}
+
+int RunHere(const std::string& command_line) {
   veltrix::Console console;
   veltrix::Host host({}, console);
   int status = veltrix::Run(host, command_line);
   console.Flush();
   return status;
 }
+
+}  // namespace
+
+#ifdef __MINGW32__
+// A MinGW runtime built to expand wildcards in the arguments would turn "veltrix *" into file
+// names; the arguments are taken as given, as on any other system.
+extern "C" {
+int _dowildcard = 0;
+}
+#endif
+
+// On Windows the arguments come from the wide command line, so a name outside the ANSI code
+// page arrives whole; inside the program it is UTF-8.
+#ifdef _WIN32
+int wmain(int argc, wchar_t** argv) {
+  PrepareProcess();
+  return RunHere(JoinArguments(argc, argv));
+}
+#else
+int main(int argc, char** argv) {
+  PrepareProcess();
+  return RunHere(JoinArguments(argc, argv));
+}
+#endif

@@ -18,32 +18,22 @@ using test::ContextFixture;
 using test::CrLf;
 using test::TempDir;
 
-// The stand-in compiler: records how it was called in argv.txt (one "[arg]" line each, its
-// own name first) and, by default, copies symbols.in to the file named after "-f".
-constexpr char kCopySymbols[] = "if [ -f symbols.in ]; then cat symbols.in > \"$5\"; fi\n";
+// The stand-in compiler (see test::InstallStandIn): records how it was called in argv.txt
+// (one "[arg]" line each, its own name first) and copies symbols.in to the file named after
+// "-f".
+using test::CurrentPath;
+using test::InstallStandIn;
+using test::kPathSeparator;
+using test::ScopedPath;
 
-void WriteScript(const TempDir& dir, const std::string& name, const std::string& write) {
-  dir.Write(name, "#!/bin/sh\nprintf '[%s]\\n' \"$0\" \"$@\" >> argv.txt\n" + write);
-  std::filesystem::permissions(dir.path() / name, std::filesystem::perms::owner_all,
-                               std::filesystem::perm_options::add);
+// The file name under which a bare program name is found on PATH: on Windows with ".exe".
+std::string ProgramFile(const std::string& name) {
+#ifdef _WIN32
+  return name + ".exe";
+#else
+  return name;
+#endif
 }
-
-std::string CurrentPath() {
-  const char* path = std::getenv("PATH");
-  return path != nullptr ? path : "";
-}
-
-// Sets PATH for the life of the object and puts the old value back.
-class ScopedPath {
- public:
-  explicit ScopedPath(const std::string& path) : old_(CurrentPath()) {
-    setenv("PATH", path.c_str(), 1);
-  }
-  ~ScopedPath() { setenv("PATH", old_.c_str(), 1); }
-
- private:
-  std::string old_;
-};
 
 std::string Padded(std::string head) {
   head.resize(48, ' ');
@@ -61,7 +51,7 @@ class MethodWrappers : public ::testing::Test {
   // The compiler with its symbolic file.
   void InstallCompiler(const std::string& symbols, const std::string& name = "Q3Rcc.Exe") {
     fx_.dir.Write("symbols.in", symbols);
-    WriteScript(fx_.dir, name, kCopySymbols);
+    InstallStandIn(fx_.dir, name);
   }
   // Runs the generator once into out (an empty line is already written, as the emitter
   // does before a block) and returns what it wrote.
@@ -159,7 +149,7 @@ TEST_F(MethodWrappers, RunsTheCompilerFoundInTheDirectoryWithFiveArguments) {
     fx.dir.Write("lcc.exe", "");
     fx.dir.Write("Q3CPP", "");
     fx.dir.Write("symbols.in", "function f q=int (int)\r\n");
-    WriteScript(fx.dir, c.file, kCopySymbols);
+    InstallStandIn(fx.dir, c.file);
     LineWriter out;
     WriteMethodWrappers(fx.ctx, out);
     EXPECT_EQ(fx.console.out(), "");
@@ -174,7 +164,7 @@ TEST_F(MethodWrappers, RunsTheCompilerFoundInTheDirectoryWithFiveArguments) {
 
 TEST_F(MethodWrappers, FindsTheSymbolicFileInAnyCase) {
   fx_.dir.Write("symbols.in", "function f q=int (int)\n");
-  WriteScript(fx_.dir, "Q3Rcc.Exe", "cat symbols.in > PROG.\\$SY\n");
+  InstallStandIn(fx_.dir, "Q3Rcc.Exe", "write PROG.$SY\n");
   EXPECT_EQ(Run(), CrLf({Padded("PUB f( arg1 )") + "' int(int)", ""}));
   EXPECT_FALSE(fx_.dir.Exists("PROG.$SY"));
 }
@@ -207,7 +197,7 @@ TEST(MethodWrappersWithoutObject, ReportsMissingProgramsAndRunsNothing) {
     ContextFixture fx;
     fx.ctx.SourceName = "prog";
     fx.ctx.Options = "/SPIN/OBJ";
-    for (const std::string& name : c.present) WriteScript(fx.dir, name, "");
+    for (const std::string& name : c.present) InstallStandIn(fx.dir, name);
     fx.dir.Write("prog.$sy", "function f q=int (int)\n");
     LineWriter out;
     WriteMethodWrappers(fx.ctx, out);
@@ -219,7 +209,7 @@ TEST(MethodWrappersWithoutObject, ReportsMissingProgramsAndRunsNothing) {
 }
 
 TEST_F(MethodWrappers, ReportsACompilerThatWritesNoSymbolicFile) {
-  WriteScript(fx_.dir, "Q3Rcc.Exe", "");
+  InstallStandIn(fx_.dir, "Q3Rcc.Exe");
   out_.WriteLine("PUB Start");
   EXPECT_EQ(Run(), "");
   EXPECT_FALSE(out_.BlankPending());
@@ -244,21 +234,20 @@ TEST_F(MethodWrappers, SymbolicFileWithoutFunctionsWritesNothing) {
 TEST_F(MethodWrappers, TakesQ3rccFromPathWhenTheDirectoryHasNone) {
   TempDir bin;
   fx_.dir.Write("symbols.in", "function f q=int (int,int)\n");
-  WriteScript(bin, "q3rcc", kCopySymbols);
-  ScopedPath path(bin.path().string() + ":" + CurrentPath());
+  InstallStandIn(bin, ProgramFile("q3rcc"));
+  ScopedPath path(bin.path().string() + kPathSeparator + CurrentPath());
   EXPECT_EQ(Run(), CrLf({Padded("PUB f( arg1, arg2 )") + "' int(int,int)", ""}));
   EXPECT_EQ(fx_.console.out(), CrLf({"Cannot find Q3Rcc.Exe"}));
-  EXPECT_EQ(fx_.dir.Read("argv.txt"), "[" + (bin.path() / "q3rcc").string() +
-                                          "]\n[-target=symbolic]\n[-g]\n[prog.c]\n[-f]\n"
-                                          "[prog.$sy]\n");
+  EXPECT_EQ(fx_.dir.Read("argv.txt"),
+            "[q3rcc]\n[-target=symbolic]\n[-g]\n[prog.c]\n[-f]\n[prog.$sy]\n");
 }
 
 TEST_F(MethodWrappers, FallsBackToPathWhenTheFoundFileCannotRun) {
   TempDir bin;
   fx_.dir.Write("Q3Rcc.Exe", "MZ not a program here");
   fx_.dir.Write("symbols.in", "function f q=int (void)\n");
-  WriteScript(bin, "q3rcc", kCopySymbols);
-  ScopedPath path(bin.path().string() + ":" + CurrentPath());
+  InstallStandIn(bin, ProgramFile("q3rcc"));
+  ScopedPath path(bin.path().string() + kPathSeparator + CurrentPath());
   EXPECT_EQ(Run(), CrLf({Padded("PUB f") + "' int(void)", ""}));
   EXPECT_EQ(fx_.console.out(), "");
 }

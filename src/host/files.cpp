@@ -11,10 +11,16 @@
 
 #include "ascii.h"
 #include "host/interrupt_cleanup.h"
+#include "host/utf16.h"
 
 #ifdef _WIN32
+#include <fcntl.h>
 #include <io.h>
 #include <process.h>
+#include <windows.h>
+
+#include <chrono>
+#include <thread>
 #else
 #include <unistd.h>
 #endif
@@ -25,6 +31,12 @@
 
 namespace veltrix {
 namespace {
+
+#ifdef _WIN32
+constexpr bool kDeviceNames = true;
+#else
+constexpr bool kDeviceNames = false;
+#endif
 
 bool ExactMatch(std::string_view pattern, std::string_view name) {
   if (pattern.size() != name.size()) return false;
@@ -50,7 +62,7 @@ void ForEachEntry(const std::filesystem::path& dir, Visit visit) {
   std::filesystem::directory_iterator it(dir.empty() ? std::filesystem::path(".") : dir, ec);
   for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
 #ifdef _WIN32
-    std::string name = it->path().filename().string();
+    std::string name = Utf8FromWide(it->path().filename().native());
 #else
     std::string_view path = it->path().native();
     std::string_view name = path.substr(path.rfind('/') + 1);
@@ -65,8 +77,26 @@ bool IsDirectory(const std::filesystem::directory_entry& entry) {
   return entry.is_directory(ec);
 }
 
+// The path of a name, which is UTF-8 inside the program: on Windows through the wide form, so
+// the path never passes through the ANSI code page.
+std::filesystem::path PathOfName(std::string_view name) {
+#ifdef _WIN32
+  return std::filesystem::path(WideFromUtf8(name));
+#else
+  return std::filesystem::path(std::string(name));
+#endif
+}
+
 std::FILE* OpenPath(const std::filesystem::path& path, const char* mode) {
 #ifdef _WIN32
+  // The system's C runtime knows no "x" in a mode: exclusive creation is asked of _wopen.
+  if (std::string_view(mode) == "wbx") {
+    int fd = _wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
+    if (fd < 0) return nullptr;
+    std::FILE* file = _fdopen(fd, "wb");
+    if (file == nullptr) _close(fd);
+    return file;
+  }
   std::wstring wide_mode(mode, mode + std::char_traits<char>::length(mode));
   return _wfopen(path.c_str(), wide_mode.c_str());
 #else
@@ -110,7 +140,26 @@ void ReplaceFile(const std::filesystem::path& temp, const std::filesystem::path&
   }
   // No old file, or a file system that cannot swap: a plain rename.
 #endif
+#ifdef _WIN32
+  // Another program that holds the target open (an editor, a virus scanner looking at a new
+  // file) makes the replacement fail for a moment; it is tried again for about a second.
+  for (int attempt = 0;; ++attempt) {
+    if (MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+      ec.clear();
+      return;
+    }
+    DWORD error = GetLastError();
+    std::error_code type_error;
+    bool held =
+        error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||
+        (error == ERROR_ACCESS_DENIED && !std::filesystem::is_directory(target, type_error));
+    ec.assign(static_cast<int>(error), std::system_category());
+    if (!held || attempt >= 20) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+#else
   std::filesystem::rename(temp, target, ec);
+#endif
 }
 
 int ProcessId() {
@@ -148,6 +197,7 @@ bool NameMatches(std::string_view pattern, std::string_view name) {
 // a call to the file system.
 std::optional<std::string> Host::Find(std::string_view pattern, bool wildcards) const {
   std::optional<std::string> best;
+  if (kDeviceNames && IsDeviceName(pattern)) return best;
   bool best_exact = false;
   ForEachEntry(dir_, [&](std::string_view name, const std::filesystem::directory_entry& entry) {
     bool match = wildcards ? NameMatches(pattern, name) : MatchesNoWildcards(pattern, name);
@@ -173,8 +223,18 @@ std::optional<std::string> Host::FindFile(std::string_view pattern) const {
   return Find(pattern, true);
 }
 
+bool IsDeviceName(std::string_view name) {
+  std::string_view base = name.substr(0, name.find('.'));
+  while (!base.empty() && base.back() == ' ') base.remove_suffix(1);
+  std::string upper;
+  for (char c : base) upper += UpperAsciiChar(c);
+  if (upper == "CON" || upper == "PRN" || upper == "AUX" || upper == "NUL") return true;
+  return upper.size() == 4 && (upper.starts_with("COM") || upper.starts_with("LPT")) &&
+         upper[3] >= '1' && upper[3] <= '9';
+}
+
 std::filesystem::path Host::PathOf(std::string_view name) const {
-  std::filesystem::path leaf{std::string(name)};
+  std::filesystem::path leaf = PathOfName(name);
   return dir_.empty() ? leaf : dir_ / leaf;
 }
 
@@ -191,7 +251,12 @@ std::string Host::NameForWriting(std::string_view name) const {
 }
 
 FileHandle Host::OpenForWriting(std::string_view name) const {
-  return FileHandle(OpenPath(PathOf(NameForWriting(name)), "wb"));
+  if (kDeviceNames && IsDeviceName(name)) return nullptr;
+  // As for the program: a file that may not be written is refused, also where the system
+  // would let this process write it anyway (wine run by root ignores the read-only attribute).
+  std::filesystem::path path = PathOf(NameForWriting(name));
+  if (!Writable(path)) return nullptr;
+  return FileHandle(OpenPath(path, "wb"));
 }
 
 void Host::RemoveFile(std::string_view name) const {
@@ -240,7 +305,7 @@ AtomicFile::AtomicFile(const Host& host, std::string_view name, TempFile temp_fi
   target_ = host.PathOf(name_);
   // The rename would replace a file that may not be written, so such a file is refused as
   // opening it for writing would refuse it.
-  if (!Writable(target_)) return;
+  if (!Writable(target_) || (kDeviceNames && IsDeviceName(name_))) return;
 #ifdef O_TMPFILE
   if (temp_file == TempFile::kUnnamedWherePossible) file_.reset(OpenUnnamed(host.dir()));
   unnamed_ = file_ != nullptr;
@@ -270,7 +335,7 @@ std::filesystem::path AtomicFile::NextTempPath() {
   static std::atomic<int> counter{0};
   std::string temp_name =
       "." + name_ + "." + std::to_string(ProcessId()) + "." + std::to_string(counter++) + ".tmp";
-  return target_.parent_path() / temp_name;
+  return target_.parent_path() / PathOfName(temp_name);
 }
 
 void AtomicFile::RemoveTemp() {

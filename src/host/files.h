@@ -30,6 +30,11 @@ uint64_t FileSize(std::FILE* file);
 // one character. Every other byte must be equal.
 bool NameMatches(std::string_view pattern, std::string_view name);
 
+// True when name (before its first ".", trailing spaces aside) is one that Windows keeps for a
+// device in every directory: CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9, in any case. On
+// Windows such a name is never found, opened, written or deleted as a file.
+bool IsDeviceName(std::string_view name);
+
 // Note [file lookup]
 // Files are looked up in the run's directory without regard to ASCII letter case, and "?"
 // matches any one character. Of several matches the one that matches in exact case wins,

@@ -27,6 +27,18 @@ struct Dir {
   Host host{dir.path(), console};
 };
 
+bool HasNamesDifferingInCaseOnly(const std::vector<std::string>& names) {
+  for (size_t i = 0; i < names.size(); ++i) {
+    for (size_t j = i + 1; j < names.size(); ++j) {
+      if (NameMatches(names[i], names[j])) return true;
+    }
+  }
+  return false;
+}
+
+constexpr char kNeedsCaseDistinctNames[] =
+    "needs two names that differ only in letter case, which this file system takes for one";
+
 TEST(FindFile, MatchesWithoutCaseAndPrefersExactCaseThenByteOrder) {
   struct Case {
     std::vector<std::string> files;
@@ -49,15 +61,31 @@ TEST(FindFile, MatchesWithoutCaseAndPrefersExactCaseThenByteOrder) {
       {{"a_b.Lst"}, "a.b.Lst", std::nullopt},
       {{"prog.Lst"}, "prog.Lst ", std::nullopt},
   };
+  test::TempDir probe;
+  const bool case_sensitive = test::CaseSensitiveNames(probe);
   for (const Case& c : cases) {
     SCOPED_TRACE("'" + c.pattern + "' in " + testing::PrintToString(c.files));
+    // Names that differ only in case are one name where the file system ignores case.
+    if (!case_sensitive && HasNamesDifferingInCaseOnly(c.files)) continue;
     Dir d(c.files);
     EXPECT_EQ(d.host.FindFile(c.pattern), c.want);
   }
 }
 
+TEST(IsDeviceName, TheNamesWindowsKeepsForDevicesWithAnyExtension) {
+  for (const char* name : {"CON", "con", "Con.Lst", "PRN.Spin", "aux", "NUL.x.y", "COM1",
+                           "com9.Log", "LPT1", "lpt9.Spin", "CON .Lst"}) {
+    EXPECT_TRUE(IsDeviceName(name)) << name;
+  }
+  for (const char* name : {"", "CONS", "xCON", "COM0", "COM10", "LPT", "COMA.Lst", "N.UL",
+                           "prog.CON", "Kernel.Spin"}) {
+    EXPECT_FALSE(IsDeviceName(name)) << name;
+  }
+}
+
 TEST(FindFile, DirectoriesNeverMatch) {
   Dir d({"PROG.LST"});
+  if (!test::CaseSensitiveNames(d.dir)) GTEST_SKIP() << kNeedsCaseDistinctNames;
   std::filesystem::create_directory(d.dir.path() / "prog.Lst");
   std::filesystem::create_directory(d.dir.path() / "Other.Lst");
   EXPECT_EQ(d.host.FindFile("prog.Lst"), "PROG.LST");
@@ -80,7 +108,9 @@ TEST(NameForWriting, KeepsTheNameOfAFileThatMatchesWithoutCase) {
 }
 
 TEST(NameForWriting, PrefersExactCase) {
-  Dir d({"PROG.SPIN", "prog.Spin"});
+  Dir d({"PROG.SPIN"});
+  if (!test::CaseSensitiveNames(d.dir)) GTEST_SKIP() << kNeedsCaseDistinctNames;
+  d.dir.Write("prog.Spin", "");
   EXPECT_EQ(d.host.NameForWriting("prog.Spin"), "prog.Spin");
   EXPECT_EQ(d.host.NameForWriting("Prog.spin"), "PROG.SPIN");
 }
@@ -99,7 +129,7 @@ TEST(OpenForWriting, ReplacesTheFileThatMatchesWithoutCase) {
 TEST(OpenForReading, TellsMissingFromUnreadable) {
   Dir d({});
   d.dir.Write("Prog.Lst", "text");
-  std::filesystem::create_symlink("nowhere", d.dir.path() / "broken.Lst");
+  test::UnopenableFile broken(d.dir, "broken.Lst");
   FileHandle file;
   EXPECT_EQ(d.host.OpenForReading("prog.lst", &file), Host::OpenResult::kOpened);
   ASSERT_TRUE(file);
@@ -118,11 +148,14 @@ TEST(RemoveFile, RemovesTheFileThatMatches) {
 
 TEST(SameFile, TrueOnlyForOneExistingFile) {
   Dir d({"Kernel.Spin", "Other.Spin"});
-  std::filesystem::create_symlink("Kernel.Spin", d.dir.path() / "link.Spin");
   EXPECT_TRUE(d.host.SameFile("kernel.spin", "KERNEL.Spin"));
-  EXPECT_TRUE(d.host.SameFile("link.Spin", "Kernel.Spin"));
   EXPECT_FALSE(d.host.SameFile("Other.Spin", "Kernel.Spin"));
   EXPECT_FALSE(d.host.SameFile("absent.Spin", "absent.Spin"));
+#ifdef _WIN32
+  GTEST_SKIP() << test::kNoLinksOnWindows;
+#endif
+  std::filesystem::create_symlink("Kernel.Spin", d.dir.path() / "link.Spin");
+  EXPECT_TRUE(d.host.SameFile("link.Spin", "Kernel.Spin"));
 }
 
 TEST(AtomicFile, CommitReplacesTheTargetUnderItsOwnName) {
@@ -184,6 +217,9 @@ TEST(AtomicFile, ReplacesNeitherADirectoryNorThroughALink) {
   EXPECT_EQ(d.dir.Read("prog.Spin/sub/keep"), "kept");
 
   d.dir.Write("target.txt", "target");
+#ifdef _WIN32
+  GTEST_SKIP() << test::kNoLinksOnWindows;
+#endif
   std::filesystem::create_symlink("target.txt", d.dir.path() / "link.Spin");
   {
     AtomicFile file(d.host, "link.Spin");
@@ -208,8 +244,10 @@ TEST(AtomicFile, NotOkWhenTheDirectoryIsMissing) {
 // Either kind of temporary file stays out of sight of the target until Commit; a named one
 // shows as a hidden file beside it. The new file gets the mode a file created by name gets.
 TEST(AtomicFile, NamedAndUnnamedTemporaryFilesReplaceAlike) {
+#ifndef _WIN32
   const mode_t mask = umask(0);
   umask(mask);
+#endif
   for (AtomicFile::TempFile kind :
        {AtomicFile::TempFile::kUnnamedWherePossible, AtomicFile::TempFile::kNamed}) {
     SCOPED_TRACE(kind == AtomicFile::TempFile::kNamed ? "named" : "unnamed where possible");
@@ -238,9 +276,11 @@ TEST(AtomicFile, NamedAndUnnamedTemporaryFilesReplaceAlike) {
     EXPECT_TRUE(file.Commit());
     EXPECT_EQ(d.dir.Files(), std::vector<std::string>{"prog.Spin"});
     EXPECT_EQ(d.dir.Read("prog.Spin"), "new\r\n");
+#ifndef _WIN32
     struct stat info {};
     ASSERT_EQ(stat((d.dir.path() / "prog.Spin").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0666 & ~mask);
+#endif
   }
 }
 

@@ -1,6 +1,11 @@
 // interrupt_cleanup_test.cpp - an interruption deletes the named temporary file of a program
 // being written and ends the process by its signal; while held, it waits.
 
+// These tests send POSIX signals to a process of their own. Windows has console events in
+// their place, which wine cannot send to a program without a console; there the console
+// handler is left to the Windows build itself.
+#ifndef _WIN32
+
 #include "host/interrupt_cleanup.h"
 
 #include <gtest/gtest.h>
@@ -73,3 +78,5 @@ TEST(RemoveTempFilesOnInterrupt, DeletesTheNamedFileAndEndsBySignal) {
 
 }  // namespace
 }  // namespace veltrix
+
+#endif  // _WIN32

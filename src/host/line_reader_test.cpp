@@ -28,7 +28,7 @@ std::vector<std::string> AllLines(LineReader& reader) {
 std::vector<std::string> FileLines(const std::string& text) {
   test::TempDir dir;
   dir.Write("f.txt", text);
-  FileHandle file(std::fopen((dir.path() / "f.txt").c_str(), "rb"));
+  FileHandle file(std::fopen((dir.path() / "f.txt").string().c_str(), "rb"));
   EXPECT_TRUE(file);
   if (!file) return {};
   LineReader reader(file.get());

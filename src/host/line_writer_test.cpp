@@ -42,7 +42,7 @@ TEST(LineWriter, BlankPendingTellsWhetherTheLastLineWasEmpty) {
 
 TEST(LineWriter, WritesToItsFileOnFlush) {
   test::TempDir dir;
-  FileHandle file(std::fopen((dir.path() / "out.txt").c_str(), "wb"));
+  FileHandle file(std::fopen((dir.path() / "out.txt").string().c_str(), "wb"));
   ASSERT_TRUE(file);
   {
     LineWriter out(file.get());
@@ -59,7 +59,7 @@ TEST(LineWriter, WritesToItsFileOnFlush) {
 // the buffer hands over in the middle of a character.
 TEST(LineWriter, WritesUtf16LeWhenAsked) {
   test::TempDir dir;
-  FileHandle file(std::fopen((dir.path() / "out.txt").c_str(), "wb"));
+  FileHandle file(std::fopen((dir.path() / "out.txt").string().c_str(), "wb"));
   ASSERT_TRUE(file);
   std::string utf8;
   {
@@ -82,7 +82,7 @@ TEST(LineWriter, WritesUtf16LeWhenAsked) {
 TEST(LineWriter, ReportsAFailedWrite) {
   test::TempDir dir;
   dir.Write("in.txt", "x");
-  FileHandle file(std::fopen((dir.path() / "in.txt").c_str(), "rb"));
+  FileHandle file(std::fopen((dir.path() / "in.txt").string().c_str(), "rb"));
   ASSERT_TRUE(file);
   LineWriter out(file.get());
   out.WriteLine("no room");
@@ -123,7 +123,7 @@ TEST(LineBuilder, LaysOutWhatTheWriterWouldWrite) {
 // a buffer of their own when they are larger than the whole buffer.
 TEST(LineWriter, LaidOutLinesReachTheFileInOrder) {
   test::TempDir dir;
-  FileHandle file(std::fopen((dir.path() / "out.txt").c_str(), "wb"));
+  FileHandle file(std::fopen((dir.path() / "out.txt").string().c_str(), "wb"));
   ASSERT_TRUE(file);
   const std::string near_full(LineWriter::kBufferSize - 10, 'x');
   const std::string huge(LineWriter::kBufferSize + 5, 'y');

@@ -8,6 +8,11 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include <filesystem>
+
+#include "ascii.h"
+#include "host/utf16.h"
 #else
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -16,13 +21,9 @@
 
 namespace veltrix {
 
-#ifdef _WIN32
-
 namespace {
 
-// Appends arg to command so that the C runtime of the child splits it off unchanged: quoted
-// when it is empty or holds a blank or a quote, with the backslashes before a quote and before
-// the closing quote doubled.
+// Appends arg to command; see WindowsCommandLine.
 void AppendArgument(std::string& command, const std::string& arg) {
   if (!command.empty()) command += ' ';
   if (!arg.empty() && arg.find_first_of(" \t\n\v\"") == std::string::npos) {
@@ -46,25 +47,101 @@ void AppendArgument(std::string& command, const std::string& arg) {
 
 }  // namespace
 
+std::string WindowsCommandLine(const std::vector<std::string>& argv) {
+  std::string command;
+  for (const std::string& arg : argv) AppendArgument(command, arg);
+  return command;
+}
+
+#ifdef _WIN32
+
+namespace {
+
+// True for an existing file that is not a directory.
+bool IsFile(const std::wstring& path) {
+  DWORD attributes = GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+bool EndsWithNoCase(std::string_view text, std::string_view end) {
+  if (text.size() < end.size()) return false;
+  for (size_t i = 0; i < end.size(); ++i) {
+    if (LowerAsciiChar(text[text.size() - end.size() + i]) != LowerAsciiChar(end[i])) return false;
+  }
+  return true;
+}
+
+// The names under which a bare program name is a program: the name itself when it ends in
+// ".exe" or ".com", else the name with each of those endings, in the order of PATHEXT
+// (".COM;.EXE" without it). Batch files and the like need a shell, which never takes part.
+std::vector<std::string> ProgramNames(const std::string& program) {
+  if (EndsWithNoCase(program, ".exe") || EndsWithNoCase(program, ".com")) return {program};
+  const wchar_t* pathext = _wgetenv(L"PATHEXT");
+  std::string exts = pathext != nullptr && *pathext != L'\0' ? Utf8FromWide(pathext) : ".COM;.EXE";
+  std::vector<std::string> names;
+  std::string_view rest = exts;
+  for (;;) {
+    size_t semicolon = rest.find(';');
+    std::string_view ext = rest.substr(0, semicolon);
+    bool wanted = ext.size() == 4 && (EndsWithNoCase(ext, ".exe") || EndsWithNoCase(ext, ".com"));
+    if (wanted) names.push_back(program + std::string(ext));
+    if (semicolon == std::string_view::npos) break;
+    rest.remove_prefix(semicolon + 1);
+  }
+  if (names.empty()) names = {program + ".COM", program + ".EXE"};
+  return names;
+}
+
+// The file to start for program: program itself, taken from the run's directory, when it
+// names a directory; else the first file found for it in the directories of PATH (a
+// relative one taken from the run's directory). Never the folder of veltrix.exe or the
+// system folders, unless PATH names them. Empty when there is none.
+std::wstring FindProgram(const Host& host, const std::string& program) {
+  if (program.find_first_of("/\\:") != std::string::npos) {
+    std::wstring path = host.PathOf(program).native();
+    return IsFile(path) ? path : std::wstring();
+  }
+  const wchar_t* path_variable = _wgetenv(L"PATH");
+  if (path_variable == nullptr) return {};
+  std::string dirs = Utf8FromWide(path_variable);
+  std::vector<std::string> names = ProgramNames(program);
+  std::string_view rest = dirs;
+  for (;;) {
+    size_t semicolon = rest.find(';');
+    std::string dir(rest.substr(0, semicolon));
+    // A PATH entry may be quoted, to hold a ";".
+    if (dir.size() >= 2 && dir.front() == '"' && dir.back() == '"')
+      dir = dir.substr(1, dir.size() - 2);
+    if (!dir.empty()) {
+      std::filesystem::path base(WideFromUtf8(dir));
+      if (base.is_relative() && !host.dir().empty()) base = host.dir() / base;
+      for (const std::string& name : names) {
+        std::wstring candidate = (base / WideFromUtf8(name)).native();
+        if (IsFile(candidate)) return candidate;
+      }
+    }
+    if (semicolon == std::string_view::npos) break;
+    rest.remove_prefix(semicolon + 1);
+  }
+  return {};
+}
+
+}  // namespace
+
 bool RunAndWait(const Host& host, const std::string& program,
                 const std::vector<std::string>& args) {
   if (program.empty()) return false;
-  std::string command;
-  AppendArgument(command, program);
-  for (const std::string& arg : args) AppendArgument(command, arg);
-  // A bare name is left to the search of CreateProcess; a path is taken from the run's
-  // directory, since the search would take it from ours.
-  std::string application;
-  if (program.find_first_of("/\\") != std::string::npos) {
-    application = host.PathOf(program).string();
-  }
-  std::string directory = host.dir().string();
-  STARTUPINFOA startup{};
+  std::wstring application = FindProgram(host, program);
+  if (application.empty()) return false;
+  std::vector<std::string> argv = {program};
+  argv.insert(argv.end(), args.begin(), args.end());
+  std::wstring wide_command = WideFromUtf8(WindowsCommandLine(argv));
+  std::wstring directory = host.dir().native();
+  STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION info{};
-  if (!CreateProcessA(application.empty() ? nullptr : application.c_str(), command.data(), nullptr,
-                      nullptr, TRUE, 0, nullptr, directory.empty() ? nullptr : directory.c_str(),
-                      &startup, &info)) {
+  if (!CreateProcessW(application.c_str(), wide_command.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                      directory.empty() ? nullptr : directory.c_str(), &startup, &info)) {
     return false;
   }
   WaitForSingleObject(info.hProcess, INFINITE);

@@ -13,9 +13,20 @@ namespace veltrix {
 // directory when that is empty), and waits without a time limit until it has ended. No shell
 // takes part: an argument reaches the program byte for byte, whatever it holds. A program
 // that names a directory ("./x", "/bin/x") is started from that path, taken from host.dir();
-// a bare name is looked up in the directories of PATH. The child shares the console; whoever
+// a bare name is looked up in the directories of PATH, by this function and not by the
+// system, so on Windows neither veltrix.exe's own folder nor the system folders are tried
+// unless PATH names them; there the name is tried as it is when it ends in ".exe" or ".com",
+// else with each of those endings in the order PATHEXT gives them. On Windows the arguments
+// are UTF-8 and reach the program as the wide command line of CreateProcessW, quoted so that
+// its C runtime splits off each one unchanged. The child shares the console; whoever
 // has console lines waiting flushes them first. Returns false when the program could not be
 // started; how it ended is not reported.
 bool RunAndWait(const Host& host, const std::string& program, const std::vector<std::string>& args);
+
+// The Windows command line that hands argv over unchanged to a program whose C runtime splits
+// it by the rules of CommandLineToArgvW: each argument quoted when it is empty or holds a
+// blank or a quote, each quote escaped, and the backslashes before a quote and before the
+// closing quote doubled. (argv[0], which the runtime splits without escapes, holds no quote.)
+std::string WindowsCommandLine(const std::vector<std::string>& argv);
 
 }  // namespace veltrix

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -14,60 +13,42 @@
 namespace veltrix {
 namespace {
 
+using test::InstallStandIn;
+using test::kPathSeparator;
+using test::ScopedPath;
 using test::TempDir;
 
-void WriteScript(const TempDir& dir, const std::string& name, const std::string& body) {
-  dir.Write(name, "#!/bin/sh\n" + body);
-  std::filesystem::permissions(dir.path() / name, std::filesystem::perms::owner_all,
-                               std::filesystem::perm_options::add);
+// What the stand-in records for argv, one "[arg]" line each.
+std::string Recorded(const std::vector<std::string>& argv) {
+  std::string text;
+  for (const std::string& arg : argv) text += "[" + arg + "]\n";
+  return text;
 }
-
-// Sets PATH for the life of the object and puts the old value back.
-class ScopedPath {
- public:
-  explicit ScopedPath(const std::string& path) {
-    const char* old = std::getenv("PATH");
-    had_old_ = old != nullptr;
-    if (had_old_) old_ = old;
-    setenv("PATH", path.c_str(), 1);
-  }
-  ~ScopedPath() {
-    if (had_old_) {
-      setenv("PATH", old_.c_str(), 1);
-    } else {
-      unsetenv("PATH");
-    }
-  }
-
- private:
-  bool had_old_ = false;
-  std::string old_;
-};
 
 TEST(RunAndWait, PassesEachArgumentUnchangedAndRunsInTheHostDirectory) {
   TempDir dir;
   Console console{Console::Capture{}};
   Host host(dir.path(), console);
   // The last line comes after a pause: it is only there if the call waited for the end.
-  WriteScript(dir, "record",
-              "pwd -P > argv.txt\n"
-              "for a in \"$0\" \"$@\"; do printf '[%s]\\n' \"$a\" >> argv.txt; done\n"
-              "sleep 0.2\n"
-              "echo end >> argv.txt\n");
-  const std::vector<std::string> args = {"a b", "$HOME", "'q'", "\"d\"", "",
-                                         "*",   "x;y",   "-f",  "p.$sy"};
+  InstallStandIn(dir, "record", "cwd\nsleep 200\nend\n");
+  // Blanks, quotes, backslashes before a quote and at the end, characters a shell or a
+  // runtime would expand, and a name outside ASCII.
+  const std::vector<std::string> args = {"a b",    "$HOME", "'q'",     "\"d\"",        "",
+                                         "*",      "x;y",   "-f",      "p.$sy",        "a\\\"b",
+                                         "tail\\", "s p\\", "\\\\x\\", "h\xC3\xA9llo", "%PATH%"};
   ASSERT_TRUE(RunAndWait(host, "./record", args));
-  EXPECT_EQ(dir.Read("argv.txt"), std::filesystem::canonical(dir.path()).string() +
-                                      "\n[./record]\n[a b]\n[$HOME]\n['q']\n[\"d\"]\n[]\n[*]\n"
-                                      "[x;y]\n[-f]\n[p.$sy]\nend\n");
+  std::vector<std::string> want = {"./record"};
+  want.insert(want.end(), args.begin(), args.end());
+  EXPECT_EQ(dir.Read("argv.txt"), Recorded(want) + "end\n");
+  EXPECT_TRUE(std::filesystem::equivalent(dir.PathOf(dir.Read("cwd.txt")), dir.path()));
 }
 
 TEST(RunAndWait, TellsWhetherTheProgramStarted) {
   TempDir dir;
   Console console{Console::Capture{}};
   Host host(dir.path(), console);
-  WriteScript(dir, "fails", "exit 3\n");
-  dir.Write("plain", "#!/bin/sh\ntouch ran\n");  // not executable
+  InstallStandIn(dir, "fails", "exit 3\n");
+  dir.Write("plain", "#!/bin/sh\ntouch ran\n");  // no program, and not executable
   // Executable but no program: it must not be handed to a shell instead.
   dir.Write("noheader", "touch ran\n");
   std::filesystem::permissions(dir.path() / "noheader", std::filesystem::perms::owner_all,
@@ -89,27 +70,81 @@ TEST(RunAndWait, TellsWhetherTheProgramStarted) {
   EXPECT_FALSE(dir.Exists("ran"));
 }
 
+// The stand-in under the name a bare name is looked for: on Windows with ".exe".
+std::string ProgramFile(const std::string& name) {
+#ifdef _WIN32
+  return name + ".exe";
+#else
+  return name;
+#endif
+}
+
 TEST(RunAndWait, LooksUpABareNameOnPathOnly) {
   TempDir dir;
   TempDir bin;
   TempDir empty;
   Console console{Console::Capture{}};
   Host host(dir.path(), console);
-  WriteScript(bin, "tool", "echo \"$@\" > ran.txt\n");
-  // Only builtins of the shell run below, so PATH can do without the system directories.
+  InstallStandIn(bin, ProgramFile("tool"));
   {
-    ScopedPath path(empty.path().string() + ":" + bin.path().string());
+    ScopedPath path(empty.path().string() + kPathSeparator + bin.path().string());
     ASSERT_TRUE(RunAndWait(host, "tool", {"one", "two"}));
   }
-  EXPECT_EQ(dir.Read("ran.txt"), "one two\n");
+  EXPECT_EQ(dir.Read("argv.txt"), "[tool]\n[one]\n[two]\n");
 
-  // A bare name is not taken from the host directory.
-  WriteScript(dir, "local", "echo ran > local.txt\n");
+  // A bare name is not taken from the host directory, nor from the folder of the running
+  // program (on Windows the system's own search would try both).
+  InstallStandIn(dir, ProgramFile("local"));
+  std::string own_name = std::filesystem::path(VELTRIX_RECORD_ARGS).stem().string();
   {
     ScopedPath path(empty.path().string());
     EXPECT_FALSE(RunAndWait(host, "local", {}));
+    EXPECT_FALSE(RunAndWait(host, own_name, {}));
   }
-  EXPECT_FALSE(dir.Exists("local.txt"));
+  EXPECT_EQ(dir.Read("argv.txt"), "[tool]\n[one]\n[two]\n");
+}
+
+#ifdef _WIN32
+// On Windows a bare name is tried with the endings of PATHEXT that name programs, in its
+// order (".COM;.EXE" without it); a name that ends in ".exe" or ".com" is taken as it is. A
+// batch file would need a shell and is never started.
+TEST(RunAndWait, TriesTheProgramEndingsOfPathext) {
+  TempDir dir;
+  TempDir bin;
+  Console console{Console::Capture{}};
+  Host host(dir.path(), console);
+  InstallStandIn(bin, "tool.com");
+  bin.Write("tool.bat", "echo never > never\r\n");
+  ScopedPath path(bin.path().string());
+  test::SetEnvironment("PATHEXT", ".BAT;.EXE;.COM");
+  EXPECT_TRUE(RunAndWait(host, "tool", {"x"}));
+  EXPECT_TRUE(RunAndWait(host, "tool.com", {"y"}));
+  EXPECT_FALSE(RunAndWait(host, "tool.bat", {}));
+  test::UnsetEnvironment("PATHEXT");
+  EXPECT_TRUE(RunAndWait(host, "tool", {"z"}));
+  EXPECT_EQ(dir.Read("argv.txt"), "[tool]\n[x]\n[tool.com]\n[y]\n[tool]\n[z]\n");
+  EXPECT_FALSE(dir.Exists("never"));
+}
+#endif
+
+TEST(WindowsCommandLine, QuotesSoThatTheRuntimeSplitsEachArgumentOffUnchanged) {
+  struct Case {
+    std::vector<std::string> argv;
+    std::string want;
+  };
+  const Case cases[] = {
+      {{"prog", "plain", "-f", "p.$sy"}, "prog plain -f p.$sy"},
+      {{"prog", "", "a b", "tab\there"}, "prog \"\" \"a b\" \"tab\there\""},
+      {{"prog", "say \"hi\""}, "prog \"say \\\"hi\\\"\""},
+      // Backslashes count only before a quote: doubled there and before the closing quote.
+      {{"prog", "a\\b", "a\\\"b", "dir\\ x\\", "x\\\\"},
+       "prog a\\b \"a\\\\\\\"b\" \"dir\\ x\\\\\" x\\\\"},
+      {{"./my prog", "x"}, "\"./my prog\" x"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.argv));
+    EXPECT_EQ(WindowsCommandLine(c.argv), c.want);
+  }
 }
 
 }  // namespace

@@ -132,4 +132,21 @@ void Utf16LeEncoder::Encode(std::string_view piece, bool last, std::string* out)
   }
 }
 
+std::u16string Utf16FromUtf8(std::string_view text) {
+  std::string bytes;
+  Utf16LeEncoder().Encode(text, true, &bytes);
+  std::u16string units(bytes.size() / 2, u'\0');
+  for (size_t u = 0; u < units.size(); ++u) {
+    units[u] = static_cast<char16_t>(Byte(bytes, 2 * u) | (Byte(bytes, 2 * u + 1) << 8));
+  }
+  return units;
+}
+
+std::string Utf8FromUtf16(std::u16string_view text) {
+  std::string bytes;
+  bytes.reserve(2 * text.size());
+  for (char16_t unit : text) AppendUnit(unit, &bytes);
+  return Utf16LeToUtf8(bytes);
+}
+
 }  // namespace veltrix

@@ -1,5 +1,6 @@
-// utf16.h - the one encoding conversion of the program: kernel templates saved as UTF-16LE
-// are read as UTF-8, and their program is written back as UTF-16LE.
+// utf16.h - the conversion between UTF-8 and UTF-16: kernel templates saved as UTF-16LE are
+// read as UTF-8 and their program is written back as UTF-16LE; on Windows, names are UTF-8
+// inside the program and UTF-16 at the wide system functions.
 
 #pragma once
 
@@ -33,4 +34,26 @@ class Utf16LeEncoder {
   std::string open_;  // the bytes of a sequence that the last piece cut off
 };
 
+// Names between the program's UTF-8 and the UTF-16 of the wide Windows functions, by the same
+// rules (see Note [UTF-16LE texts]): any name the system gives comes back unchanged, a lone
+// surrogate included, so every file of a directory can be opened by the name it was listed
+// under.
+std::u16string Utf16FromUtf8(std::string_view text);
+std::string Utf8FromUtf16(std::u16string_view text);
+
 }  // namespace veltrix
+
+#ifdef _WIN32
+namespace veltrix {
+
+// The same conversions for the wchar_t strings of the Windows functions (UTF-16 there).
+inline std::wstring WideFromUtf8(std::string_view text) {
+  std::u16string wide = Utf16FromUtf8(text);
+  return std::wstring(wide.begin(), wide.end());
+}
+inline std::string Utf8FromWide(std::wstring_view text) {
+  return Utf8FromUtf16(std::u16string(text.begin(), text.end()));
+}
+
+}  // namespace veltrix
+#endif

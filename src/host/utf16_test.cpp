@@ -99,5 +99,40 @@ TEST(Utf16LeEncoder, SequencesCutBetweenPiecesAndRoundTrips) {
   EXPECT_EQ(Hex(Encode(Utf16LeToUtf8(utf16))), Hex(utf16));
 }
 
+TEST(Utf16Names, ValidTextGoesThereAndBackUnchanged) {
+  struct Case {
+    std::string utf8;
+    std::u16string utf16;
+  };
+  const Case cases[] = {
+      {"", u""},
+      {"prog.Lst", u"prog.Lst"},
+      {"h\xC3\xA9llo", u"h\u00E9llo"},                          // two bytes
+      {"\xE6\x97\xA5\xE6\x9C\xAC.Spin", u"\u65E5\u672C.Spin"},  // three bytes
+      {"\xF0\x9F\x98\x80", u"\U0001F600"},                      // four bytes: a surrogate pair
+      {"\xEF\xBF\xBF", u"\uFFFF"},
+      {"\xF4\x8F\xBF\xBF", u"\U0010FFFF"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.utf8));
+    EXPECT_EQ(Utf16FromUtf8(c.utf8), c.utf16);
+    EXPECT_EQ(Utf8FromUtf16(c.utf16), c.utf8);
+  }
+}
+
+// A name the system lists with a lone surrogate must open again under the UTF-8 form it got,
+// and a byte that begins no UTF-8 sequence is the character of its number.
+TEST(Utf16Names, LoneSurrogatesRoundTripAndStrayBytesAreTheirNumbers) {
+  const std::u16string lone = std::u16string(u"a") + char16_t(0xD800) + u"b";
+  EXPECT_EQ(Utf8FromUtf16(lone), "a\xED\xA0\x80"
+                                 "b");
+  EXPECT_EQ(Utf16FromUtf8(Utf8FromUtf16(lone)), lone);
+  const std::u16string low(1, char16_t(0xDC00));
+  EXPECT_EQ(Utf16FromUtf8(Utf8FromUtf16(low)), low);
+  EXPECT_EQ(Utf16FromUtf8("a\x80z"), u"a\u0080z");
+  EXPECT_EQ(Utf16FromUtf8("\xFF.Lst"), u"\u00FF.Lst");
+  EXPECT_EQ(Utf16FromUtf8("\xC3"), u"\u00C3");
+}
+
 }  // namespace
 }  // namespace veltrix

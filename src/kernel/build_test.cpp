@@ -279,7 +279,7 @@ TEST(BuildProgram, InputsThatCannotBeOpened) {
   {
     // Found by the lookup, but not readable.
     Build b;
-    std::filesystem::create_symlink(b.dir.path() / "gone", b.dir.path() / "Kernel.Spin");
+    test::UnopenableFile kernel(b.dir, "Kernel.Spin");
     EXPECT_FALSE(b.Run());
     EXPECT_EQ(b.err, "Cannot open Kernel.Spin");
     EXPECT_FALSE(b.dir.Exists("prog.Spin"));

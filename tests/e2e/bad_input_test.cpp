@@ -2,14 +2,22 @@
 // hostile surroundings. Each test states what must happen: a clear message or the normal
 // result, never a crash, and never a lost or half-written program.
 
+#include <gtest/gtest.h>
+
+#ifdef _WIN32
+#include <windows.h>
+
+#include <chrono>
+#include <thread>
+#else
 #include <fcntl.h>
 #include <grp.h>
-#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cstdint>
@@ -41,7 +49,13 @@ using test::TempDir;
 namespace fs = std::filesystem;
 
 constexpr std::string_view kFixtures = "tests/fixtures/bad_input/";
+#ifdef _WIN32
+// Windows has no resource limits, so a run there always has none.
+using rlim_t = uint64_t;
+constexpr rlim_t RLIM_INFINITY = UINT64_MAX;
+#else
 constexpr uid_t kNobody = 65534;
+#endif
 
 // How the program is started. A shell would start it with the default handling of every
 // signal; these tests do the same.
@@ -60,6 +74,7 @@ struct Ended {
   long max_rss_kib = 0;  // peak resident memory; includes the test's own at the fork
 };
 
+#ifndef _WIN32
 // Gives up root for the rest of this (child) process. True when the process now runs
 // without root, or never had it.
 bool DropRoot() {
@@ -147,17 +162,52 @@ Ended RunWith(const fs::path& dir, const std::vector<std::string>& args, const L
   return ended;
 }
 
+#else
+
+// Windows has no root to drop (its permissions are no mode bits), no file-size limit and no
+// signals: only the plain launch exists there, and the tests that need more skip.
+bool PermissionsApply() { return false; }
+
+std::string ReadWhole(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+Ended RunWith(const fs::path& dir, const std::vector<std::string>& args, const Launch& launch) {
+  Ended ended;
+  if (launch.as_nobody || launch.file_size_limit != RLIM_INFINITY ||
+      launch.out != Launch::Out::kFile) {
+    ADD_FAILURE() << "this launch cannot be made on Windows";
+    return ended;
+  }
+  test::RunResult run = test::RunProgram(dir, VELTRIX_BINARY, args);
+  // A status that no exit call gives (-1 when the program did not start, an NTSTATUS such as
+  // 0xC0000005 when it crashed) counts as no normal end.
+  ended.exited = run.status >= 0;
+  if (!ended.exited) ended.signal = run.status;
+  ended.status = run.status;
+  ended.out = run.out;
+  ended.err = run.err;
+  return ended;
+}
+
+#endif
+
 Ended RunIn(const TempDir& dir, const std::vector<std::string>& args) {
   return RunWith(dir.path(), args, Launch{});
 }
 
 // The test process's own resident memory now, in KiB: a forked child starts with it.
 long OwnRssKib() {
+#ifdef _WIN32
+  return 0;  // not measured there; the run's peak stays 0 as well
+#else
   std::ifstream statm("/proc/self/statm");
   long pages = 0;
   long resident = 0;
   statm >> pages >> resident;
   return resident * (sysconf(_SC_PAGESIZE) / 1024);
+#endif
 }
 
 // A listing line: address and bytes in columns 1 to 24, the source text from column 25.
@@ -454,11 +504,16 @@ TEST(BadInput, LongOptionTextBuildsAsWithout) {
   WriteFixtures(reference);
   ASSERT_EQ(RunIn(reference, {"prog", "/SPIN"}).status, 0);
   const std::string want = reference.Read("prog.Spin");
+#ifdef _WIN32
+  constexpr size_t kLong = 30'000;  // a Windows command line holds at most 32,767 characters
+#else
+  constexpr size_t kLong = 100'000;
+#endif
   std::string noram;
   std::string spin;
-  while (noram.size() < 100'000) noram += "/NORAM";
-  while (spin.size() < 100'000) spin += "/SPIN";
-  const std::vector<std::string> option_texts = {"/SPIN/" + std::string(100'000, 'Q'),
+  while (noram.size() < kLong) noram += "/NORAM";
+  while (spin.size() < kLong) spin += "/SPIN";
+  const std::vector<std::string> option_texts = {"/SPIN/" + std::string(kLong, 'Q'),
                                                  "/SPIN" + noram, spin};
   for (const std::string& options : option_texts) {
     SCOPED_TRACE(options.substr(0, 20));
@@ -531,9 +586,12 @@ TEST(BadInput, UnwritableDirectory) {
 }
 
 // An existing program that is read-only is the user's: "Cannot write prog.Spin", status 1,
-// the file unchanged and no temporary file left, even though the directory is writable.
+// the file unchanged and no temporary file left, even though the directory is writable. On
+// Windows the file's read-only attribute holds for every user, root or not.
 TEST(BadInput, ReadOnlyProgramIsNotReplaced) {
+#ifndef _WIN32
   if (!PermissionsApply()) GTEST_SKIP() << "file permissions cannot be made to apply here";
+#endif
   TempDir dir;
   WriteFixtures(dir);
   dir.Write("prog.Spin", "old program\r\n");
@@ -541,15 +599,89 @@ TEST(BadInput, ReadOnlyProgramIsNotReplaced) {
                   fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   fs::permissions(dir.path(), fs::perms::all);
   Launch launch;
+#ifndef _WIN32
   launch.as_nobody = true;
+#endif
   Ended run = RunWith(dir.path(), {"prog"}, launch);
   ExpectOldProgramKept(dir, run);
+  fs::permissions(dir.path() / "prog.Spin", fs::perms::owner_write, fs::perm_options::add);
+}
+
+#ifdef _WIN32
+// While another program holds prog.Spin open without sharing it for deletion (an editor, a
+// virus scanner looking at a new file), it cannot be replaced. The run tries again for about
+// a second: a file let go within that time is replaced, one held longer is kept as it was,
+// with "Cannot write prog.Spin", status 1 and no temporary file left.
+TEST(BadInput, ProgramHeldOpenByAnotherProgram) {
+  for (bool let_go : {false, true}) {
+    SCOPED_TRACE(let_go ? "let go after 200 ms" : "held for the whole run");
+    TempDir dir;
+    WriteFixtures(dir);
+    dir.Write("prog.Spin", "old program\r\n");
+    HANDLE held = CreateFileW(dir.PathOf("prog.Spin").c_str(), GENERIC_READ, FILE_SHARE_READ,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    std::thread closer;
+    if (let_go) {
+      closer = std::thread([held] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        CloseHandle(held);
+      });
+    }
+    Ended run = RunIn(dir, {"prog"});
+    if (let_go) {
+      closer.join();
+      ExpectWholeProgram(dir, run);
+    } else {
+      CloseHandle(held);
+      ExpectOldProgramKept(dir, run);
+    }
+  }
+}
+
+// A device name (CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9, with any extension) names no
+// file on Windows: such a listing is not found, so the run reads no console and writes to no
+// device.
+TEST(BadInput, DeviceNamesAreNoFiles) {
+  for (std::string name : {"con", "CON", "Nul", "aux", "prn", "com1", "LPT9"}) {
+    SCOPED_TRACE(name);
+    TempDir dir;
+    WriteFixtures(dir);
+    Ended run = RunIn(dir, {name});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, CrLf({"", "Cannot find " + name + ".Lst"}));
+    EXPECT_EQ(StrayFiles(dir, {"prog.Lst", "Kernel.Spin"}), std::vector<std::string>{});
+  }
+}
+#endif
+
+// A name outside ASCII is found, read and written under that name (UTF-8 inside the program,
+// UTF-16 at the Windows boundary), and the console shows it as given.
+TEST(BadInput, NonAsciiNamesAreFoundAndWritten) {
+  const std::string name = "h\xC3\xA9llo \xE6\x97\xA5\xE6\x9C\xAC";
+  TempDir dir;
+  WriteFixtures(dir);
+  dir.Write(name + ".Lst", dir.Read("prog.Lst"));
+  fs::remove(dir.PathOf("prog.Lst"));
+  Ended run = RunIn(dir, {name});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, CrLf({""}));
+  EXPECT_TRUE(IsCrLfLines(dir.Read(name + ".Spin")));
+  EXPECT_EQ(StrayFiles(dir, {name + ".Lst", "Kernel.Spin", name + ".Spin"}),
+            std::vector<std::string>{});
+  // Missing, the name is reported as given.
+  Ended missing = RunIn(dir, {name + "x"});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.out, CrLf({"", "Cannot find " + name + "x.Lst"}));
 }
 
 // A write that fails part way, here at a file-size limit of 64 KiB with the signal that the
 // limit raises left as a shell leaves it: "Cannot write prog.Spin", status 1, the old program
 // intact and no temporary file left.
 TEST(BadInput, WriteFailurePartWayKeepsTheOldProgram) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows has no file-size limit to make a write fail part way";
+#endif
   TempDir dir;
   WriteFixtures(dir);
   dir.Write("prog.Lst", LargeListing(20'000));
@@ -565,6 +697,9 @@ TEST(BadInput, WriteFailurePartWayKeepsTheOldProgram) {
 // temporary file, and the run ends by itself rather than by a signal. The listing makes the
 // run print to both channels while it writes the program.
 TEST(BadInput, StandardOutputClosedEarly) {
+#ifdef _WIN32
+  GTEST_SKIP() << "needs a broken pipe with SIGPIPE, a closed descriptor 1 and /dev/full";
+#endif
   const std::string listing =
       CrLf({Lst("        C0", "        OPC     PUSH"), Lst("        C5", "        OPC     LOST"),
             Lst("0004    C0", "        PUSH"), Lst("0002    C0", "        PUSH")}) +

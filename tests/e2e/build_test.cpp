@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, BuildRun, testing::ValuesIn(kCases),
 TEST(BuildFailure, UnreadableKernelEndsTheRun) {
   TempDir dir;
   dir.Write("prog.Lst", "");
-  fs::create_symlink(dir.path() / "gone", dir.path() / "Kernel.Spin");
+  test::UnopenableFile kernel(dir, "Kernel.Spin");
   RunResult run = RunVeltrix(dir.path(), {"prog"});
   EXPECT_EQ(run.out, CrLf({"", "Cannot open Kernel.Spin"}));
   EXPECT_EQ(run.status, 1);
@@ -124,6 +124,9 @@ TEST(BuildFailure, UnreadableKernelEndsTheRun) {
 // A full disk while the program is written: the older program keeps its content and no
 // temporary file is left. The shell limits the size of files that the run may write.
 TEST(BuildFailure, FailedWriteKeepsTheOlderProgram) {
+#ifdef _WIN32
+  GTEST_SKIP() << "needs a shell's ulimit, which Windows lacks";
+#endif
   TempDir dir;
   std::vector<std::string> kernel = {"' <<KERNEL FOR LCC>>", "CON"};
   for (int i = 0; i < 200; ++i) kernel.push_back("  constant_" + std::to_string(i) + " = 0");

@@ -201,11 +201,11 @@ TEST(DriverRun, BatchModeErrorIsTheOnlyLine) {
   EXPECT_EQ(run.status, 1);
 }
 
-// A link to nowhere is found by the lookup but cannot be opened.
+// A file found by the lookup that cannot be opened.
 TEST(DriverRun, FoundButUnreadableInput) {
   {
     TempDir dir;
-    std::filesystem::create_symlink("nowhere.Lst", dir.path() / "prog.Lst");
+    test::UnopenableFile listing(dir, "prog.Lst");
     dir.Write("Kernel.Spin", "");
     RunResult run = RunVeltrix(dir.path(), {"prog", "/log"});
     EXPECT_EQ(run.out, CrLf({"", "Cannot open prog.Lst"}));
@@ -215,7 +215,7 @@ TEST(DriverRun, FoundButUnreadableInput) {
   {
     TempDir dir;
     dir.Write("prog.Lst", "");
-    std::filesystem::create_symlink("nowhere.Spin", dir.path() / "Kernel_200.Spin");
+    test::UnopenableFile kernel(dir, "Kernel_200.Spin");
     RunResult run = RunVeltrix(dir.path(), {"prog"});
     EXPECT_EQ(run.out, CrLf({"", "Cannot open Kernel_200.Spin"}));
     EXPECT_EQ(run.status, 1);
@@ -224,6 +224,9 @@ TEST(DriverRun, FoundButUnreadableInput) {
 }
 
 TEST(DriverRun, RefusesToWriteOverTheKernelThroughALink) {
+#ifdef _WIN32
+  GTEST_SKIP() << test::kNoLinksOnWindows;
+#endif
   TempDir dir;
   dir.Write("prog.Lst", "");
   dir.Write("Kernel.Spin", KernelTemplate("Default"));
@@ -238,12 +241,23 @@ TEST(DriverRun, UnwritableLogEndsTheRun) {
   TempDir dir;
   dir.Write("prog.Lst", "");
   dir.Write("Kernel.Spin", KernelTemplate("Default"));
+#ifdef _WIN32
+  // A read-only log, which on Windows no user may write.
+  dir.Write("prog.Log", "");
+  std::filesystem::permissions(dir.PathOf("prog.Log"), std::filesystem::perms::owner_write,
+                               std::filesystem::perm_options::remove);
+#else
   // A link into a directory that does not exist: the log cannot be created through it.
   std::filesystem::create_symlink("none/prog.Log", dir.path() / "prog.Log");
+#endif
   RunResult run = RunVeltrix(dir.path(), {"prog", "/log"});
   EXPECT_EQ(run.out, CrLf({"", "Cannot write prog.Log"}));
   EXPECT_EQ(run.status, 1);
   EXPECT_FALSE(dir.Exists("prog.Spin"));
+#ifdef _WIN32
+  std::filesystem::permissions(dir.PathOf("prog.Log"), std::filesystem::perms::owner_write,
+                               std::filesystem::perm_options::add);
+#endif
 }
 
 // Which kernel was chosen shows in the output program: each kernel keeps its own Spin line.

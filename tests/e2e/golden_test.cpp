@@ -2,8 +2,10 @@
 // compared byte for byte with reviewed expected files under tests/golden/.
 //
 // Each directory tests/golden/CASE/ that holds a file "args" is one case: the arguments,
-// one per line; input/ with files put beside the copy of the example (stand-ins for the
-// compiler, a second kernel, a debugger object); and what the run must give: status,
+// one per line; input/ with files put beside the copy of the example (a second kernel, a
+// debugger object, files that stand for the LCC programs); stand_ins, the names under which
+// the stand-in compiler for the example (tests/stand_ins/q3rcc_hello.cpp) is put beside it,
+// one per line; and what the run must give: status,
 // stdout, stderr, and output/ with every file that the run leaves besides its inputs.
 // scripts/update-golden.sh writes the expected files; these tests never do.
 
@@ -11,6 +13,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -109,6 +113,15 @@ TEST_P(GoldenRun, MatchesExpectedFiles) {
   std::map<std::string, std::string> inputs;
   CopyInputs(SourceDir() / "examples" / "hello", dir, &inputs);
   if (fs::exists(case_dir / "input")) CopyInputs(case_dir / "input", dir, &inputs);
+  if (fs::exists(case_dir / "stand_ins")) {
+    std::ifstream in(VELTRIX_Q3RCC_HELLO, std::ios::binary);
+    const std::string program{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    for (const std::string& name : Lines(ReadPath(case_dir / "stand_ins"))) {
+      fs::copy_file(VELTRIX_Q3RCC_HELLO, dir.PathOf(name), fs::copy_options::overwrite_existing);
+      fs::permissions(dir.PathOf(name), fs::perms::owner_exec, fs::perm_options::add);
+      inputs[name] = program;
+    }
+  }
 
   const std::vector<std::string> args = Lines(ReadPath(case_dir / "args"));
   RunResult run = RunVeltrix(dir.path(), args);

@@ -1,6 +1,11 @@
 // interrupt_test.cpp - a build stopped by a signal while it writes the program keeps the old
 // program, leaves no temporary file and ends by that signal; an ignored signal changes nothing.
 
+// These tests send POSIX signals to a process of their own. Windows has console events in
+// their place, which wine cannot send to a program without a console; there the console
+// handler is left to the Windows build itself.
+#ifndef _WIN32
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -201,3 +206,5 @@ TEST(InterruptedBuildIgnored, IgnoredSignalLetsTheBuildFinish) {
 
 }  // namespace
 }  // namespace veltrix
+
+#endif  // _WIN32

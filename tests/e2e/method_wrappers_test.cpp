@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -22,18 +23,14 @@ std::string Fixture(const std::string& name) { return ReadSourceFile(kFixtures +
 
 // A directory with the kernel template, an empty listing and the C source of program name,
 // and the stand-in compiler Q3Rcc.Exe: it records its arguments in argv.txt, one "[arg]" line
-// each, prints say (when not empty) and copies the symbolic fixture to the file after "-f".
+// each (its own name first), prints say (when not empty) and copies the symbolic fixture to the
+// file after "-f".
 void Prepare(const TempDir& dir, const std::string& name, const std::string& say = "") {
   dir.Write("Kernel.Spin", Fixture("Kernel.Spin"));
   dir.Write(name + ".Lst", "");
   dir.Write(name + ".c", "int sum(int a, char b) { return a + b; }\n");
   dir.Write("symbols.in", Fixture("symbols.$sy"));
-  std::string script = "#!/bin/sh\nprintf '[%s]\\n' \"$@\" > argv.txt\n";
-  if (!say.empty()) script += "echo '" + say + "'\n";
-  script += "cat symbols.in > \"$5\"\n";
-  dir.Write("Q3Rcc.Exe", script);
-  std::filesystem::permissions(dir.path() / "Q3Rcc.Exe", std::filesystem::perms::owner_all,
-                               std::filesystem::perm_options::add);
+  test::InstallStandIn(dir, "Q3Rcc.Exe", say.empty() ? "" : "say " + say + "\n");
 }
 
 TEST(MethodWrappersRun, ObjectGetsOneMethodHeadPerFunction) {
@@ -46,7 +43,8 @@ TEST(MethodWrappersRun, ObjectGetsOneMethodHeadPerFunction) {
   EXPECT_EQ(run.out, CrLf({""}));
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(dir.Read("prog.Spin"), Fixture("expected_object.Spin"));
-  EXPECT_EQ(dir.Read("argv.txt"), "[-target=symbolic]\n[-g]\n[prog.c]\n[-f]\n[prog.$sy]\n");
+  EXPECT_EQ(dir.Read("argv.txt"),
+            "[./Q3Rcc.Exe]\n[-target=symbolic]\n[-g]\n[prog.c]\n[-f]\n[prog.$sy]\n");
   EXPECT_FALSE(dir.Exists("prog.$sy"));
 }
 
@@ -71,19 +69,27 @@ TEST(MethodWrappersRun, WithoutObjectNothingRunsAndNoMethodsAreWritten) {
   EXPECT_FALSE(dir.Exists("argv.txt"));
 }
 
-TEST(MethodWrappersRun, SourceNameWithASpaceAndADollarReachesTheCompilerWhole) {
-  TempDir dir;
-  Prepare(dir, "my $prog");
-  dir.Write("lcc", "");
-  dir.Write("q3cpp", "");
-  test::RunResult run = RunVeltrix(dir.path(), {"my $prog", "/object"});
-  EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.out, CrLf({""}));
-  EXPECT_EQ(dir.Read("my $prog.Spin"), Fixture("expected_object.Spin"));
-  EXPECT_EQ(dir.Read("argv.txt"), "[-target=symbolic]\n[-g]\n[my $prog.c]\n[-f]\n[my $prog.$sy]\n");
-  EXPECT_EQ(dir.Files(),
-            (std::vector<std::string>{"Kernel.Spin", "Q3Rcc.Exe", "argv.txt", "lcc", "my $prog.Lst",
-                                      "my $prog.Spin", "my $prog.c", "q3cpp", "symbols.in"}));
+// A name with a space, a "$" or letters outside ASCII (UTF-8 here; UTF-16 at the Windows
+// boundary) is found, written and handed to the compiler as one argument.
+TEST(MethodWrappersRun, SourceNameWithSpacesAndNonAsciiLettersReachesTheCompilerWhole) {
+  for (const std::string name : {"my $prog", "h\xC3\xA9llo w\xC3\xB6rld"}) {
+    SCOPED_TRACE(name);
+    TempDir dir;
+    Prepare(dir, name);
+    dir.Write("lcc", "");
+    dir.Write("q3cpp", "");
+    test::RunResult run = RunVeltrix(dir.path(), {name, "/object"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, CrLf({""}));
+    EXPECT_EQ(dir.Read(name + ".Spin"), Fixture("expected_object.Spin"));
+    EXPECT_EQ(dir.Read("argv.txt"), "[./Q3Rcc.Exe]\n[-target=symbolic]\n[-g]\n[" + name +
+                                        ".c]\n[-f]\n[" + name + ".$sy]\n");
+    std::vector<std::string> want = {"Kernel.Spin", "Q3Rcc.Exe",   "argv.txt",
+                                     "lcc",         name + ".Lst", name + ".Spin",
+                                     name + ".c",   "q3cpp",       "symbols.in"};
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(dir.Files(), want);
+  }
 }
 
 }  // namespace
