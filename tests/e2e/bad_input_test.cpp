@@ -67,13 +67,26 @@ bool DropRoot() {
   return setgroups(0, nullptr) == 0 && setgid(kNobody) == 0 && setuid(kNobody) == 0;
 }
 
-// True when a child process can run without root, so file permissions apply to it.
-bool PermissionsApply() {
+// True when a child process can run the program without root, so file permissions apply to
+// it. A process without root cannot reach a build tree in a folder only its owner may
+// enter, so it runs a copy that every user can reach; when none can be made, *why says so.
+bool PermissionsApply(std::string* why) {
   pid_t pid = fork();
   if (pid == 0) _exit(DropRoot() ? 0 : 1);
   int status = 0;
-  return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
-         WEXITSTATUS(status) == 0;
+  if (!(pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
+        WEXITSTATUS(status) == 0)) {
+    *why = "this process cannot give up root";
+    return false;
+  }
+  return geteuid() != 0 || !test::VeltrixForAnyUser(why).empty();
+}
+
+// The program a run as launch says starts: without root, the copy that every user can reach.
+std::string ProgramFor(const Launch& launch) {
+  std::string why;
+  if (launch.as_nobody && geteuid() == 0) return test::VeltrixForAnyUser(&why).string();
+  return VELTRIX_BINARY;
 }
 
 std::string ReadWhole(const fs::path& path) {
@@ -83,6 +96,7 @@ std::string ReadWhole(const fs::path& path) {
 
 // Runs the built veltrix in dir with args, as launch says.
 Ended RunWith(const fs::path& dir, const std::vector<std::string>& args, const Launch& launch) {
+  const std::string program = ProgramFor(launch);
   TempDir capture;
   const fs::path out_path = capture.path() / "stdout";
   const fs::path err_path = capture.path() / "stderr";
@@ -126,10 +140,10 @@ Ended RunWith(const fs::path& dir, const std::vector<std::string>& args, const L
     if (launch.as_nobody && !DropRoot()) _exit(125);
     if (chdir(dir.c_str()) != 0) _exit(126);
     std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(VELTRIX_BINARY));
+    argv.push_back(const_cast<char*>(program.c_str()));
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
-    execv(VELTRIX_BINARY, argv.data());
+    execv(program.c_str(), argv.data());
     _exit(127);
   }
   if (pipe_fds[1] >= 0) close(pipe_fds[1]);
@@ -516,7 +530,8 @@ TEST(BadInput, AddressesBeyondTheImageAreNotFilled) {
 // A directory the program may not write to: "Cannot write prog.Spin", status 1, and an
 // existing program keeps its content.
 TEST(BadInput, UnwritableDirectory) {
-  if (!PermissionsApply()) GTEST_SKIP() << "file permissions cannot be made to apply here";
+  std::string why;
+  if (!PermissionsApply(&why)) GTEST_SKIP() << "file permissions cannot be made to apply: " << why;
   TempDir dir;
   WriteFixtures(dir);
   dir.Write("prog.Spin", "old program\r\n");
@@ -533,7 +548,8 @@ TEST(BadInput, UnwritableDirectory) {
 // An existing program that is read-only is the user's: "Cannot write prog.Spin", status 1,
 // the file unchanged and no temporary file left, even though the directory is writable.
 TEST(BadInput, ReadOnlyProgramIsNotReplaced) {
-  if (!PermissionsApply()) GTEST_SKIP() << "file permissions cannot be made to apply here";
+  std::string why;
+  if (!PermissionsApply(&why)) GTEST_SKIP() << "file permissions cannot be made to apply: " << why;
   TempDir dir;
   WriteFixtures(dir);
   dir.Write("prog.Spin", "old program\r\n");
@@ -601,7 +617,8 @@ TEST(BadInput, StandardOutputClosedEarly) {
 // Inputs that exist but cannot be read: "Cannot open" with the file name, status 1, nothing
 // written. A directory of the listing's name is no listing: "Cannot find".
 TEST(BadInput, InputsThatCannotBeRead) {
-  if (!PermissionsApply()) GTEST_SKIP() << "file permissions cannot be made to apply here";
+  std::string why;
+  if (!PermissionsApply(&why)) GTEST_SKIP() << "file permissions cannot be made to apply: " << why;
   for (std::string name : {"prog.Lst", "Kernel.Spin"}) {
     SCOPED_TRACE(name);
     TempDir dir;
