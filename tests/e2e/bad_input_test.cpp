@@ -423,6 +423,42 @@ TEST(BadInput, HundredThousandNestedLevels) {
   EXPECT_TRUE(SameBytes(dir.Read("prog.Spin"), CrLf(want)));
 }
 
+// 100,000 levels opened and closed again with the processing log: every level has its lines
+// in the log, but no line is longer than those of level 32, so the log grows with the
+// template's size and not with its square.
+TEST(BadInput, HundredThousandNestedLevelsKeepTheLogShort) {
+  constexpr int kLevels = 100'000;
+  std::vector<std::string> body = {"PUB main"};
+  body.insert(body.end(), kLevels, "' <<IF SPIN>>");
+  body.push_back("  deep");
+  body.insert(body.end(), kLevels, "' <<END>>");
+  TempDir dir;
+  WriteFixtures(dir);
+  dir.Write("Kernel.Spin", KernelTemplate(body));
+  Ended run = RunIn(dir, {"prog", "/SPIN/LOG"});
+  ASSERT_TRUE(run.exited) << "signal " << run.signal;
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(dir.Read("prog.Spin"), CrLf({"", "PUB main", "  deep", ""}));
+  const std::string log = dir.Read("prog.Log");
+  ASSERT_TRUE(IsCrLfLines(log));
+  size_t lines = 0;
+  size_t longest = 0;
+  for (size_t at = 0; at < log.size(); ++lines) {
+    size_t end = log.find("\r\n", at);
+    longest = std::max(longest, end - at);
+    at = end + 2;
+  }
+  EXPECT_EQ(lines, 3u * kLevels);
+  // The stack line of the deepest opening: 32 entries of the 100,001 and the rest counted.
+  std::string spins;
+  for (int i = 0; i < 32; ++i) spins += "SPIN";
+  const std::string deepest = std::string(256, ' ') + "IF SPIN\r\n" + std::string(260, ' ') +
+                              spins + " ... " + std::to_string(kLevels + 1 - 32) + "\r\n";
+  EXPECT_EQ(longest, 260 + spins.size() + std::string(" ... 99969").size());
+  EXPECT_NE(log.find(deepest), std::string::npos);
+  EXPECT_LT(log.size(), 400u * 3 * kLevels);
+}
+
 // 100,000 ENDs with no level open: the first closes the section mode without a word, every
 // later one is a nesting error with its line number; the build still finishes.
 TEST(BadInput, HundredThousandUnbalancedEnds) {
