@@ -69,7 +69,13 @@ bool WriteOutputProgram(RunContext& ctx, std::string* err) {
     *err = "Cannot write " + file.name();
     return false;
   }
+  ctx.GeneratorError.clear();
   WriteProgramLines(ctx, file.writer());
+  // A block written short leaves the old program in place (the file is dropped uncommitted).
+  if (!ctx.GeneratorError.empty()) {
+    *err = ctx.GeneratorError;
+    return false;
+  }
   if (!file.Commit()) {
     *err = "Cannot write " + file.name();
     return false;

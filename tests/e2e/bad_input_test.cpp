@@ -19,6 +19,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "../../fuzz/fuzz_input.h"
@@ -26,6 +27,7 @@
 #include "host/console.h"
 #include "host/files.h"
 #include "host/line_reader.h"
+#include "kernel/build.h"
 #include "listing/source_listing.h"
 #include "run_context.h"
 #include "test_support.h"
@@ -675,6 +677,54 @@ TEST(BadInput, InputsThatCannotBeRead) {
   Ended run = RunIn(dir, {"prog"});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, CrLf({"", "Cannot find prog.Lst"}));
+}
+
+// The bytecode version and the image read the listing again while the program is written.
+// A listing gone by then (removed, or a directory in its place) is "Cannot open prog.Lst",
+// and the old program stays; the block is never written short. The kernel template is a
+// named pipe, fed by a thread once the build opens it, after its first reading of the
+// listing; the thread takes the listing away first.
+TEST(BadInput, ListingGoneBeforeItsLaterReading) {
+  struct Case {
+    const char* what;
+    const char* block;
+    bool directory;
+  };
+  const Case cases[] = {{"image, listing removed", "LCCCODE", false},
+                        {"version, listing removed", "BYTECODEVERSION", false},
+                        {"image, a directory in its place", "LCCCODE", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::ContextFixture f;
+    const TempDir& dir = f.dir;
+    WriteFixtures(dir);
+    dir.Write("prog.Spin", "old program\r\n");
+    const fs::path kernel = dir.path() / "Kernel.Spin";
+    fs::remove(kernel);
+    ASSERT_EQ(mkfifo(kernel.c_str(), 0644), 0);
+    const std::string text =
+        KernelTemplate({"PUB main", "' <<INSERT " + std::string(c.block) + ">>", "' <<END>>"});
+    bool fed = false;
+    std::thread feeder([&] {
+      int fd = open(kernel.c_str(), O_WRONLY);  // until the build opens the template
+      if (fd < 0) return;
+      std::error_code ec;
+      fs::remove(dir.path() / "prog.Lst", ec);
+      if (c.directory) fs::create_directory(dir.path() / "prog.Lst", ec);
+      fed = !ec && write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+      close(fd);
+    });
+    f.ctx.SourceName = "prog";
+    std::string err;
+    const bool built = BuildProgram(f.ctx, "Kernel.Spin", &err);
+    feeder.join();
+    ASSERT_TRUE(fed);
+    EXPECT_FALSE(built);
+    EXPECT_EQ(err, "Cannot open prog.Lst");
+    EXPECT_EQ(f.console.out(), "");
+    EXPECT_EQ(dir.Read("prog.Spin"), "old program\r\n");
+    EXPECT_EQ(StrayFiles(dir, kInputsAndProgram), std::vector<std::string>{});
+  }
 }
 
 // Every input that ever made a fuzz target fail, run the way that target runs it. They live in
