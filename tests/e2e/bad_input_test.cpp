@@ -616,8 +616,10 @@ TEST(BadInput, WriteFailurePartWayKeepsTheOldProgram) {
 
 // Standard output that goes nowhere (a pipe whose reader has gone, a closed descriptor, a full
 // device) changes nothing about the program written: the same bytes as a normal run, no
-// temporary file, and the run ends by itself rather than by a signal. The listing makes the
-// run print to both channels while it writes the program.
+// temporary file, and the run ends by itself rather than by a signal. Text that could not be
+// written makes it end with status 1 and say so on standard error; a closed descriptor is
+// the null device, which takes everything. The listing makes the run print to both channels
+// while it writes the program.
 TEST(BadInput, StandardOutputClosedEarly) {
   const std::string listing =
       CrLf({Lst("        C0", "        OPC     PUSH"), Lst("        C5", "        OPC     LOST"),
@@ -633,10 +635,12 @@ TEST(BadInput, StandardOutputClosedEarly) {
   struct Case {
     const char* name;
     Launch::Out out;
+    int status;
   };
-  const Case cases[] = {{"broken pipe", Launch::Out::kBrokenPipe},
-                        {"closed", Launch::Out::kClosed},
-                        {"full device", Launch::Out::kFull}};
+  const Case cases[] = {{"broken pipe", Launch::Out::kBrokenPipe, 1},
+                        {"closed", Launch::Out::kClosed, 0},
+                        {"full device", Launch::Out::kFull, 1}};
+  const std::string complaint = CrLf({"veltrix: cannot write standard output"});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir dir;
@@ -646,8 +650,9 @@ TEST(BadInput, StandardOutputClosedEarly) {
     launch.out = c.out;
     Ended run = RunWith(dir.path(), {"prog"}, launch);
     EXPECT_TRUE(run.exited) << "signal " << run.signal;
+    EXPECT_EQ(run.status, c.status);
     EXPECT_TRUE(SameBytes(dir.Read("prog.Spin"), want_program));
-    EXPECT_EQ(run.err, want.err);
+    EXPECT_EQ(run.err, c.status == 0 ? want.err : want.err + complaint);
     EXPECT_EQ(StrayFiles(dir, kInputsAndProgram), std::vector<std::string>{});
   }
 }
