@@ -9,13 +9,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/fuzz}
 seconds=${FUZZ_SECONDS:-60}
-jobs=$(getconf _NPROCESSORS_ONLN 2>/dev/null || echo 2)
+jobs=$(nproc 2>/dev/null || echo 2)
 targets=(listing_reader build command_line)
 regressions=tests/fixtures/bad_input/fuzz
 
 echo "== fuzz targets (clang, address and undefined-behaviour sanitizers)"
 cmake -S . -B "$build" -DCMAKE_CXX_COMPILER="${FUZZ_CXX:-clang++}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DVELTRIX_FUZZ=ON -DVELTRIX_TESTS=OFF -DVELTRIX_WERROR=ON >/dev/null
+  -DVELTRIX_FUZZ=ON -DVELTRIX_TESTS=OFF -DVELTRIX_WERROR=ON -DVELTRIX_CHECKS=ON >/dev/null
 cmake --build "$build" -j "$jobs" --target "${targets[@]/#/fuzz_}"
 
 run_dir=$build/fuzz-run

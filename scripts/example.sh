@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
-jobs=$(getconf _NPROCESSORS_ONLN 2>/dev/null || echo 2)
+jobs=$(nproc 2>/dev/null || echo 2)
 
 echo "== building VELTRIX in build/example"
 cmake -S . -B build/example -DCMAKE_BUILD_TYPE=Release -DVELTRIX_TESTS=OFF >/dev/null

@@ -22,7 +22,7 @@ root=$PWD
 if [ $# -ge 1 ]; then
   veltrix=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 else
-  jobs=$(getconf _NPROCESSORS_ONLN 2>/dev/null || echo 2)
+  jobs=$(nproc 2>/dev/null || echo 2)
   cmake -S . -B build/golden -DCMAKE_BUILD_TYPE=Release -DVELTRIX_TESTS=OFF >/dev/null
   cmake --build build/golden -j "$jobs" >/dev/null
   veltrix=$root/build/golden/veltrix

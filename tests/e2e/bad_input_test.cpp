@@ -732,15 +732,19 @@ TEST(BadInput, ListingGoneBeforeItsLaterReading) {
   }
 }
 
-// Every input that ever made a fuzz target fail, run the way that target runs it. They live in
-// tests/fixtures/bad_input/fuzz/TARGET/, one file each.
+// Every input that ever made a fuzz target fail, and hand-written ones at the edges the fuzz
+// targets explore, run the way that target runs it. They live in
+// tests/fixtures/bad_input/fuzz/TARGET/, one file each; a folder that is missing or empty is
+// a failure, so the test cannot pass by checking nothing.
 std::vector<fs::path> FuzzRegressions(const std::string& target) {
   std::vector<fs::path> files;
   fs::path dir = fs::path(VELTRIX_SOURCE_DIR) / kFixtures / "fuzz" / target;
   std::error_code ec;
-  for (const fs::directory_entry& entry : fs::directory_iterator(dir, ec)) {
-    if (entry.is_regular_file()) files.push_back(entry.path());
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    if (it->is_regular_file()) files.push_back(it->path());
   }
+  EXPECT_FALSE(ec) << dir.string() << ": " << ec.message();
+  EXPECT_FALSE(files.empty()) << "no inputs in " << dir.string();
   return files;
 }
 
