@@ -614,6 +614,27 @@ TEST(BadInput, WriteFailurePartWayKeepsTheOldProgram) {
   ExpectOldProgramKept(dir, run);
 }
 
+// A write to the log that fails part way, here at a file-size limit that the program stays
+// under and the log of a deep nesting passes: "Cannot write prog.Log", status 1, and the run
+// ends by itself. The program was finished before the log and is whole.
+TEST(BadInput, LogWriteFailurePartWay) {
+  std::vector<std::string> body = {"PUB main"};
+  body.insert(body.end(), 2000, "' <<IF SPIN>>");
+  body.push_back("  deep");
+  body.insert(body.end(), 2000, "' <<END>>");
+  TempDir dir;
+  WriteFixtures(dir);
+  dir.Write("Kernel.Spin", KernelTemplate(body));
+  Launch launch;
+  launch.file_size_limit = 64 * 1024;
+  Ended run = RunWith(dir.path(), {"prog", "/SPIN/LOG"}, launch);
+  ASSERT_TRUE(run.exited) << "signal " << run.signal;
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, CrLf({"", "Cannot write prog.Log"}));
+  EXPECT_EQ(dir.Read("prog.Spin"), CrLf({"", "PUB main", "  deep", ""}));
+  EXPECT_LE(dir.Read("prog.Log").size(), 64u * 1024);
+}
+
 // Standard output that goes nowhere (a pipe whose reader has gone, a closed descriptor, a full
 // device) changes nothing about the program written: the same bytes as a normal run, no
 // temporary file, and the run ends by itself rather than by a signal. Text that could not be
