@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # Builds VELTRIX and runs every test twice: a normal build, and one with AddressSanitizer and
 # UndefinedBehaviorSanitizer. Warnings are errors in both. Build trees go to build/.
+# Missing tools (cmake, a C++20 compiler, GoogleTest) are installed first; see
+# scripts/prerequisites.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/prerequisites.sh
+veltrix_prerequisites tests
 jobs=$(nproc 2>/dev/null || echo 2)
 
 run_suite() {
