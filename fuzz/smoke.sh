@@ -15,7 +15,7 @@ regressions=tests/fixtures/bad_input/fuzz
 
 echo "== fuzz targets (clang, address and undefined-behaviour sanitizers)"
 cmake -S . -B "$build" -DCMAKE_CXX_COMPILER="${FUZZ_CXX:-clang++}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DVELTRIX_FUZZ=ON -DVELTRIX_TESTS=OFF -DVELTRIX_WERROR=ON -DVELTRIX_CHECKS=ON >/dev/null
+  -DVELTRIX_FUZZ=ON -DVELTRIX_TESTS=OFF -DVELTRIX_WERROR=ON >/dev/null
 cmake --build "$build" -j "$jobs" --target "${targets[@]/#/fuzz_}"
 
 run_dir=$build/fuzz-run

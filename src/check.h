@@ -26,5 +26,6 @@ namespace veltrix {
   ((condition) ? static_cast<void>(0) : ::veltrix::CheckFailed(#condition, __FILE__, __LINE__))
 #else
 #define VELTRIX_CHECKS_ON 0
-#define VELTRIX_CHECK(condition) static_cast<void>(0)
+// The condition is not evaluated, but what it names counts as used.
+#define VELTRIX_CHECK(condition) static_cast<void>(sizeof((condition) ? 1 : 0))
 #endif
