@@ -9,7 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/fuzz}
 seconds=${FUZZ_SECONDS:-60}
-jobs=$(getconf _NPROCESSORS_ONLN 2>/dev/null || echo 2)
+jobs=$(nproc 2>/dev/null || echo 2)
 targets=(listing_reader build command_line)
 regressions=tests/fixtures/bad_input/fuzz
 

@@ -3,10 +3,13 @@
 # new temporary directory, gets "veltrix hello /SPIN" plus any options given to this script
 # (for example /DEBUG/LOG or /HYDRA). The repository stays as it was: the build goes to
 # build/example, which git ignores, and the generated files stay in the scratch directory.
+# Missing tools (cmake, a C++20 compiler) are installed first; see scripts/prerequisites.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
-jobs=$(getconf _NPROCESSORS_ONLN 2>/dev/null || echo 2)
+source scripts/prerequisites.sh
+veltrix_prerequisites build
+jobs=$(nproc 2>/dev/null || echo 2)
 
 echo "== building VELTRIX in build/example"
 cmake -S . -B build/example -DCMAKE_BUILD_TYPE=Release -DVELTRIX_TESTS=OFF >/dev/null

@@ -9,7 +9,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
-jobs=$(getconf _NPROCESSORS_ONLN 2>/dev/null || echo 2)
+jobs=$(nproc 2>/dev/null || echo 2)
 toolchain=$root/cmake/mingw-w64.cmake
 
 export WINEPREFIX=$root/build/wine
@@ -52,7 +52,10 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   wineboot -i >/dev/null 2>&1
 fi
 status=0
-ctest --test-dir build/windows/tests --output-on-failure || status=$?
+# Now and then wine fails to start one of the many child processes that the suite starts (seen
+# as a run that never began, in a different test each time, and never on Linux). A suite that
+# fails runs once more, so only a failure that repeats fails the step.
+ctest --test-dir build/windows/tests --output-on-failure --repeat until-pass:2 || status=$?
 
 echo "== the example with both builds"
 cmake -S . -B build/example-linux -DCMAKE_BUILD_TYPE=Release -DVELTRIX_TESTS=OFF >/dev/null

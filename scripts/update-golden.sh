@@ -22,7 +22,7 @@ cd "$(dirname "$0")/.."
 root=$PWD
 
 # The stand-in compiler is built here in any case; veltrix too unless it is given.
-jobs=$(getconf _NPROCESSORS_ONLN 2>/dev/null || echo 2)
+jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S . -B build/golden -DCMAKE_BUILD_TYPE=Release -DVELTRIX_TESTS=OFF -DVELTRIX_STAND_INS=ON \
   >/dev/null
 cmake --build build/golden -j "$jobs" >/dev/null

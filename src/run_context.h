@@ -82,6 +82,9 @@ struct RunContext {
 
   // Output program writing.
   std::string PendingLabel;  // label waiting for its instruction
+  // The error of a generated block that could not be written whole, such as "Cannot open
+  // NAME.Lst" when the listing cannot be read again; the program is then not written.
+  std::string GeneratorError;
 
   std::string_view Text(TextRef ref) const { return Texts.Get(ref); }
 };

@@ -52,6 +52,11 @@ TempDir::TempDir() {
                     std::to_string(counter++) + "-" + std::to_string(random() % 100000));
     if (std::filesystem::create_directory(path_)) break;
   }
+  // Mode 0755 whatever the umask, so a test may run the program in it without root.
+  std::filesystem::permissions(
+      path_, std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                 std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+                 std::filesystem::perms::others_exec);
 }
 
 TempDir::~TempDir() {
@@ -258,6 +263,85 @@ UnopenableFile::~UnopenableFile() {
   CloseHandle(handle_);
 #endif
 }
+
+#ifndef _WIN32
+namespace {
+
+// True when every folder from the root down to path lets other users pass (others may
+// search it), so a process without root can reach path.
+bool OthersCanReach(const std::filesystem::path& path, std::string* why) {
+  namespace fs = std::filesystem;
+  fs::path absolute = fs::absolute(path);
+  for (fs::path dir = absolute.parent_path();; dir = dir.parent_path()) {
+    std::error_code ec;
+    fs::perms perms = fs::status(dir, ec).permissions();
+    if (ec || (perms & fs::perms::others_exec) == fs::perms::none) {
+      *why = dir.string() + " may not be entered by other users";
+      return false;
+    }
+    if (dir == dir.parent_path()) return true;
+  }
+}
+
+// The copy of VeltrixForAnyUser: made on first use, removed with its folder at the end.
+class SharedCopy {
+ public:
+  SharedCopy() {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path base = fs::temp_directory_path(ec);
+    if (ec) {
+      why_ = "no temporary directory: " + ec.message();
+      return;
+    }
+    std::string pattern = (base / "veltrix-any-user-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+      why_ = "cannot make a folder in " + base.string();
+      return;
+    }
+    dir_ = pattern;
+    fs::permissions(dir_,
+                    fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                        fs::perms::others_read | fs::perms::others_exec,
+                    ec);
+    fs::path copy = dir_ / "veltrix";
+    if (!ec) fs::copy_file(VELTRIX_BINARY, copy, ec);
+    if (!ec) {
+      fs::permissions(copy,
+                      fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                          fs::perms::others_read | fs::perms::others_exec,
+                      ec);
+    }
+    if (ec) {
+      why_ = "cannot copy veltrix to " + dir_.string() + ": " + ec.message();
+      return;
+    }
+    if (OthersCanReach(copy, &why_)) path_ = copy;
+  }
+  ~SharedCopy() {
+    std::error_code ec;
+    if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
+  }
+  SharedCopy(const SharedCopy&) = delete;
+  SharedCopy& operator=(const SharedCopy&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+  const std::string& why() const { return why_; }
+
+ private:
+  std::filesystem::path dir_;
+  std::filesystem::path path_;
+  std::string why_;
+};
+
+}  // namespace
+
+std::filesystem::path VeltrixForAnyUser(std::string* why) {
+  static SharedCopy copy;
+  if (copy.path().empty()) *why = copy.why();
+  return copy.path();
+}
+#endif
 
 RunResult RunVeltrix(const std::filesystem::path& dir, const std::vector<std::string>& args) {
   return RunProgram(dir, VELTRIX_BINARY, args);

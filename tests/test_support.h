@@ -72,6 +72,12 @@ struct RunResult {
 // Runs the built veltrix in dir with args (each one argument) and no standard input.
 RunResult RunVeltrix(const std::filesystem::path& dir, const std::vector<std::string>& args);
 
+// The path of a copy of the built veltrix that any user may run: a fresh folder of mode 0755
+// under the temporary directory, made once per test process and removed at its end. A test
+// that runs the program without root needs it, since the build tree may sit in a folder that
+// only its owner may enter. Empty, with the reason in *why, when no such copy can be made.
+std::filesystem::path VeltrixForAnyUser(std::string* why);
+
 // Runs a program in dir with args; standard output and error captured.
 RunResult RunProgram(const std::filesystem::path& dir, const std::string& program,
                      const std::vector<std::string>& args);

@@ -11,7 +11,12 @@
 '                     each instruction in the trace long
 '   /DEBUG            a kernel debugger: Main lets the machine take one instruction at a
 '                     time, and the opcode and variable name tables are included
-'   /OBJECT           a callable object: Start, Stop, Run and one method head per C function
+'   /OBJECT           a callable object: Start, Stop, Run, MachineState and one method head
+'                     per C function
+' In every build Run runs the C program to its end (in /DEBUG by letting it take one
+' instruction after the other) and MachineState then tells whether main returned or the
+' machine crashed. The machine crashes on an opcode without a routine and when a push or a
+' new frame would take the stack below its last long: it never writes past STACK_LONGS.
 ' Boards: /DEMO, /PROTO, /HYDRA and /KORVEL set the clock; HYDRA and KORVEL also move the
 ' LEDs. /XTALn, /PLLnX and /nMHZ set the clock directly.
 '
@@ -35,6 +40,11 @@ CON
   TV_PIN        = 12
 ' <<END>>
   STACK_LONGS   = 64                            ' hub stack of the C program, in longs
+
+' The machine's state, as MachineState returns it.
+  STATE_RUNNING = 0                             ' running, or not started
+  STATE_RETURNED = 1                            ' main returned; Run returned its value
+  STATE_CRASHED = 2                             ' no routine for an opcode, or the stack full
 
 ' The LEDs that show the low bits of main's value once a program build has run it.
 ' <<REMOVE>>
@@ -65,7 +75,7 @@ VAR
   long  cog                                     ' cog number + 1 while the machine runs
   long  image                                   ' PAR: hub address of the bytecode image
   long  stacktop                                ' hub address just past the stack
-  long  state                                   ' 0 running, 1 main returned, 2 crashed
+  long  state                                   ' STATE_RUNNING, _RETURNED or _CRASHED
   long  value                                   ' what main returned
   long  trace                                   ' TEST, DEBUG: opcode << 16 + image address
   long  go                                      ' DEBUG: set to let one instruction run
@@ -84,16 +94,20 @@ PUB Main
 '' Lets the machine run the C program one instruction at a time. Before each one, trace
 '' holds its opcode and image address; OpcodeName and VariableName give the names.
   Start
-  repeat while state == 0
+  repeat while state == STATE_RUNNING
     go := 1
-    repeat while go and state == 0
+    repeat while go and state == STATE_RUNNING
 ' <<ELSE>>
 '' Runs the C program to its end.
   Run
 ' <<END>>
 ' <<IF LEDS>>
-  dira[LED_LAST..LED_FIRST]~~                   ' show the low bits of main's value
-  outa[LED_LAST..LED_FIRST] := value
+  dira[LED_LAST..LED_FIRST]~~
+  if MachineState == STATE_CRASHED              ' a crash: all LEDs blink
+    repeat
+      !outa[LED_LAST..LED_FIRST]
+      waitcnt(clkfreq / 4 + cnt)
+  outa[LED_LAST..LED_FIRST] := value            ' show the low bits of main's value
 ' <<END>>
   repeat
 
@@ -112,11 +126,22 @@ PUB Stop
     cogstop(cog~ - 1)
 
 PUB Run
-'' Runs the C program to its end; returns what main returned, 0 when no cog was free.
+'' Runs the C program to its end; returns what main returned, and 0 after a crash or when no
+'' cog was free (MachineState tells these apart). The program runs on the image in place: a
+'' second Run of the same object starts from the globals that the first one left, so a C
+'' program that changes its globals may return something else the second time.
   if Start
-    repeat while state == 0
+    repeat while state == STATE_RUNNING
+' <<IF DEBUG>>
+      go := 1                                   ' the debugger machine waits before each opcode
+' <<END>>
     Stop
   return value
+
+PUB MachineState
+'' STATE_RETURNED when main returned, STATE_CRASHED when the machine crashed, STATE_RUNNING
+'' while it runs (or before the first Start).
+  return state
 
 PUB BytecodeVersion
 '' The bytecode version of the listing that the program was built from.
@@ -161,6 +186,8 @@ Entry           mov     t1,par                  ' read the mailbox
                 rdlong  base,t1
                 add     t1,#4
                 rdlong  sp,t1
+                mov     limit,sp                ' the stack may grow down to limit
+                sub     limit,StackBytes
                 add     t1,#4
                 mov     aState,t1
                 add     t1,#4
@@ -207,7 +234,7 @@ Dispatch        sub     op,#$C0
 ' <<INSERT OPCTABLE>>
 OpcTable        jmp     #Crash                  ' one jump per opcode from $C0 up
 ' <<END>>
-Crash           mov     t1,#2                   ' state 2: an opcode without a routine
+Crash           mov     t1,#STATE_CRASHED       ' no routine, or the stack full
 Done            wrlong  t1,aState
                 cogid   t1
                 cogstop t1
@@ -219,6 +246,7 @@ Done            wrlong  t1,aState
 '   routine here gives a program that does not compile.
 ' - Every routine ends with a jump to Fetch, or to PushNext with its result in tos.
 ' - "jmp *op" jumps through a register on purpose; "#$+2" jumps over the next two lines.
+' - Every routine that grows the stack compares sp with limit before it writes there.
 ' <<END>>
 ' The routines. Operands follow the opcode in the image, words low byte first.
 CNSTI4          call    #FetchWord              ' push a word constant, sign-extended
@@ -292,6 +320,8 @@ Branch          mov     pc,t1
 
 ENTER           call    #FetchByte              ' make room for the locals
                 sub     sp,t1
+                cmp     sp,limit        wc      ' below the stack's last long: a crash
+        if_c    jmp     #Crash
                 jmp     #Fetch
 
 RETI4           call    #FetchByte              ' t1: bytes of arguments to drop
@@ -306,7 +336,7 @@ RETI4           call    #FetchByte              ' t1: bytes of arguments to drop
 
 SYS_HALT        call    #Pop                    ' main has returned: hand its value over
                 wrlong  tos,aValue
-                mov     t1,#1                   ' state 1: main returned
+                mov     t1,#STATE_RETURNED
                 jmp     #Done
 
 ' Subroutines.
@@ -321,7 +351,9 @@ FetchWord       call    #FetchByte              ' t1 := the next word, low byte 
                 or      t1,t2
 FetchWord_ret   ret
 
-Push            sub     sp,#4                   ' push tos
+Push            sub     sp,#4                   ' push tos, unless the stack is full
+                cmp     sp,limit        wc
+        if_c    jmp     #Crash
                 wrlong  tos,sp
 Push_ret        ret
 
@@ -340,6 +372,8 @@ Pop2_ret        ret
 base            long    0                       ' hub address of the bytecode image
 pc              long    0                       ' hub address of the next byte to run
 sp              long    0                       ' top of the stack, in hub memory
+limit           long    0                       ' the stack's last long: sp never goes below
+StackBytes      long    STACK_LONGS*4
 fp              long    0                       ' frame of the running function
 op              long    0                       ' the opcode being run
 tos             long    0                       ' the top of the stack, once popped

@@ -24,7 +24,8 @@
 namespace {
 
 // A run ends by itself, never by a signal: a console whose reader has gone (SIGPIPE) or a
-// file-size limit (SIGXFSZ) makes the write fail instead, which the run reports. A standard
+// file-size limit (SIGXFSZ) makes the write fail instead, which the run reports (for the
+// console, on standard error at the end, with exit status 1). A standard
 // channel that was closed is opened on the null device, so no file the run opens takes its
 // place and receives console text. An interruption (Ctrl-C, SIGTERM, SIGHUP) still ends the
 // run, but first deletes the temporary file of a program being written.
@@ -69,7 +70,12 @@ int RunHere(const std::string& command_line) {
   veltrix::Console console;
   veltrix::Host host({}, console);
   int status = veltrix::Run(host, command_line);
-  console.Flush();
+  // Console text that did not arrive (a full device, a pipe whose reader has gone) makes the
+  // run a failure even when the program was written, as it does for the GNU tools.
+  if (!console.Flush()) {
+    console.Screen("veltrix: cannot write standard output");
+    status = 1;
+  }
   return status;
 }
 

@@ -113,9 +113,16 @@ void ReportOpcodes(const RunContext& ctx) {
 // before a code line becomes a filler line of zero bytes, and an address that goes backwards
 // is reported on the console screen. The first byte of each instruction line (not a data
 // line) is an opcode, marked as used in OpcodeNames, so tables written afterwards show "*".
+// A listing that can no longer be opened or read is the run's error (GeneratorError), and
+// then no opcode is reported.
 void WriteBytecodeImage(RunContext& ctx, LineWriter& out) {
+  const std::string name = ctx.SourceName + ".Lst";
   FileHandle file;
-  if (ctx.host.OpenForReading(ctx.SourceName + ".Lst", &file) == Host::OpenResult::kOpened) {
+  if (ctx.host.OpenForReading(name, &file) != Host::OpenResult::kOpened) {
+    ctx.GeneratorError = "Cannot open " + name;
+    return;
+  }
+  {
     LineReader reader(file.get());
     std::string_view prefix = kFirstPrefix;
     int32_t pc = 0;
@@ -150,6 +157,10 @@ void WriteBytecodeImage(RunContext& ctx, LineWriter& out) {
       bool marks_opcode = !IsDataKind(KindField(line));
       WriteImageLine(out, prefix, line, address_text, marks_opcode ? &used : nullptr, &pc);
       prefix = kLinePrefix;
+    }
+    if (reader.failed()) {
+      ctx.GeneratorError = "Cannot open " + name;
+      return;
     }
     for (size_t n = 0; n < used.size(); ++n) {
       if (!used[n]) continue;

@@ -11,10 +11,13 @@ namespace {
 constexpr std::string_view kVersionKind = " VER ";
 }  // namespace
 
-// The first version line anywhere in the listing counts, also one behind the end line.
+// The first version line anywhere in the listing counts, also one behind the end line. A
+// listing that can no longer be opened or read is the run's error (GeneratorError).
 void WriteBytecodeVersion(RunContext& ctx, LineWriter& out) {
+  const std::string name = ctx.SourceName + ".Lst";
   FileHandle file;
-  if (ctx.host.OpenForReading(ctx.SourceName + ".Lst", &file) != Host::OpenResult::kOpened) {
+  if (ctx.host.OpenForReading(name, &file) != Host::OpenResult::kOpened) {
+    ctx.GeneratorError = "Cannot open " + name;
     return;
   }
   LineReader reader(file.get());
@@ -26,6 +29,7 @@ void WriteBytecodeVersion(RunContext& ctx, LineWriter& out) {
     out.WriteLine("\" )");
     return;
   }
+  if (reader.failed()) ctx.GeneratorError = "Cannot open " + name;
 }
 
 }  // namespace veltrix

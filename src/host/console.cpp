@@ -16,9 +16,10 @@ void Console::Screen(std::string_view text) {
   err_.Flush();
 }
 
-void Console::Flush() {
-  out_.Flush();
+bool Console::Flush() {
+  bool out_written = out_.Flush();
   err_.Flush();
+  return out_written;
 }
 
 }  // namespace veltrix

@@ -25,7 +25,9 @@ class Console {
   void Line(std::string_view text);
   // One line on the console screen (standard error).
   void Screen(std::string_view text);
-  void Flush();
+  // Hands both channels to the system. False when any text for standard output could not be
+  // written, now or before.
+  bool Flush();
 
   // What was written, for a capturing console.
   const std::string& out() const { return out_.text(); }

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "check.h"
 #include "host/utf16.h"
 #include "short_copy.h"
 
@@ -157,19 +158,25 @@ class LineWriter {
 // gives, or a buffer of the caller. Spaces are stored sixteen at a time, so the room must
 // reach kSlack bytes beyond the longest layout. Short texts are copied without a library
 // call (CopyShortText): the lines of the output program are many and their fields short.
+// Every store is checked against the end of the room in checked builds (see Note [checked
+// builds]), so a layout longer than its caller's estimate stops there instead of writing
+// past it.
 class LineBuilder {
  public:
   static constexpr size_t kSlack = 16;
 
-  explicit LineBuilder(char* at) : begin_(at), end_(at), line_(at) {}
+  // Lays out lines at at, which has room bytes.
+  LineBuilder(char* at, size_t room) : begin_(at), end_(at), line_(at), limit_(at + room) {}
 
   void Write(std::string_view text) {
+    VELTRIX_CHECK(text.size() <= Room());
     CopyShortText(end_, text.data(), text.size());
     end_ += text.size();
   }
   void WriteSpaces(size_t count) {
     static constexpr char kSixteen[16] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
                                           ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+    VELTRIX_CHECK((count + sizeof kSixteen - 1) / sizeof kSixteen * sizeof kSixteen <= Room());
     for (size_t done = 0; done < count; done += sizeof kSixteen) {
       std::memcpy(end_ + done, kSixteen, sizeof kSixteen);
     }
@@ -182,10 +189,12 @@ class LineBuilder {
     if (length < column) {
       WriteSpaces(column - length);
     } else if (length == 0 || end_[-1] != ' ') {
+      VELTRIX_CHECK(Room() >= 1);
       *end_++ = ' ';
     }
   }
   void EndLine() {
+    VELTRIX_CHECK(Room() >= 2);
     end_[0] = '\r';
     end_[1] = '\n';
     end_ += 2;
@@ -198,9 +207,12 @@ class LineBuilder {
   std::string_view text() const { return std::string_view(begin_, size()); }
 
  private:
+  size_t Room() const { return static_cast<size_t>(limit_ - end_); }
+
   char* begin_;
   char* end_;
-  char* line_;  // start of the line being laid out
+  char* line_;   // start of the line being laid out
+  char* limit_;  // end of the room
 };
 
 // Writes the whole lines that layout(LineBuilder&) lays out, at most room bytes of them
@@ -208,16 +220,19 @@ class LineBuilder {
 // their own.
 template <typename Layout>
 void WriteLaidOutLines(LineWriter& out, size_t room, Layout&& layout) {
+  const size_t estimate = room;
   room += LineBuilder::kSlack;
   if (char* at = out.ReserveLines(room)) {
-    LineBuilder b(at);
+    LineBuilder b(at, room);
     layout(b);
+    VELTRIX_CHECK(b.size() <= estimate);
     out.CommitLines(b.size());
     return;
   }
   std::string lines(room, ' ');
-  LineBuilder b(lines.data());
+  LineBuilder b(lines.data(), room);
   layout(b);
+  VELTRIX_CHECK(b.size() <= estimate);
   out.WriteLines(b.text());
 }
 

@@ -97,7 +97,7 @@ TEST(LineWriter, ReportsAFailedWrite) {
 TEST(LineBuilder, LaysOutWhatTheWriterWouldWrite) {
   const std::string letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   std::string room(4096, '#');
-  LineBuilder b(room.data());
+  LineBuilder b(room.data(), room.size());
   LineWriter expected;
   for (size_t n = 0; n <= 40; ++n) {
     b.Write(std::string_view(letters).substr(0, n));
@@ -117,6 +117,53 @@ TEST(LineBuilder, LaysOutWhatTheWriterWouldWrite) {
   b.EndLine();
   expected.EndLine();
   EXPECT_EQ(b.text(), expected.text());
+}
+
+// A layout longer than its room stops the program in a checked build, whether the overrun is
+// text, spaces stored sixteen at a time, a pad or a line end, and whether the lines go into
+// the writer's buffer or through a buffer of their own.
+TEST(LineBuilderDeathTest, LayoutPastItsRoomStops) {
+  if (!VELTRIX_CHECKS_ON) GTEST_SKIP() << "a build without run-time checks";
+  testing::FLAGS_gtest_death_test_style = "threadsafe";
+  const std::string ten(10, 'x');
+  EXPECT_DEATH(
+      {
+        std::string room(8, '#');
+        LineBuilder b(room.data(), room.size());
+        b.Write(ten);
+      },
+      "internal check failed");
+  EXPECT_DEATH(
+      {
+        std::string room(20, '#');
+        LineBuilder b(room.data(), room.size());
+        b.Write("ab");
+        b.WriteSpaces(17);  // stored as 32
+      },
+      "internal check failed");
+  EXPECT_DEATH(
+      {
+        std::string room(2, '#');
+        LineBuilder b(room.data(), room.size());
+        b.Write("ab");
+        b.EndLine();
+      },
+      "internal check failed");
+  for (bool to_file : {false, true}) {
+    SCOPED_TRACE(to_file ? "into the buffer" : "in memory");
+    EXPECT_DEATH(
+        {
+          test::TempDir dir;
+          FileHandle file(std::fopen((dir.path() / "out.txt").string().c_str(), "wb"));
+          LineWriter out(to_file ? file.get() : nullptr);
+          // Estimated 4 bytes; 6 laid out stay inside the slack but pass the estimate.
+          WriteLaidOutLines(out, 4, [&](LineBuilder& b) {
+            b.Write("abcd");
+            b.EndLine();
+          });
+        },
+        "internal check failed");
+  }
 }
 
 // Laid-out lines go into the buffer, into a fresh buffer when it is nearly full, and through

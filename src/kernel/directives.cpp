@@ -16,10 +16,27 @@ namespace {
 // a level and a SET still adds its option. A level opened inside a hidden level is hidden as
 // well, because it is either a hidden level or a copy of the hidden one below it.
 
+// Note [log lines stay short]
+// Each level opened moves the processing log kLogStep columns to the right, each level closed
+// back, and an opening shows the whole stack. Down to kLogDepthShown levels that is what the
+// log shows; deeper, a line no longer grows: it stands where a line of that level would, and
+// the stack shows its top kLogDepthShown entries and how many more there are. So a template
+// nested a hundred thousand levels deep gives a log in proportion to its size.
+
 // Each level opened moves the processing log this far to the right, each level closed back.
 constexpr int32_t kLogStep = 8;
 // The stack line under an opening stands this far to the right of it.
 constexpr int32_t kStackIndent = 4;
+// How many levels deep the log indents, and how many stack entries it shows.
+constexpr int32_t kLogDepthShown = 32;
+
+// The indentation the log writes for indent: no less than none, no more than that of the
+// deepest level shown.
+size_t ShownIndent(int32_t indent) {
+  if (indent < 0) return 0;
+  return static_cast<size_t>(indent < kLogDepthShown * kLogStep ? indent
+                                                                : kLogDepthShown * kLogStep);
+}
 
 // The text between "<<" and the first ">" behind it, without leading and trailing spaces.
 std::string_view DirectiveText(std::string_view line) {
@@ -36,9 +53,10 @@ std::string Argument(std::string_view text) {
   return UpperAscii(text);
 }
 
-void LogLine(RunContext& ctx, int32_t indent, std::string_view text) {
+// One log line: text after indent spaces. See Note [log lines stay short].
+void LogLine(RunContext& ctx, size_t indent, std::string_view text) {
   LineWriter& log = *ctx.LogFile;
-  log.Write(std::string(static_cast<size_t>(indent > 0 ? indent : 0), ' '));
+  log.WriteSpaces(indent);
   log.Write(text);
   log.EndLine();
 }
@@ -48,8 +66,9 @@ void LogOpening(RunContext& ctx, std::string_view text) {
   if (ctx.LogFile == nullptr) return;
   text = TrimSpaces(text);
   if (!text.empty()) {
-    LogLine(ctx, ctx.LogIndent, text);
-    LogLine(ctx, ctx.LogIndent + kStackIndent, ctx.HideStack.Text());
+    const size_t indent = ShownIndent(ctx.LogIndent);
+    LogLine(ctx, indent, text);
+    LogLine(ctx, indent + kStackIndent, ctx.HideStack.Text(kLogDepthShown));
   }
   ctx.LogIndent += kLogStep;
 }
@@ -95,7 +114,7 @@ void PopLevel(RunContext& ctx, std::string_view text) {
       ctx.LogFile->WriteLine("Nesting Error in line " + NumberText(ctx.LineNumber) + " ");
     }
     text = TrimSpaces(text);
-    if (!text.empty()) LogLine(ctx, ctx.LogIndent, text);
+    if (!text.empty()) LogLine(ctx, ShownIndent(ctx.LogIndent), text);
   }
   ctx.HideStack.Pop();
 }

@@ -179,6 +179,31 @@ TEST(ProcessingLog, ShowsSelectAsItsOperationsGiveIt) {
                             }));
 }
 
+// Beyond 32 levels a log line no longer grows: the indentation stays at that of level 32 and
+// the stack shows its top 32 entries and how many are left out. Closing finds the way back.
+TEST(ProcessingLog, LinesStopGrowingBelowThirtyTwoLevels) {
+  LoggedRun run("/A");
+  std::vector<std::string> lines(40, "' <<IF A>>");
+  lines.insert(lines.end(), 40, "' <<END>>");
+  run.Run(lines);
+  std::vector<std::string> want;
+  for (int level = 1; level <= 40; ++level) {
+    const int stack_entries = level + 1;  // the mode entry below the levels
+    const int shown = stack_entries < 32 ? stack_entries : 32;
+    const size_t indent = 8 * static_cast<size_t>(level <= 33 ? level - 1 : 32);
+    std::string stack;
+    for (int i = 0; i < shown; ++i) stack += "SPIN";
+    if (shown < stack_entries) stack += " ... " + std::to_string(stack_entries - shown);
+    want.push_back(test::Sp(indent) + "IF A");
+    want.push_back(test::Sp(indent + 4) + stack);
+  }
+  for (int level = 40; level >= 1; --level) {
+    want.push_back(test::Sp(8 * static_cast<size_t>(level <= 33 ? level - 1 : 32)) + "END");
+  }
+  EXPECT_EQ(run.log.text(), CrLf(want));
+  EXPECT_EQ(run.ctx.LogIndent, 0);
+}
+
 TEST(ProcessingLog, NestingErrorNamesTheLine) {
   LoggedRun run("");
   run.Run({"' <<END>>", "' <<CASE A>>"});

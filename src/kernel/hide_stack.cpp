@@ -4,13 +4,15 @@
 
 namespace veltrix {
 
-std::string HideStack::Text() const {
+std::string HideStack::Text(size_t max_entries) const {
   static const char* const kNames[] = {"HIDE", "CASE", "SPIN", "PASM"};
+  const size_t shown = levels_.size() < max_entries ? levels_.size() : max_entries;
   std::string text;
-  text.reserve(levels_.size() * 4);
-  for (auto it = levels_.rbegin(); it != levels_.rend(); ++it) {
+  text.reserve(shown * 4 + 24);
+  for (auto it = levels_.rbegin(); it != levels_.rbegin() + static_cast<ptrdiff_t>(shown); ++it) {
     text += kNames[static_cast<int>(*it)];
   }
+  if (shown < levels_.size()) text += " ... " + std::to_string(levels_.size() - shown);
   return text;
 }
 

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -42,8 +43,10 @@ class HideStack {
     if (!levels_.empty()) levels_.pop_back();
   }
   void Clear() { levels_.clear(); }
-  // The stack as the log shows it: four letters per entry, the top entry first.
-  std::string Text() const;
+  // The stack as the log shows it: four letters per entry, the top entry first. Of a stack
+  // of more than max_entries, the top max_entries followed by " ... " and the number of
+  // entries left out, so the text stays short however deep the stack.
+  std::string Text(size_t max_entries = SIZE_MAX) const;
 
  private:
   std::vector<Level> levels_;

@@ -27,6 +27,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "../../fuzz/fuzz_input.h"
@@ -34,6 +35,7 @@
 #include "host/console.h"
 #include "host/files.h"
 #include "host/line_reader.h"
+#include "kernel/build.h"
 #include "listing/source_listing.h"
 #include "run_context.h"
 #include "test_support.h"
@@ -82,13 +84,26 @@ bool DropRoot() {
   return setgroups(0, nullptr) == 0 && setgid(kNobody) == 0 && setuid(kNobody) == 0;
 }
 
-// True when a child process can run without root, so file permissions apply to it.
-bool PermissionsApply() {
+// True when a child process can run the program without root, so file permissions apply to
+// it. A process without root cannot reach a build tree in a folder only its owner may
+// enter, so it runs a copy that every user can reach; when none can be made, *why says so.
+bool PermissionsApply(std::string* why) {
   pid_t pid = fork();
   if (pid == 0) _exit(DropRoot() ? 0 : 1);
   int status = 0;
-  return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
-         WEXITSTATUS(status) == 0;
+  if (!(pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
+        WEXITSTATUS(status) == 0)) {
+    *why = "this process cannot give up root";
+    return false;
+  }
+  return geteuid() != 0 || !test::VeltrixForAnyUser(why).empty();
+}
+
+// The program a run as launch says starts: without root, the copy that every user can reach.
+std::string ProgramFor(const Launch& launch) {
+  std::string why;
+  if (launch.as_nobody && geteuid() == 0) return test::VeltrixForAnyUser(&why).string();
+  return VELTRIX_BINARY;
 }
 
 std::string ReadWhole(const fs::path& path) {
@@ -98,6 +113,7 @@ std::string ReadWhole(const fs::path& path) {
 
 // Runs the built veltrix in dir with args, as launch says.
 Ended RunWith(const fs::path& dir, const std::vector<std::string>& args, const Launch& launch) {
+  const std::string program = ProgramFor(launch);
   TempDir capture;
   const fs::path out_path = capture.path() / "stdout";
   const fs::path err_path = capture.path() / "stderr";
@@ -141,10 +157,10 @@ Ended RunWith(const fs::path& dir, const std::vector<std::string>& args, const L
     if (launch.as_nobody && !DropRoot()) _exit(125);
     if (chdir(dir.c_str()) != 0) _exit(126);
     std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(VELTRIX_BINARY));
+    argv.push_back(const_cast<char*>(program.c_str()));
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
-    execv(VELTRIX_BINARY, argv.data());
+    execv(program.c_str(), argv.data());
     _exit(127);
   }
   if (pipe_fds[1] >= 0) close(pipe_fds[1]);
@@ -166,7 +182,10 @@ Ended RunWith(const fs::path& dir, const std::vector<std::string>& args, const L
 
 // Windows has no root to drop (its permissions are no mode bits), no file-size limit and no
 // signals: only the plain launch exists there, and the tests that need more skip.
-bool PermissionsApply() { return false; }
+bool PermissionsApply(std::string* why) {
+  *why = "Windows has no root to give up";
+  return false;
+}
 
 std::string ReadWhole(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -459,6 +478,42 @@ TEST(BadInput, HundredThousandNestedLevels) {
   EXPECT_TRUE(SameBytes(dir.Read("prog.Spin"), CrLf(want)));
 }
 
+// 100,000 levels opened and closed again with the processing log: every level has its lines
+// in the log, but no line is longer than those of level 32, so the log grows with the
+// template's size and not with its square.
+TEST(BadInput, HundredThousandNestedLevelsKeepTheLogShort) {
+  constexpr int kLevels = 100'000;
+  std::vector<std::string> body = {"PUB main"};
+  body.insert(body.end(), kLevels, "' <<IF SPIN>>");
+  body.push_back("  deep");
+  body.insert(body.end(), kLevels, "' <<END>>");
+  TempDir dir;
+  WriteFixtures(dir);
+  dir.Write("Kernel.Spin", KernelTemplate(body));
+  Ended run = RunIn(dir, {"prog", "/SPIN/LOG"});
+  ASSERT_TRUE(run.exited) << "signal " << run.signal;
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(dir.Read("prog.Spin"), CrLf({"", "PUB main", "  deep", ""}));
+  const std::string log = dir.Read("prog.Log");
+  ASSERT_TRUE(IsCrLfLines(log));
+  size_t lines = 0;
+  size_t longest = 0;
+  for (size_t at = 0; at < log.size(); ++lines) {
+    size_t end = log.find("\r\n", at);
+    longest = std::max(longest, end - at);
+    at = end + 2;
+  }
+  EXPECT_EQ(lines, 3u * kLevels);
+  // The stack line of the deepest opening: 32 entries of the 100,001 and the rest counted.
+  std::string spins;
+  for (int i = 0; i < 32; ++i) spins += "SPIN";
+  const std::string deepest = std::string(256, ' ') + "IF SPIN\r\n" + std::string(260, ' ') +
+                              spins + " ... " + std::to_string(kLevels + 1 - 32) + "\r\n";
+  EXPECT_EQ(longest, 260 + spins.size() + std::string(" ... 99969").size());
+  EXPECT_NE(log.find(deepest), std::string::npos);
+  EXPECT_LT(log.size(), 400u * 3 * kLevels);
+}
+
 // 100,000 ENDs with no level open: the first closes the section mode without a word, every
 // later one is a nesting error with its line number; the build still finishes.
 TEST(BadInput, HundredThousandUnbalancedEnds) {
@@ -571,7 +626,8 @@ TEST(BadInput, AddressesBeyondTheImageAreNotFilled) {
 // A directory the program may not write to: "Cannot write prog.Spin", status 1, and an
 // existing program keeps its content.
 TEST(BadInput, UnwritableDirectory) {
-  if (!PermissionsApply()) GTEST_SKIP() << "file permissions cannot be made to apply here";
+  std::string why;
+  if (!PermissionsApply(&why)) GTEST_SKIP() << "file permissions cannot be made to apply: " << why;
   TempDir dir;
   WriteFixtures(dir);
   dir.Write("prog.Spin", "old program\r\n");
@@ -590,7 +646,8 @@ TEST(BadInput, UnwritableDirectory) {
 // Windows the file's read-only attribute holds for every user, root or not.
 TEST(BadInput, ReadOnlyProgramIsNotReplaced) {
 #ifndef _WIN32
-  if (!PermissionsApply()) GTEST_SKIP() << "file permissions cannot be made to apply here";
+  std::string why;
+  if (!PermissionsApply(&why)) GTEST_SKIP() << "file permissions cannot be made to apply: " << why;
 #endif
   TempDir dir;
   WriteFixtures(dir);
@@ -692,10 +749,36 @@ TEST(BadInput, WriteFailurePartWayKeepsTheOldProgram) {
   ExpectOldProgramKept(dir, run);
 }
 
+// A write to the log that fails part way, here at a file-size limit that the program stays
+// under and the log of a deep nesting passes: "Cannot write prog.Log", status 1, and the run
+// ends by itself. The program was finished before the log and is whole.
+TEST(BadInput, LogWriteFailurePartWay) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows has no file-size limit to make a write fail part way";
+#endif
+  std::vector<std::string> body = {"PUB main"};
+  body.insert(body.end(), 2000, "' <<IF SPIN>>");
+  body.push_back("  deep");
+  body.insert(body.end(), 2000, "' <<END>>");
+  TempDir dir;
+  WriteFixtures(dir);
+  dir.Write("Kernel.Spin", KernelTemplate(body));
+  Launch launch;
+  launch.file_size_limit = 64 * 1024;
+  Ended run = RunWith(dir.path(), {"prog", "/SPIN/LOG"}, launch);
+  ASSERT_TRUE(run.exited) << "signal " << run.signal;
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, CrLf({"", "Cannot write prog.Log"}));
+  EXPECT_EQ(dir.Read("prog.Spin"), CrLf({"", "PUB main", "  deep", ""}));
+  EXPECT_LE(dir.Read("prog.Log").size(), 64u * 1024);
+}
+
 // Standard output that goes nowhere (a pipe whose reader has gone, a closed descriptor, a full
 // device) changes nothing about the program written: the same bytes as a normal run, no
-// temporary file, and the run ends by itself rather than by a signal. The listing makes the
-// run print to both channels while it writes the program.
+// temporary file, and the run ends by itself rather than by a signal. Text that could not be
+// written makes it end with status 1 and say so on standard error; a closed descriptor is
+// the null device, which takes everything. The listing makes the run print to both channels
+// while it writes the program.
 TEST(BadInput, StandardOutputClosedEarly) {
 #ifdef _WIN32
   GTEST_SKIP() << "needs a broken pipe with SIGPIPE, a closed descriptor 1 and /dev/full";
@@ -714,10 +797,12 @@ TEST(BadInput, StandardOutputClosedEarly) {
   struct Case {
     const char* name;
     Launch::Out out;
+    int status;
   };
-  const Case cases[] = {{"broken pipe", Launch::Out::kBrokenPipe},
-                        {"closed", Launch::Out::kClosed},
-                        {"full device", Launch::Out::kFull}};
+  const Case cases[] = {{"broken pipe", Launch::Out::kBrokenPipe, 1},
+                        {"closed", Launch::Out::kClosed, 0},
+                        {"full device", Launch::Out::kFull, 1}};
+  const std::string complaint = CrLf({"veltrix: cannot write standard output"});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir dir;
@@ -727,8 +812,9 @@ TEST(BadInput, StandardOutputClosedEarly) {
     launch.out = c.out;
     Ended run = RunWith(dir.path(), {"prog"}, launch);
     EXPECT_TRUE(run.exited) << "signal " << run.signal;
+    EXPECT_EQ(run.status, c.status);
     EXPECT_TRUE(SameBytes(dir.Read("prog.Spin"), want_program));
-    EXPECT_EQ(run.err, want.err);
+    EXPECT_EQ(run.err, c.status == 0 ? want.err : want.err + complaint);
     EXPECT_EQ(StrayFiles(dir, kInputsAndProgram), std::vector<std::string>{});
   }
 }
@@ -736,7 +822,8 @@ TEST(BadInput, StandardOutputClosedEarly) {
 // Inputs that exist but cannot be read: "Cannot open" with the file name, status 1, nothing
 // written. A directory of the listing's name is no listing: "Cannot find".
 TEST(BadInput, InputsThatCannotBeRead) {
-  if (!PermissionsApply()) GTEST_SKIP() << "file permissions cannot be made to apply here";
+  std::string why;
+  if (!PermissionsApply(&why)) GTEST_SKIP() << "file permissions cannot be made to apply: " << why;
   for (std::string name : {"prog.Lst", "Kernel.Spin"}) {
     SCOPED_TRACE(name);
     TempDir dir;
@@ -759,15 +846,69 @@ TEST(BadInput, InputsThatCannotBeRead) {
   EXPECT_EQ(run.out, CrLf({"", "Cannot find prog.Lst"}));
 }
 
-// Every input that ever made a fuzz target fail, run the way that target runs it. They live in
-// tests/fixtures/bad_input/fuzz/TARGET/, one file each.
+#ifndef _WIN32  // a named pipe stands in for the kernel template
+// The bytecode version and the image read the listing again while the program is written.
+// A listing gone by then (removed, or a directory in its place) is "Cannot open prog.Lst",
+// and the old program stays; the block is never written short. The kernel template is a
+// named pipe, fed by a thread once the build opens it, after its first reading of the
+// listing; the thread takes the listing away first.
+TEST(BadInput, ListingGoneBeforeItsLaterReading) {
+  struct Case {
+    const char* what;
+    const char* block;
+    bool directory;
+  };
+  const Case cases[] = {{"image, listing removed", "LCCCODE", false},
+                        {"version, listing removed", "BYTECODEVERSION", false},
+                        {"image, a directory in its place", "LCCCODE", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::ContextFixture f;
+    const TempDir& dir = f.dir;
+    WriteFixtures(dir);
+    dir.Write("prog.Spin", "old program\r\n");
+    const fs::path kernel = dir.path() / "Kernel.Spin";
+    fs::remove(kernel);
+    ASSERT_EQ(mkfifo(kernel.c_str(), 0644), 0);
+    const std::string text =
+        KernelTemplate({"PUB main", "' <<INSERT " + std::string(c.block) + ">>", "' <<END>>"});
+    bool fed = false;
+    std::thread feeder([&] {
+      int fd = open(kernel.c_str(), O_WRONLY);  // until the build opens the template
+      if (fd < 0) return;
+      std::error_code ec;
+      fs::remove(dir.path() / "prog.Lst", ec);
+      if (c.directory) fs::create_directory(dir.path() / "prog.Lst", ec);
+      fed = !ec && write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+      close(fd);
+    });
+    f.ctx.SourceName = "prog";
+    std::string err;
+    const bool built = BuildProgram(f.ctx, "Kernel.Spin", &err);
+    feeder.join();
+    ASSERT_TRUE(fed);
+    EXPECT_FALSE(built);
+    EXPECT_EQ(err, "Cannot open prog.Lst");
+    EXPECT_EQ(f.console.out(), "");
+    EXPECT_EQ(dir.Read("prog.Spin"), "old program\r\n");
+    EXPECT_EQ(StrayFiles(dir, kInputsAndProgram), std::vector<std::string>{});
+  }
+}
+#endif
+
+// Every input that ever made a fuzz target fail, and hand-written ones at the edges the fuzz
+// targets explore, run the way that target runs it. They live in
+// tests/fixtures/bad_input/fuzz/TARGET/, one file each; a folder that is missing or empty is
+// a failure, so the test cannot pass by checking nothing.
 std::vector<fs::path> FuzzRegressions(const std::string& target) {
   std::vector<fs::path> files;
   fs::path dir = fs::path(VELTRIX_SOURCE_DIR) / kFixtures / "fuzz" / target;
   std::error_code ec;
-  for (const fs::directory_entry& entry : fs::directory_iterator(dir, ec)) {
-    if (entry.is_regular_file()) files.push_back(entry.path());
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    if (it->is_regular_file()) files.push_back(it->path());
   }
+  EXPECT_FALSE(ec) << dir.string() << ": " << ec.message();
+  EXPECT_FALSE(files.empty()) << "no inputs in " << dir.string();
   return files;
 }
 

@@ -320,5 +320,45 @@ TEST(DriverRun, BuildsWithTheChosenKernel) {
   }
 }
 
+// NORAM, ALIGN and KERNEL.SPIN are accepted and ignored: the template's directives do not see
+// them, however they are written, while an option beside them still counts.
+TEST(DriverRun, IgnoredOptionsDoNotReachTheDirectives) {
+  const std::string kernel = CrLf({
+      "' <<KERNEL FOR LCC>>",
+      "PUB Main",
+      "' <<IF NORAM>>",
+      "  noram",
+      "' <<END>>",
+      "' <<IF ALIGN>>",
+      "  align",
+      "' <<END>>",
+      "' <<IF KERNEL.SPIN>>",
+      "  kernel_spin",
+      "' <<END>>",
+      "' <<IFN NORAM>>",
+      "' <<OR SPIN>>",
+      "  kept",
+      "' <<END>>",
+      "' <<IF SPIN>>",
+      "  spin",
+      "' <<END>>",
+  });
+  const std::vector<std::vector<std::string>> arg_sets = {
+      {"prog", "/NORAM/ALIGN/KERNEL.SPIN/SPIN"},
+      {"prog", "/spin", "/align", "/noram", "/kernel.spin"},
+      {"prog", "/ NO RAM / AL IGN /SPIN"},
+  };
+  for (const std::vector<std::string>& args : arg_sets) {
+    SCOPED_TRACE(args[1]);
+    TempDir dir;
+    dir.Write("prog.Lst", "");
+    dir.Write("Kernel.Spin", kernel);
+    RunResult run = RunVeltrix(dir.path(), args);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "\r\n");
+    EXPECT_EQ(dir.Read("prog.Spin"), CrLf({"", "PUB Main", "  kept", "  spin", ""}));
+  }
+}
+
 }  // namespace
 }  // namespace veltrix

@@ -14,6 +14,11 @@ CON
 
   STACK_LONGS   = 64                            ' hub stack of the C program, in longs
 
+' The machine's state, as MachineState returns it.
+  STATE_RUNNING = 0                             ' running, or not started
+  STATE_RETURNED = 1                            ' main returned; Run returned its value
+  STATE_CRASHED = 2                             ' no routine for an opcode, or the stack full
+
 ' The LEDs that show the low bits of main's value once a program build has run it.
   LED_FIRST     = 16                            ' the eight LEDs of the demo board
   LED_LAST      = 23
@@ -42,7 +47,7 @@ VAR
   long  cog                                     ' cog number + 1 while the machine runs
   long  image                                   ' PAR: hub address of the bytecode image
   long  stacktop                                ' hub address just past the stack
-  long  state                                   ' 0 running, 1 main returned, 2 crashed
+  long  state                                   ' STATE_RUNNING, _RETURNED or _CRASHED
   long  value                                   ' what main returned
   long  trace                                   ' TEST, DEBUG: opcode << 16 + image address
   long  go                                      ' DEBUG: set to let one instruction run
@@ -51,8 +56,12 @@ VAR
 PUB Main
 '' Runs the C program to its end.
   Run
-  dira[LED_LAST..LED_FIRST]~~                   ' show the low bits of main's value
-  outa[LED_LAST..LED_FIRST] := value
+  dira[LED_LAST..LED_FIRST]~~
+  if MachineState == STATE_CRASHED              ' a crash: all LEDs blink
+    repeat
+      !outa[LED_LAST..LED_FIRST]
+      waitcnt(clkfreq / 4 + cnt)
+  outa[LED_LAST..LED_FIRST] := value            ' show the low bits of main's value
   repeat
 
 PUB Start : ok
@@ -69,11 +78,19 @@ PUB Stop
     cogstop(cog~ - 1)
 
 PUB Run
-'' Runs the C program to its end; returns what main returned, 0 when no cog was free.
+'' Runs the C program to its end; returns what main returned, and 0 after a crash or when no
+'' cog was free (MachineState tells these apart). The program runs on the image in place: a
+'' second Run of the same object starts from the globals that the first one left, so a C
+'' program that changes its globals may return something else the second time.
   if Start
-    repeat while state == 0
+    repeat while state == STATE_RUNNING
     Stop
   return value
+
+PUB MachineState
+'' STATE_RETURNED when main returned, STATE_CRASHED when the machine crashed, STATE_RUNNING
+'' while it runs (or before the first Start).
+  return state
 
 PUB BytecodeVersion
 '' The bytecode version of the listing that the program was built from.
@@ -92,6 +109,8 @@ Entry           mov     t1,par                  ' read the mailbox
                 rdlong  base,t1
                 add     t1,#4
                 rdlong  sp,t1
+                mov     limit,sp                ' the stack may grow down to limit
+                sub     limit,StackBytes
                 add     t1,#4
                 mov     aState,t1
                 add     t1,#4
@@ -143,7 +162,7 @@ OpcTable        jmp     #CNSTI4                 ' $C0
                 jmp     #RETI4                  ' $CE
                 jmp     #SYS_HALT               ' $CF
 
-Crash           mov     t1,#2                   ' state 2: an opcode without a routine
+Crash           mov     t1,#STATE_CRASHED       ' no routine, or the stack full
 Done            wrlong  t1,aState
                 cogid   t1
                 cogstop t1
@@ -220,6 +239,8 @@ Branch          mov     pc,t1
 
 ENTER           call    #FetchByte              ' make room for the locals
                 sub     sp,t1
+                cmp     sp,limit        wc      ' below the stack's last long: a crash
+        IF_C    jmp     #Crash
                 jmp     #Fetch
 
 RETI4           call    #FetchByte              ' t1: bytes of arguments to drop
@@ -234,7 +255,7 @@ RETI4           call    #FetchByte              ' t1: bytes of arguments to drop
 
 SYS_HALT        call    #Pop                    ' main has returned: hand its value over
                 wrlong  tos,aValue
-                mov     t1,#1                   ' state 1: main returned
+                mov     t1,#STATE_RETURNED
                 jmp     #Done
 
 ' Subroutines.
@@ -249,7 +270,9 @@ FetchWord       call    #FetchByte              ' t1 := the next word, low byte 
                 or      t1,t2
 FetchWord_ret   ret
 
-Push            sub     sp,#4                   ' push tos
+Push            sub     sp,#4                   ' push tos, unless the stack is full
+                cmp     sp,limit        wc
+        IF_C    jmp     #Crash
                 wrlong  tos,sp
 Push_ret        ret
 
@@ -267,6 +290,8 @@ Pop2_ret        ret
 base            long    0                       ' hub address of the bytecode image
 pc              long    0                       ' hub address of the next byte to run
 sp              long    0                       ' top of the stack, in hub memory
+limit           long    0                       ' the stack's last long: sp never goes below
+StackBytes      long    STACK_LONGS*4
 fp              long    0                       ' frame of the running function
 op              long    0                       ' the opcode being run
 tos             long    0                       ' the top of the stack, once popped
