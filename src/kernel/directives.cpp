@@ -68,7 +68,10 @@ void LogOpening(RunContext& ctx, std::string_view text) {
   if (!text.empty()) {
     const size_t indent = ShownIndent(ctx.LogIndent);
     LogLine(ctx, indent, text);
-    LogLine(ctx, indent + kStackIndent, ctx.HideStack.Text(kLogDepthShown));
+    // Down to kLogDepthShown levels the whole stack shows, the mode entry below them included.
+    const size_t entries = ctx.HideStack.size();
+    const size_t shown = entries <= kLogDepthShown + 1 ? entries : kLogDepthShown;
+    LogLine(ctx, indent + kStackIndent, ctx.HideStack.Text(shown));
   }
   ctx.LogIndent += kLogStep;
 }

@@ -179,8 +179,9 @@ TEST(ProcessingLog, ShowsSelectAsItsOperationsGiveIt) {
                             }));
 }
 
-// Beyond 32 levels a log line no longer grows: the indentation stays at that of level 32 and
-// the stack shows its top 32 entries and how many are left out. Closing finds the way back.
+// Down to 32 levels the log is as it always was; beyond, a log line no longer grows: the
+// indentation stays at that of level 32 and the stack shows its top 32 entries and how many
+// are left out. Closing finds the way back.
 TEST(ProcessingLog, LinesStopGrowingBelowThirtyTwoLevels) {
   LoggedRun run("/A");
   std::vector<std::string> lines(40, "' <<IF A>>");
@@ -189,7 +190,7 @@ TEST(ProcessingLog, LinesStopGrowingBelowThirtyTwoLevels) {
   std::vector<std::string> want;
   for (int level = 1; level <= 40; ++level) {
     const int stack_entries = level + 1;  // the mode entry below the levels
-    const int shown = stack_entries < 32 ? stack_entries : 32;
+    const int shown = level <= 32 ? stack_entries : 32;
     const size_t indent = 8 * static_cast<size_t>(level <= 33 ? level - 1 : 32);
     std::string stack;
     for (int i = 0; i < shown; ++i) stack += "SPIN";
