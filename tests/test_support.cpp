@@ -86,6 +86,10 @@ std::vector<std::string> TempDir::Files() const {
   return names;
 }
 
+void WriteEmptyFiles(const TempDir& dir, const std::vector<std::string>& names) {
+  for (const std::string& name : names) dir.Write(name, "");
+}
+
 std::string CrLf(const std::vector<std::string>& lines) {
   std::string text;
   for (const std::string& line : lines) text += line + "\r\n";

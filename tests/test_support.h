@@ -36,6 +36,9 @@ class TempDir {
   std::filesystem::path path_;
 };
 
+// Writes an empty file of each name into dir.
+void WriteEmptyFiles(const TempDir& dir, const std::vector<std::string>& names);
+
 // The lines joined, each ended by CR LF: the way expected files and console text look.
 std::string CrLf(const std::vector<std::string>& lines);
 

@@ -162,6 +162,36 @@ void ReplaceFile(const std::filesystem::path& temp, const std::filesystem::path&
 #endif
 }
 
+// The newest-version search: a version is three characters, one per digit; "?" is a digit
+// not yet decided.
+constexpr size_t kVersionDigits = 3;
+constexpr std::string_view kSpinExtension = ".Spin";
+
+// True when a name of names matches pattern. See Note [file lookup].
+bool AnyMatches(const std::vector<std::string>& names, std::string_view pattern) {
+  for (const std::string& name : names) {
+    if (NameMatches(pattern, name)) return true;
+  }
+  return false;
+}
+
+// Decides the version digit at position, highest digit first, keeping the digits before it.
+// Once a digit has a match the result comes from the files with that digit, or is the
+// fallback: the search never goes back to try a lower digit. The patterns are tried on one
+// reading of the directory, names.
+std::string FindVersionFrom(const std::vector<std::string>& names, std::string_view base,
+                            std::string* pattern, size_t position) {
+  for (char digit = '9'; digit >= '0'; --digit) {
+    (*pattern)[position] = digit;
+    std::string name = std::string(base) + "_" + *pattern;
+    if (!AnyMatches(names, name + std::string(kSpinExtension))) continue;
+    if (position + 1 == kVersionDigits) return name;
+    return FindVersionFrom(names, base, pattern, position + 1);
+  }
+  if (AnyMatches(names, std::string(base) + std::string(kSpinExtension))) return std::string(base);
+  return {};
+}
+
 int ProcessId() {
 #ifdef _WIN32
   return _getpid();
@@ -274,6 +304,11 @@ bool Host::SameFile(std::string_view a, std::string_view b) const {
   std::error_code ec;
   bool same = std::filesystem::equivalent(PathOf(*found_a), PathOf(*found_b), ec);
   return !ec && same;
+}
+
+std::string FindNewestVersion(const Host& host, std::string_view base) {
+  std::string pattern(kVersionDigits, '?');
+  return FindVersionFrom(host.FileNames(), base, &pattern, 0);
 }
 
 #ifdef O_TMPFILE

@@ -84,6 +84,11 @@ class Host {
   Console& console_;
 };
 
+// base + "_" + three digits for the newest numbered version of base + ".Spin", else base when
+// base + ".Spin" exists, else "". The digits are decided one position at a time, highest
+// first, and the search never goes back.
+std::string FindNewestVersion(const Host& host, std::string_view base);
+
 // A file written in full or not at all: the lines go to a temporary file in the same
 // directory, which Commit puts in place of the target. Dropped without Commit, or when Commit
 // fails, the temporary file is removed and an existing target keeps its content. On Linux the

@@ -1,6 +1,6 @@
 // hide_stack.cpp - the visibility stack of the kernel template.
 
-#include "kernel/hide_stack.h"
+#include "hide_stack.h"
 
 namespace veltrix {
 

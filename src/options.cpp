@@ -1,6 +1,6 @@
 // options.cpp - the option test and the number text used in messages and generated text.
 
-#include "driver/options.h"
+#include "options.h"
 
 namespace veltrix {
 
@@ -16,11 +16,5 @@ bool HasOption(const RunContext& ctx, std::string_view name) {
 }
 
 std::string NumberText(int32_t n) { return std::to_string(n); }
-
-std::string UpperAscii(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper) c = UpperAsciiChar(c);
-  return upper;
-}
 
 }  // namespace veltrix

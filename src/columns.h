@@ -15,18 +15,13 @@ constexpr int kOperandColumn = 24;
 constexpr int kEffectsColumn = 40;
 constexpr int kCommentColumn = 48;
 
-// Returns text made to reach column: padded with spaces to exactly column characters when it
-// is shorter, else given one space unless it already ends in one. What is appended to the
-// result therefore starts at position column + 1 or later, after at least one space.
+// Returns text made to reach column by SpacesToColumn: padded with spaces to exactly column
+// characters when it is shorter, else given one space unless it already ends in one.
 std::string PadToColumn(int column, std::string text);
 // The same for the line that out is writing.
 inline void PadToColumn(int column, LineWriter& out) {
   size_t width = column < 0 ? 0 : static_cast<size_t>(column);
-  if (out.LineLength() < width) {
-    out.WriteSpaces(width - out.LineLength());
-  } else if (!out.EndsInSpace()) {
-    out.Write(" ");
-  }
+  out.WriteSpaces(SpacesToColumn(out.LineLength(), width, out.EndsInSpace()));
 }
 
 }  // namespace veltrix

@@ -1,6 +1,6 @@
 // options_test.cpp - the option test and the number text.
 
-#include "driver/options.h"
+#include "options.h"
 
 #include <gtest/gtest.h>
 
