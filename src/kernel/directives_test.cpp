@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,9 @@ struct StackCase {
   std::string stack;         // HideStack.Text() afterwards
   std::string console = "";  // console text afterwards
 };
+
+// A row shows as its name, in test listings and in failures.
+void PrintTo(const StackCase& c, std::ostream* os) { *os << c.name; }
 
 class DirectiveStack : public testing::TestWithParam<StackCase> {};
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -29,6 +30,9 @@ struct BuildCase {
   std::vector<std::string> args;
   int status;
 };
+
+// A row shows as its name, in test listings and in failures.
+void PrintTo(const BuildCase& c, std::ostream* os) { *os << c.name; }
 
 std::string CasePath(const std::string& name, const std::string& part) {
   return "tests/e2e/cases/" + name + "/" + part;
