@@ -63,6 +63,9 @@ inline std::string KernelTemplate(std::vector<std::string> body) {
   return CrLf(body);
 }
 
+// The content of the file at path, byte for byte; "" when it cannot be read.
+std::string ReadWhole(const std::filesystem::path& path);
+
 // The content of a file in the source tree (path relative to the repository root).
 std::string ReadSourceFile(std::string_view relative_path);
 

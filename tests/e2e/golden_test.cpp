@@ -15,14 +15,13 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "ascii.h"
 #include "test_support.h"
 
 namespace veltrix::test {
@@ -54,6 +53,11 @@ std::vector<std::string> CaseNames() {
   return names;
 }
 
+std::string Lower(std::string text) {
+  for (char& c : text) c = LowerAsciiChar(c);
+  return text;
+}
+
 // The lines of text without their line ends; a last line without one still counts.
 std::vector<std::string> Lines(std::string_view text) {
   std::vector<std::string> lines;
@@ -68,11 +72,7 @@ std::vector<std::string> Lines(std::string_view text) {
   return lines;
 }
 
-bool EndsWithExe(std::string name) {
-  std::transform(name.begin(), name.end(), name.begin(),
-                 [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; });
-  return name.size() >= 4 && name.compare(name.size() - 4, 4, ".exe") == 0;
-}
+bool EndsWithExe(const std::string& name) { return Lower(name).ends_with(".exe"); }
 
 // Copies every file of from into dir and records it in inputs (a later copy of the same
 // name wins). Stand-ins for outside programs are shell scripts named *.Exe: they are made
@@ -120,8 +120,7 @@ TEST_P(GoldenRun, MatchesExpectedFiles) {
   }
   if (fs::exists(case_dir / "input")) CopyInputs(case_dir / "input", dir, &inputs);
   if (fs::exists(case_dir / "stand_ins")) {
-    std::ifstream in(VELTRIX_Q3RCC_HELLO, std::ios::binary);
-    const std::string program{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string program = ReadWhole(VELTRIX_Q3RCC_HELLO);
     for (const std::string& name : Lines(ReadPath(case_dir / "stand_ins"))) {
       fs::copy_file(VELTRIX_Q3RCC_HELLO, dir.PathOf(name), fs::copy_options::overwrite_existing);
       fs::permissions(dir.PathOf(name), fs::perms::owner_exec, fs::perm_options::add);
@@ -190,13 +189,6 @@ AsmLine SplitAsm(std::string_view line) {
   if (next < words.size()) fields.mnemonic = words[next++];
   if (next < words.size()) fields.operands = words[next];
   return fields;
-}
-
-std::string Lower(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-  }
-  return text;
 }
 
 // Every program generated from the example (the cases that leave a hello.Spin) must compile: each
