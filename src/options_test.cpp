@@ -31,7 +31,7 @@ TEST(HasOption, FindsSlashAndNameAnywhere) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("'" + c.name + "' in '" + c.options + "'");
-    test::ContextFixture f;
+    test::TextContext f;
     f.ctx.Options = c.options;
     EXPECT_EQ(HasOption(f.ctx, c.name), c.want);
   }

@@ -145,6 +145,14 @@ class UnopenableFile {
   void* handle_ = nullptr;
 };
 
+// A run context over no files with a capturing console, for in-process tests that need only
+// text: nothing touches the disk.
+struct TextContext {
+  Console console{Console::Capture{}};
+  Host host{console};
+  RunContext ctx{host};
+};
+
 // A run context over a temporary directory with a capturing console, for in-process tests.
 struct ContextFixture {
   TempDir dir;

@@ -227,7 +227,7 @@ bool NameMatches(std::string_view pattern, std::string_view name) {
 // a call to the file system.
 std::optional<std::string> Host::Find(std::string_view pattern, bool wildcards) const {
   std::optional<std::string> best;
-  if (kDeviceNames && IsDeviceName(pattern)) return best;
+  if (!has_files_ || (kDeviceNames && IsDeviceName(pattern))) return best;
   bool best_exact = false;
   ForEachEntry(dir_, [&](std::string_view name, const std::filesystem::directory_entry& entry) {
     bool match = wildcards ? NameMatches(pattern, name) : MatchesNoWildcards(pattern, name);
@@ -243,6 +243,7 @@ std::optional<std::string> Host::Find(std::string_view pattern, bool wildcards) 
 
 std::vector<std::string> Host::FileNames() const {
   std::vector<std::string> names;
+  if (!has_files_) return names;
   ForEachEntry(dir_, [&](std::string_view name, const std::filesystem::directory_entry& entry) {
     if (!IsDirectory(entry)) names.emplace_back(name);
   });
@@ -281,7 +282,7 @@ std::string Host::NameForWriting(std::string_view name) const {
 }
 
 FileHandle Host::OpenForWriting(std::string_view name) const {
-  if (kDeviceNames && IsDeviceName(name)) return nullptr;
+  if (!has_files_ || (kDeviceNames && IsDeviceName(name))) return nullptr;
   // As for the program: a file that may not be written is refused, also where the system
   // would let this process write it anyway (wine run by root ignores the read-only attribute).
   std::filesystem::path path = PathOf(NameForWriting(name));
@@ -340,7 +341,7 @@ AtomicFile::AtomicFile(const Host& host, std::string_view name, TempFile temp_fi
   target_ = host.PathOf(name_);
   // The rename would replace a file that may not be written, so such a file is refused as
   // opening it for writing would refuse it.
-  if (!Writable(target_) || (kDeviceNames && IsDeviceName(name_))) return;
+  if (!host.has_files() || !Writable(target_) || (kDeviceNames && IsDeviceName(name_))) return;
 #ifdef O_TMPFILE
   if (temp_file == TempFile::kUnnamedWherePossible) file_.reset(OpenUnnamed(host.dir()));
   unnamed_ = file_ != nullptr;

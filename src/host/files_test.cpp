@@ -100,6 +100,31 @@ TEST(FindFile, MissingDirectoryFindsNothing) {
   EXPECT_EQ(host.FindFile("x"), std::nullopt);
 }
 
+// The host over no files, run in a directory that has files: it sees none of them and
+// creates nothing there.
+TEST(HostOverNoFiles, FindsNothingAndWritesNothing) {
+  test::TempDir dir;
+  dir.Write("Kernel.Spin", "x");
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  Console console(Console::Capture{});
+  Host host(console);
+  EXPECT_FALSE(host.has_files());
+  EXPECT_EQ(host.FindFile("Kernel.Spin"), std::nullopt);
+  EXPECT_TRUE(host.FileNames().empty());
+  FileHandle file;
+  EXPECT_EQ(host.OpenForReading("Kernel.Spin", &file), Host::OpenResult::kNotFound);
+  EXPECT_EQ(host.OpenForWriting("out.Spin"), nullptr);
+  host.RemoveFile("Kernel.Spin");
+  {
+    AtomicFile atomic(host, "prog.Spin");
+    EXPECT_FALSE(atomic.ok());
+  }
+  EXPECT_EQ(FindNewestVersion(host, "Kernel"), "");
+  std::filesystem::current_path(before);
+  EXPECT_EQ(dir.Files(), std::vector<std::string>{"Kernel.Spin"});
+}
+
 TEST(NameForWriting, KeepsTheNameOfAFileThatMatchesWithoutCase) {
   Dir d({"PROG.SPIN", "pxog.Log"});
   EXPECT_EQ(d.host.NameForWriting("prog.Spin"), "PROG.SPIN");

@@ -124,8 +124,9 @@ TEST(Utf16Names, ValidTextGoesThereAndBackUnchanged) {
 // and a byte that begins no UTF-8 sequence is the character of its number.
 TEST(Utf16Names, LoneSurrogatesRoundTripAndStrayBytesAreTheirNumbers) {
   const std::u16string lone = std::u16string(u"a") + char16_t(0xD800) + u"b";
-  EXPECT_EQ(Utf8FromUtf16(lone), "a\xED\xA0\x80"
-                                 "b");
+  EXPECT_EQ(Utf8FromUtf16(lone),
+            "a\xED\xA0\x80"
+            "b");
   EXPECT_EQ(Utf16FromUtf8(Utf8FromUtf16(lone)), lone);
   const std::u16string low(1, char16_t(0xDC00));
   EXPECT_EQ(Utf16FromUtf8(Utf8FromUtf16(low)), low);

@@ -12,11 +12,11 @@
 
 namespace veltrix {
 namespace {
-using test::ContextFixture;
 using test::CrLf;
+using test::TextContext;
 
 // A run at the top level of a Spin section: the stack holds the mode entry alone.
-struct DirectiveRun : ContextFixture {
+struct DirectiveRun : TextContext {
   explicit DirectiveRun(std::string options) {
     ctx.Options = std::move(options);
     ctx.HideStack.Push(Level::kSpin);
@@ -126,7 +126,7 @@ TEST(Directives, SetOfPresentOptionLeavesOptions) {
 }
 
 TEST(Directives, PushOnEmptyStackLeavesItEmpty) {
-  ContextFixture f;
+  TextContext f;
   PushCopy(f.ctx, "IF A");
   EXPECT_TRUE(f.ctx.HideStack.empty());
   PushHidden(f.ctx, "IF B");
