@@ -9,12 +9,12 @@
 #include <string_view>
 
 #include "driver/command_line.h"
-#include "driver/options.h"
 #include "driver/run.h"
 #include "fuzz_dir.h"
 #include "fuzz_input.h"
 #include "host/console.h"
 #include "host/files.h"
+#include "options.h"
 #include "run_context.h"
 
 namespace {

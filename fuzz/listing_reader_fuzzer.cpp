@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "driver/options.h"
 #include "fuzz_input.h"
 #include "generate/generators.h"
 #include "host/console.h"
@@ -14,6 +13,7 @@
 #include "host/line_reader.h"
 #include "host/line_writer.h"
 #include "listing/source_listing.h"
+#include "options.h"
 #include "run_context.h"
 
 namespace {

@@ -31,7 +31,7 @@ for target in "${targets[@]}"; do
   cp fuzz/seeds/"$target"/* "$seeds/$target/"
 done
 fixture_dirs=(tests/fixtures)
-[ -d tests/e2e/cases ] && fixture_dirs+=(tests/e2e/cases)
+[ -d tests/golden ] && fixture_dirs+=(tests/golden)
 [ -d examples ] && fixture_dirs+=(examples)
 count=0
 while IFS= read -r -d '' listing; do

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# Rewrites the expected files of the golden tests from runs of a freshly built veltrix on the
-# example program. The tests (tests/e2e/golden_test.cpp) only compare; this script is the one
+# Rewrites the expected files of the golden tests from runs of a freshly built veltrix. The tests (tests/e2e/golden_test.cpp) only compare; this script is the one
 # way to change what they expect, and every change it makes is to be reviewed line by line
 # before it is committed (it ends by listing what changed under tests/golden/).
 #
 # Each directory tests/golden/CASE/ that holds a file "args" is one case:
 #   args      the command-line arguments, one per line (kept by hand)
-#   input/    files put beside a copy of examples/hello before the run (kept by hand)
-#   stand_ins names under which the stand-in compiler for the example is put beside it, one a
+#   base      a directory of the source tree, such as examples/hello, whose files the run
+#             starts with (kept by hand; optional)
+#   input/    files put into the run's directory next (kept by hand)
+#   stand_ins names under which the stand-in compiler for the example is put there, one a
 #             line (kept by hand; the program is tests/stand_ins/q3rcc_hello.cpp)
 #   status    the exit status                                   (written here)
 #   stdout    standard output, byte for byte                    (written here)
@@ -38,7 +39,12 @@ for case_dir in tests/golden/*/; do
   [ -f "$case_dir/args" ] || continue
   scratch=$(mktemp -d "${TMPDIR:-/tmp}/veltrix-golden.XXXXXX")
   console=$(mktemp -d "${TMPDIR:-/tmp}/veltrix-console.XXXXXX")
-  cp examples/hello/* "$scratch"/
+  base=
+  if [ -f "$case_dir/base" ]; then
+    IFS= read -r base <"$case_dir/base" || true
+    base=${base%$'\r'}
+    cp "$base"/* "$scratch"/
+  fi
   if [ -d "$case_dir/input" ]; then
     cp "$case_dir"/input/* "$scratch"/
   fi
@@ -66,7 +72,7 @@ for case_dir in tests/golden/*/; do
   for file in "$scratch"/*; do
     name=$(basename "$file")
     # Inputs stay out of output/: the test checks that the run left them unchanged.
-    if [ -e "examples/hello/$name" ] || [ -e "$case_dir/input/$name" ] ||
+    if { [ -n "$base" ] && [ -e "$base/$name" ]; } || [ -e "$case_dir/input/$name" ] ||
       { [ -f "$case_dir/stand_ins" ] && grep -qxF "$name" "$case_dir/stand_ins"; }; then
       continue
     fi

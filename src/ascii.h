@@ -1,6 +1,12 @@
-// ascii.h - letter case of single bytes: ASCII letters only, every other byte as it is.
+// ascii.h - letter case of ASCII letters (every other byte as it is) and the trimming of
+// spaces and blanks: the text routines every room uses.
 
 #pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
 
 namespace veltrix {
 
@@ -9,6 +15,60 @@ inline char UpperAsciiChar(char c) {
 }
 inline char LowerAsciiChar(char c) {
   return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// ASCII-only upper case; every other byte stays as it is.
+inline std::string UpperAscii(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper) c = UpperAsciiChar(c);
+  return upper;
+}
+// True when UpperAscii(text) == upper, without making the upper-cased copy.
+inline bool EqualsUpperAscii(std::string_view text, std::string_view upper) {
+  if (text.size() != upper.size()) return false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (UpperAsciiChar(text[i]) != upper[i]) return false;
+  }
+  return true;
+}
+
+// text without leading and trailing spaces (the space character only). Every kernel line
+// passes through these, so they are defined in this header, where the compiler can inline them.
+inline std::string_view TrimLeadingSpaces(std::string_view text) {
+  // Assembly lines begin with up to sixteen spaces: eight are compared at once.
+  constexpr uint64_t kEightSpaces = 0x2020202020202020ull;
+  size_t first = 0;
+  while (text.size() - first >= sizeof kEightSpaces) {
+    uint64_t eight;
+    std::memcpy(&eight, text.data() + first, sizeof eight);
+    if (eight != kEightSpaces) break;
+    first += sizeof eight;
+  }
+  while (first < text.size() && text[first] == ' ') ++first;
+  return text.substr(first);
+}
+inline std::string_view TrimTrailingSpaces(std::string_view text) {
+  size_t end = text.size();
+  while (end > 0 && text[end - 1] == ' ') --end;
+  return text.substr(0, end);
+}
+inline std::string_view TrimSpaces(std::string_view text) {
+  return TrimTrailingSpaces(TrimLeadingSpaces(text));
+}
+
+// In a kernel template a tab counts as a space wherever blanks separate or end things.
+inline bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+// text without leading or trailing blanks (spaces and tabs).
+inline std::string_view TrimLeadingBlanks(std::string_view text) {
+  text = TrimLeadingSpaces(text);
+  size_t first = 0;
+  while (first < text.size() && IsBlank(text[first])) ++first;
+  return text.substr(first);
+}
+inline std::string_view TrimTrailingBlanks(std::string_view text) {
+  size_t end = text.size();
+  while (end > 0 && IsBlank(text[end - 1])) --end;
+  return text.substr(0, end);
 }
 
 }  // namespace veltrix

@@ -7,12 +7,18 @@
 #include <string>
 #include <vector>
 
+#include "hide_stack.h"
 #include "host/files.h"
 #include "host/line_writer.h"
-#include "kernel/hide_stack.h"
 #include "text_store.h"
 
 namespace veltrix {
+
+// Opcode numbers are one byte, so the opcode tables have one entry per byte value; the virtual
+// machine dispatches the numbers from $C0 up to the last through its jump table.
+inline constexpr size_t kOpcodeCount = 256;
+inline constexpr int32_t kLastOpcode = static_cast<int32_t>(kOpcodeCount) - 1;
+inline constexpr int32_t kFirstDispatch = 0xC0;
 
 // A labelled data line of the source listing: a variable of the C program.
 struct CodeLine {
@@ -55,11 +61,11 @@ struct RunContext {
   int32_t LogIndent = 0;
 
   // Tables of the source listing.
-  std::array<std::string, 256> OpcodeNames;  // by opcode number, "" when unnamed
+  std::array<std::string, kOpcodeCount> OpcodeNames;  // by opcode number, "" when unnamed
   int32_t MaxOpcode = 0;
   // Opcode numbers that a bytecode image used while the listing gave them no name. Marking
   // them as used hides that, so they are kept here for every later opcode report.
-  std::array<bool, 256> UsedUnnamed{};
+  std::array<bool, kOpcodeCount> UsedUnnamed{};
   std::vector<CodeLine> CodeLines;  // CodeLineCount is CodeLines.size()
 
   // Kernel template reading.

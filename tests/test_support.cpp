@@ -34,13 +34,6 @@ int ProcessId() {
 #endif
 }
 
-std::string ReadWhole(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 }  // namespace
 
 TempDir::TempDir() {
@@ -84,6 +77,17 @@ std::vector<std::string> TempDir::Files() const {
   }
   std::sort(names.begin(), names.end());
   return names;
+}
+
+std::string ReadWhole(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void WriteEmptyFiles(const TempDir& dir, const std::vector<std::string>& names) {
+  for (const std::string& name : names) dir.Write(name, "");
 }
 
 std::string CrLf(const std::vector<std::string>& lines) {

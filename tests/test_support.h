@@ -36,6 +36,9 @@ class TempDir {
   std::filesystem::path path_;
 };
 
+// Writes an empty file of each name into dir.
+void WriteEmptyFiles(const TempDir& dir, const std::vector<std::string>& names);
+
 // The lines joined, each ended by CR LF: the way expected files and console text look.
 std::string CrLf(const std::vector<std::string>& lines);
 
@@ -59,6 +62,9 @@ inline std::string KernelTemplate(std::vector<std::string> body) {
   body.insert(body.begin(), {"' kernel template for the test", "' <<KERNEL FOR LCC>>"});
   return CrLf(body);
 }
+
+// The content of the file at path, byte for byte; "" when it cannot be read.
+std::string ReadWhole(const std::filesystem::path& path);
 
 // The content of a file in the source tree (path relative to the repository root).
 std::string ReadSourceFile(std::string_view relative_path);
@@ -137,6 +143,14 @@ class UnopenableFile {
 
  private:
   void* handle_ = nullptr;
+};
+
+// A run context over no files with a capturing console, for in-process tests that need only
+// text: nothing touches the disk.
+struct TextContext {
+  Console console{Console::Capture{}};
+  Host host{console};
+  RunContext ctx{host};
 };
 
 // A run context over a temporary directory with a capturing console, for in-process tests.

@@ -6,7 +6,8 @@
 #include <cassert>
 #include <string>
 
-#include "driver/options.h"
+#include "ascii.h"
+#include "options.h"
 
 namespace veltrix {
 namespace {

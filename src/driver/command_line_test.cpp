@@ -34,7 +34,7 @@ TEST(ParseCommandLine, SplitsNameAndOptions) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("command line '" + c.command_line + "'");
-    test::ContextFixture f;
+    test::TextContext f;
     ParseCommandLine(f.ctx, c.command_line);
     EXPECT_EQ(f.ctx.SourceName, c.source_name);
     EXPECT_EQ(f.ctx.Options, c.options);
@@ -45,7 +45,7 @@ TEST(ParseCommandLine, SplitsNameAndOptions) {
 TEST(ParseCommandLine, BatchModeDropsTheOpeningEmptyLine) {
   for (std::string command_line : {"prog /batch", "prog /log/BATCH", "/batchfile"}) {
     SCOPED_TRACE(command_line);
-    test::ContextFixture f;
+    test::TextContext f;
     ParseCommandLine(f.ctx, command_line);
     EXPECT_EQ(f.console.out(), "");
   }
@@ -73,7 +73,7 @@ TEST(RemoveOption, DropsEveryEntryThatBeginsWithTheName) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("removing " + c.name + " from '" + c.options + "'");
-    test::ContextFixture f;
+    test::TextContext f;
     f.ctx.Options = c.options;
     RemoveOption(f.ctx, c.name);
     EXPECT_EQ(f.ctx.Options, c.want);

@@ -6,10 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "ascii.h"
 #include "driver/command_line.h"
-#include "driver/options.h"
 #include "host/line_writer.h"
 #include "kernel/build.h"
+#include "options.h"
 
 namespace veltrix {
 namespace {
@@ -17,36 +18,8 @@ namespace {
 constexpr std::string_view kDefaultKernel = "Kernel";
 constexpr std::string_view kKernelPrefix = "Kernel_";
 constexpr std::string_view kKernelExtension = ".Spin";
-// A version is three characters, one per digit; "?" is a digit not yet decided.
-constexpr size_t kVersionDigits = 3;
 // A program of a name that begins with this, in any case, would overwrite a kernel template.
 constexpr std::string_view kReservedPrefix = "KERNEL";
-
-// True when a name of names matches pattern. See Note [file lookup].
-bool AnyMatches(const std::vector<std::string>& names, std::string_view pattern) {
-  for (const std::string& name : names) {
-    if (NameMatches(pattern, name)) return true;
-  }
-  return false;
-}
-
-// Decides the version digit at position, highest digit first, keeping the digits before it.
-// Once a digit has a match the result comes from the files with that digit, or is the
-// fallback: the search never goes back to try a lower digit. The patterns are tried on one
-// reading of the directory, names.
-std::string FindVersionFrom(const std::vector<std::string>& names, std::string_view base,
-                            std::string* pattern, size_t position) {
-  for (char digit = '9'; digit >= '0'; --digit) {
-    (*pattern)[position] = digit;
-    std::string name = std::string(base) + "_" + *pattern;
-    if (!AnyMatches(names, name + std::string(kKernelExtension))) continue;
-    if (position + 1 == kVersionDigits) return name;
-    return FindVersionFrom(names, base, pattern, position + 1);
-  }
-  if (AnyMatches(names, std::string(base) + std::string(kKernelExtension)))
-    return std::string(base);
-  return {};
-}
 
 // Opens name once to see that the run can read it. False, with the console line in *err, when
 // no file matches it or the file found cannot be opened.
@@ -108,11 +81,6 @@ int ChooseAndBuild(RunContext& ctx) {
 }
 
 }  // namespace
-
-std::string FindNewestVersion(const Host& host, std::string_view base) {
-  std::string pattern(kVersionDigits, '?');
-  return FindVersionFrom(host.FileNames(), base, &pattern, 0);
-}
 
 bool ChooseKernel(const RunContext& ctx, std::string* kernel_name, std::string* err) {
   const std::string& options = ctx.Options;

@@ -16,11 +16,6 @@ namespace veltrix {
 // prints "veltrix " + the version.
 int Run(Host& host, std::string_view command_line);
 
-// base + "_" + three digits for the newest numbered version of base + ".Spin", else base when
-// base + ".Spin" exists, else "". The digits are decided one position at a time, highest
-// first, and the search never goes back.
-std::string FindNewestVersion(const Host& host, std::string_view base);
-
 // Chooses the kernel template from ctx.Options: the one named by /KERNEL:name (or
 // /KERNAL:name), as name + ".Spin" or else "Kernel_" + name + ".Spin", otherwise the newest
 // numbered default kernel, otherwise "Kernel". Sets *kernel_name to the base name without

@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "ascii.h"
-#include "driver/options.h"
 #include "listing/listing_line.h"
+#include "options.h"
 
 namespace veltrix {
 namespace {

@@ -13,8 +13,8 @@
 namespace veltrix {
 namespace {
 
-using test::ContextFixture;
 using test::CrLf;
+using test::TextContext;
 
 // An entry as "condition|mnemonic|operands|effects|comment".
 std::string Fields(const RunContext& ctx, const Instruction& ins) {
@@ -81,7 +81,7 @@ TEST(ParseInstructionLine, SplitsIntoFields) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("line '" + c.line + "'");
-    ContextFixture f;
+    TextContext f;
     f.ctx.LineNumber = 42;
     ParseInstructionLine(f.ctx, c.line);
     EXPECT_EQ(AllFields(f.ctx), c.want);
@@ -110,7 +110,7 @@ TEST(ParseInstructionLine, TabsSeparateFieldsOutsideStringsAndComments) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("line '" + c.line + "'");
-    ContextFixture f;
+    TextContext f;
     ParseInstructionLine(f.ctx, c.line);
     EXPECT_EQ(AllFields(f.ctx), c.want);
   }
@@ -131,19 +131,19 @@ TEST(ParseInstructionLine, LabelAloneOnItsLineIsMarked) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("line '" + c.line + "'");
-    ContextFixture f;
+    TextContext f;
     ParseInstructionLine(f.ctx, c.line);
     ASSERT_EQ(AllFields(f.ctx), std::vector<std::string>{c.want});
     EXPECT_TRUE(f.ctx.Instructions[0].lone_label);
     EXPECT_EQ(f.ctx.CurrentLabel, std::string(f.ctx.Text(f.ctx.Instructions[0].operands)));
   }
-  ContextFixture f;
+  TextContext f;
   ParseAll(f.ctx, {"loop djnz n,#loop", "lbl {c}"});
   for (const Instruction& ins : f.ctx.Instructions) EXPECT_FALSE(ins.lone_label);
 }
 
 TEST(ParseInstructionLine, GlobalLabelsSetTheContextAndLocalLabelsDoNot) {
-  ContextFixture f;
+  TextContext f;
   ParseInstructionLine(f.ctx, "main mov x,#1");
   EXPECT_EQ(f.ctx.CurrentLabel, "main");
   EXPECT_EQ(f.ctx.LabelContext, " in main");
@@ -199,7 +199,7 @@ TEST(ParseInstructionLine, ChecksOperandsAndRewritesMarkers) {
   for (const Case& c : cases) {
     for (bool under_label : {false, true}) {
       SCOPED_TRACE("line '" + c.line + (under_label ? "' under main" : "' before any label"));
-      ContextFixture f;
+      TextContext f;
       if (under_label) ParseInstructionLine(f.ctx, "main");
       ParseInstructionLine(f.ctx, c.line);
       std::vector<std::string> want = c.want_warnings;
@@ -214,7 +214,7 @@ TEST(ParseInstructionLine, ChecksOperandsAndRewritesMarkers) {
 }
 
 TEST(ParseInstructionLine, LabEntryWarnsWithThePreviousContext) {
-  ContextFixture f;
+  TextContext f;
   ParseAll(f.ctx, {"1st", "main", "5x mov y,7"});
   EXPECT_EQ(f.console.out(),
             CrLf({"Suspicious LAB 1st", "Suspicious LAB 5x in main", "Suspicious MOV y,7 in 5x"}));
@@ -258,7 +258,7 @@ TEST(ParseInstructionLine, RelativeJumpPlacesItsLabelByCountdown) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ContextFixture f;
+    TextContext f;
     ParseAll(f.ctx, c.lines);
     EXPECT_EQ(MnemonicsAndOperands(f.ctx), c.want);
     EXPECT_EQ(f.console.out(), "");
@@ -286,20 +286,20 @@ TEST(ParseInstructionLine, RelativeJumpCountdownReadsTheNumber) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.operands);
-    ContextFixture f;
+    TextContext f;
     ParseInstructionLine(f.ctx, " jmp " + c.operands);
     EXPECT_EQ(f.ctx.JumpCountdown, c.want_countdown);
     EXPECT_EQ(f.ctx.JumpLabel, "_1");
     EXPECT_EQ(f.ctx.Text(f.ctx.Instructions.back().operands), "#_1");
   }
   // A countdown that wrapped below 1 never places its label.
-  ContextFixture f;
+  TextContext f;
   ParseAll(f.ctx, {" jmp #$+2147483647", " nop", " nop"});
   EXPECT_EQ(MnemonicsAndOperands(f.ctx), (std::vector<std::string>{"jmp #_1", "nop", "nop"}));
 }
 
 TEST(ParseInstructionLine, HiddenLinesLeaveNoTrace) {
-  ContextFixture f;
+  TextContext f;
   f.ctx.HideStack.Push(Level::kPasm);
   ParseAll(f.ctx, {"main", " jmp #$+1"});
   const size_t before = f.ctx.Instructions.size();

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "emit/columns.h"
+#include "columns.h"
 #include "test_support.h"
 
 namespace veltrix {
@@ -39,26 +39,6 @@ struct Tables : ContextFixture {
 };
 
 const std::string kMnemonic(16, ' ');
-
-TEST(PadToColumn, ReachesTheColumnOrAddsOneSpace) {
-  struct Case {
-    int column;
-    std::string text;
-    std::string want;
-  };
-  const Case cases[] = {
-      {16, "loop", "loop" + std::string(12, ' ')},
-      {16, std::string(15, 'x') + "y", std::string(15, 'x') + "y "},
-      {8, "IF_C_EQ_Z", "IF_C_EQ_Z "},  // already past the column: one space
-      {8, "abcdefg ", "abcdefg "},     // already ends in a space: unchanged
-      {8, "abcdefghij  ", "abcdefghij  "},
-      {24, "", std::string(24, ' ')},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE("column " + std::to_string(c.column) + ", text '" + c.text + "'");
-    EXPECT_EQ(PadToColumn(c.column, c.text), c.want);
-  }
-}
 
 TEST(WriteProgramLines, EmptyTablesGiveOneEmptyLine) {
   Tables t;

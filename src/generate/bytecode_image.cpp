@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "driver/options.h"
-#include "emit/columns.h"
+#include "ascii.h"
+#include "columns.h"
 #include "generate/generators.h"
 #include "host/line_reader.h"
 #include "listing/listing_line.h"
@@ -23,8 +23,6 @@ constexpr size_t kShortestCodeLine = 10;
 constexpr size_t kFirstByteColumn = 9;
 constexpr size_t kByteFieldStep = 3;
 constexpr int kAddressWidth = 6;
-constexpr int32_t kFirstDispatch = 0xC0;
-constexpr int32_t kLastOpcode = 255;
 // The image lives in the 64 KiB address space of the chip: a gap that would reach beyond it
 // comes from a corrupt address and is not filled.
 constexpr int64_t kAddressLimit = 0x10000;
@@ -59,7 +57,7 @@ void WriteZeroBytes(LineWriter& out, int64_t count) {
 // stands alone; that padding is left out. Counts pc on for each byte; with used, marks the
 // first byte as an opcode met.
 void WriteImageLine(LineWriter& out, std::string_view prefix, std::string_view line,
-                    std::string_view address, std::array<bool, 256>* used, int32_t* pc) {
+                    std::string_view address, std::array<bool, kOpcodeCount>* used, int32_t* pc) {
   // The bytes take less than twice the line, the address and the source text once.
   const size_t room = 3 * line.size() + 128;
   WriteLaidOutLines(out, room, [&](LineBuilder& b) {
@@ -126,7 +124,7 @@ void WriteBytecodeImage(RunContext& ctx, LineWriter& out) {
     LineReader reader(file.get());
     std::string_view prefix = kFirstPrefix;
     int32_t pc = 0;
-    std::array<bool, 256> used{};  // opcodes met so far; marked in OpcodeNames at the end
+    std::array<bool, kOpcodeCount> used{};  // opcodes met so far; marked in OpcodeNames at the end
     std::string_view raw;
     while (reader.Next(&raw)) {
       std::string_view line = TrimTrailingSpaces(raw);

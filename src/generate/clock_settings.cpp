@@ -3,9 +3,9 @@
 #include <string>
 #include <string_view>
 
-#include "driver/options.h"
-#include "emit/columns.h"
+#include "columns.h"
 #include "generate/generators.h"
+#include "options.h"
 
 namespace veltrix {
 namespace {

@@ -10,15 +10,15 @@
 
 namespace veltrix {
 namespace {
-using test::ContextFixture;
 using test::CrLf;
+using test::TextContext;
 
 const std::string kXtal1 = "Defaulting to XTAL1";
 const std::string kPll16 = "Defaulting to PLL16X";
 const std::string kSpeed = "Defaulting to 5MHz(80MHz)";
 
 TEST(PickOption, KeepsAChoiceOrTakesThePresentCandidate) {
-  ContextFixture fixture;
+  TextContext fixture;
   fixture.ctx.Options = "/PLL8X/LOG";
   EXPECT_EQ(PickOption(fixture.ctx, "", "PLL8"), "PLL8");
   EXPECT_EQ(PickOption(fixture.ctx, "", "PLL4"), "");
@@ -66,7 +66,7 @@ TEST(WriteClockSettings, ChoosesByCandidateOrder) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("options '" + c.options + "'");
-    ContextFixture fixture;
+    TextContext fixture;
     fixture.ctx.Options = c.options;
     LineWriter out;
     WriteClockSettings(fixture.ctx, out);
@@ -90,7 +90,7 @@ TEST(WriteClockSettings, PresetAppendsItsOptionsEachCall) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("options '" + c.options + "'");
-    ContextFixture fixture;
+    TextContext fixture;
     fixture.ctx.Options = c.options;
     LineWriter out;
     WriteClockSettings(fixture.ctx, out);
@@ -102,7 +102,7 @@ TEST(WriteClockSettings, PresetAppendsItsOptionsEachCall) {
 
 // A second expansion repeats everything, the default messages included.
 TEST(WriteClockSettings, SecondCallWritesAndReportsAgain) {
-  ContextFixture fixture;
+  TextContext fixture;
   LineWriter out;
   WriteClockSettings(fixture.ctx, out);
   WriteClockSettings(fixture.ctx, out);
@@ -115,7 +115,7 @@ TEST(WriteClockSettings, SecondCallWritesAndReportsAgain) {
 
 TEST(WriteTvPin, IsTheSameWhateverTheOptions) {
   for (std::string options : {"", "/HYDRA", "/TV:3"}) {
-    ContextFixture fixture;
+    TextContext fixture;
     fixture.ctx.Options = options;
     LineWriter out;
     WriteTvPin(fixture.ctx, out);

@@ -14,6 +14,11 @@
 
 namespace veltrix {
 
+// INSERT HEADER: a box of stars around SourceName + ".Spin".
+void WriteHeaderBox(const RunContext& ctx, LineWriter& out);
+// INSERT COGDEBUG: the object line of the newest Korvel_CogDebug file; nothing without one.
+void WriteDebuggerObject(const RunContext& ctx, LineWriter& out);
+
 // INSERT BYTECODEVERSION: "  return String( "..." )" with the version of the first version
 // line of the source listing; nothing when there is none.
 void WriteBytecodeVersion(RunContext& ctx, LineWriter& out);

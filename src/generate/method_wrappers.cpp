@@ -12,11 +12,12 @@
 #include <string_view>
 #include <vector>
 
-#include "driver/options.h"
-#include "emit/columns.h"
+#include "ascii.h"
+#include "columns.h"
 #include "generate/generators.h"
 #include "host/line_reader.h"
 #include "host/process.h"
+#include "options.h"
 
 namespace veltrix {
 namespace {

@@ -3,14 +3,12 @@
 #include <algorithm>
 #include <string>
 
-#include "emit/columns.h"
+#include "columns.h"
 #include "generate/generators.h"
 #include "listing/listing_line.h"
 
 namespace veltrix {
 namespace {
-constexpr int32_t kFirstDispatch = 0xC0;
-constexpr int32_t kLastOpcode = 255;
 
 // One "byte" line: label, then data from column 25, then ", 0" from column 41.
 void WriteNameLine(LineWriter& out, std::string& label, std::string_view data) {

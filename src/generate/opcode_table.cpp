@@ -3,16 +3,11 @@
 #include <algorithm>
 #include <string>
 
-#include "emit/columns.h"
+#include "columns.h"
 #include "generate/generators.h"
 #include "listing/listing_line.h"
 
 namespace veltrix {
-namespace {
-constexpr int32_t kFirstDispatch = 0xC0;
-constexpr int32_t kLastOpcode = 255;
-}  // namespace
-
 // One jmp per number from $C0 to MaxOpcode, so the entry for opcode n lies n - $C0 longs
 // after OpcTable; an unnamed number jumps to Crash.
 void WriteOpcodeTable(RunContext& ctx, LineWriter& out) {

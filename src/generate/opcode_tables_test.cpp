@@ -11,9 +11,9 @@
 
 namespace veltrix {
 namespace {
-using test::ContextFixture;
 using test::CrLf;
 using test::Sp;
+using test::TextContext;
 
 struct TablesCase {
   const char* what;
@@ -79,7 +79,7 @@ TEST(OpcodeTables, WriteTheRangesOfTheirOwn) {
   };
   for (const TablesCase& c : cases) {
     SCOPED_TRACE(c.what);
-    ContextFixture fixture;
+    TextContext fixture;
     for (const auto& [number, name] : c.names) fixture.ctx.OpcodeNames[number] = name;
     fixture.ctx.MaxOpcode = c.max_opcode;
 
@@ -99,7 +99,7 @@ TEST(OpcodeTables, WriteTheRangesOfTheirOwn) {
 }
 
 TEST(OpcodeTables, DispatchTableHasOneLinePerNumberUpToMaxOpcode) {
-  ContextFixture fixture;
+  TextContext fixture;
   fixture.ctx.OpcodeNames[0xFF] = "LAST";
   fixture.ctx.MaxOpcode = 0xFF;
   LineWriter table;
@@ -119,7 +119,7 @@ TEST(OpcodeTables, DispatchTableHasOneLinePerNumberUpToMaxOpcode) {
 // The tables write what OpcodeNames holds when they are called: after the bytecode image a
 // used opcode carries the mark.
 TEST(OpcodeTables, ShowTheUsedMarkAndLeaveBlankPendingAlone) {
-  ContextFixture fixture;
+  TextContext fixture;
   fixture.ctx.OpcodeNames[0xC0] = "*";
   fixture.ctx.MaxOpcode = 0xC0;
   LineWriter out;

@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <string>
 
-#include "emit/columns.h"
+#include "columns.h"
 #include "generate/generators.h"
 #include "listing/listing_line.h"
 
 namespace veltrix {
 namespace {
 constexpr int32_t kFirstValue = 0x90;
-constexpr int32_t kLastOpcode = 255;
 }  // namespace
 
 // "  VAL_" + name, "=" in column 17 when the name has at most 9 characters.

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "emit/columns.h"
+#include "columns.h"
 #include "generate/generators.h"
 #include "listing/listing_line.h"
 

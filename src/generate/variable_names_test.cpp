@@ -9,9 +9,9 @@
 
 namespace veltrix {
 namespace {
-using test::ContextFixture;
 using test::CrLf;
 using test::Sp;
+using test::TextContext;
 
 void AddVariable(RunContext& ctx, std::string_view label, int32_t address, int32_t size) {
   CodeLine line;
@@ -22,7 +22,7 @@ void AddVariable(RunContext& ctx, std::string_view label, int32_t address, int32
 }
 
 TEST(WriteVariableNames, WritesSizeAddressHighByteFirstAndName) {
-  ContextFixture fixture;
+  TextContext fixture;
   RunContext& ctx = fixture.ctx;
   AddVariable(ctx, "a", 255, 1);
   AddVariable(ctx, "count", 256, 2);
@@ -46,7 +46,7 @@ TEST(WriteVariableNames, WritesSizeAddressHighByteFirstAndName) {
 }
 
 TEST(WriteVariableNames, WithoutVariablesWritesTheEndLineEachCall) {
-  ContextFixture fixture;
+  TextContext fixture;
   LineWriter out;
   WriteVariableNames(fixture.ctx, out);
   WriteVariableNames(fixture.ctx, out);

@@ -162,6 +162,36 @@ void ReplaceFile(const std::filesystem::path& temp, const std::filesystem::path&
 #endif
 }
 
+// The newest-version search: a version is three characters, one per digit; "?" is a digit
+// not yet decided.
+constexpr size_t kVersionDigits = 3;
+constexpr std::string_view kSpinExtension = ".Spin";
+
+// True when a name of names matches pattern. See Note [file lookup].
+bool AnyMatches(const std::vector<std::string>& names, std::string_view pattern) {
+  for (const std::string& name : names) {
+    if (NameMatches(pattern, name)) return true;
+  }
+  return false;
+}
+
+// Decides the version digit at position, highest digit first, keeping the digits before it.
+// Once a digit has a match the result comes from the files with that digit, or is the
+// fallback: the search never goes back to try a lower digit. The patterns are tried on one
+// reading of the directory, names.
+std::string FindVersionFrom(const std::vector<std::string>& names, std::string_view base,
+                            std::string* pattern, size_t position) {
+  for (char digit = '9'; digit >= '0'; --digit) {
+    (*pattern)[position] = digit;
+    std::string name = std::string(base) + "_" + *pattern;
+    if (!AnyMatches(names, name + std::string(kSpinExtension))) continue;
+    if (position + 1 == kVersionDigits) return name;
+    return FindVersionFrom(names, base, pattern, position + 1);
+  }
+  if (AnyMatches(names, std::string(base) + std::string(kSpinExtension))) return std::string(base);
+  return {};
+}
+
 int ProcessId() {
 #ifdef _WIN32
   return _getpid();
@@ -197,7 +227,7 @@ bool NameMatches(std::string_view pattern, std::string_view name) {
 // a call to the file system.
 std::optional<std::string> Host::Find(std::string_view pattern, bool wildcards) const {
   std::optional<std::string> best;
-  if (kDeviceNames && IsDeviceName(pattern)) return best;
+  if (!has_files_ || (kDeviceNames && IsDeviceName(pattern))) return best;
   bool best_exact = false;
   ForEachEntry(dir_, [&](std::string_view name, const std::filesystem::directory_entry& entry) {
     bool match = wildcards ? NameMatches(pattern, name) : MatchesNoWildcards(pattern, name);
@@ -213,6 +243,7 @@ std::optional<std::string> Host::Find(std::string_view pattern, bool wildcards) 
 
 std::vector<std::string> Host::FileNames() const {
   std::vector<std::string> names;
+  if (!has_files_) return names;
   ForEachEntry(dir_, [&](std::string_view name, const std::filesystem::directory_entry& entry) {
     if (!IsDirectory(entry)) names.emplace_back(name);
   });
@@ -251,7 +282,7 @@ std::string Host::NameForWriting(std::string_view name) const {
 }
 
 FileHandle Host::OpenForWriting(std::string_view name) const {
-  if (kDeviceNames && IsDeviceName(name)) return nullptr;
+  if (!has_files_ || (kDeviceNames && IsDeviceName(name))) return nullptr;
   // As for the program: a file that may not be written is refused, also where the system
   // would let this process write it anyway (wine run by root ignores the read-only attribute).
   std::filesystem::path path = PathOf(NameForWriting(name));
@@ -274,6 +305,11 @@ bool Host::SameFile(std::string_view a, std::string_view b) const {
   std::error_code ec;
   bool same = std::filesystem::equivalent(PathOf(*found_a), PathOf(*found_b), ec);
   return !ec && same;
+}
+
+std::string FindNewestVersion(const Host& host, std::string_view base) {
+  std::string pattern(kVersionDigits, '?');
+  return FindVersionFrom(host.FileNames(), base, &pattern, 0);
 }
 
 #ifdef O_TMPFILE
@@ -305,7 +341,7 @@ AtomicFile::AtomicFile(const Host& host, std::string_view name, TempFile temp_fi
   target_ = host.PathOf(name_);
   // The rename would replace a file that may not be written, so such a file is refused as
   // opening it for writing would refuse it.
-  if (!Writable(target_) || (kDeviceNames && IsDeviceName(name_))) return;
+  if (!host.has_files() || !Writable(target_) || (kDeviceNames && IsDeviceName(name_))) return;
 #ifdef O_TMPFILE
   if (temp_file == TempFile::kUnnamedWherePossible) file_.reset(OpenUnnamed(host.dir()));
   unnamed_ = file_ != nullptr;

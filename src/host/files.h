@@ -46,9 +46,14 @@ bool IsDeviceName(std::string_view name);
 class Host {
  public:
   Host(std::filesystem::path dir, Console& console) : dir_(std::move(dir)), console_(console) {}
+  // A host over no files, for tests that need only text: every lookup finds nothing, and
+  // nothing is created or deleted.
+  explicit Host(Console& console) : console_(console), has_files_(false) {}
 
   Console& console() { return console_; }
   const std::filesystem::path& dir() const { return dir_; }
+  // False for the host over no files.
+  bool has_files() const { return has_files_; }
 
   // The name of the file that matches pattern. See Note [file lookup].
   std::optional<std::string> FindFile(std::string_view pattern) const;
@@ -82,7 +87,13 @@ class Host {
 
   std::filesystem::path dir_;
   Console& console_;
+  bool has_files_ = true;
 };
+
+// base + "_" + three digits for the newest numbered version of base + ".Spin", else base when
+// base + ".Spin" exists, else "". The digits are decided one position at a time, highest
+// first, and the search never goes back.
+std::string FindNewestVersion(const Host& host, std::string_view base);
 
 // A file written in full or not at all: the lines go to a temporary file in the same
 // directory, which Commit puts in place of the target. Dropped without Commit, or when Commit

@@ -1,5 +1,5 @@
-// files_test.cpp - file lookup without regard to case, names for writing, opening, links and
-// the atomic output file.
+// files_test.cpp - file lookup without regard to case, the newest-version search, names for
+// writing, opening, links and the atomic output file.
 
 #include "host/files.h"
 
@@ -98,6 +98,31 @@ TEST(FindFile, MissingDirectoryFindsNothing) {
   Console console(Console::Capture{});
   Host host(dir.path() / "gone", console);
   EXPECT_EQ(host.FindFile("x"), std::nullopt);
+}
+
+// The host over no files, run in a directory that has files: it sees none of them and
+// creates nothing there.
+TEST(HostOverNoFiles, FindsNothingAndWritesNothing) {
+  test::TempDir dir;
+  dir.Write("Kernel.Spin", "x");
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  Console console(Console::Capture{});
+  Host host(console);
+  EXPECT_FALSE(host.has_files());
+  EXPECT_EQ(host.FindFile("Kernel.Spin"), std::nullopt);
+  EXPECT_TRUE(host.FileNames().empty());
+  FileHandle file;
+  EXPECT_EQ(host.OpenForReading("Kernel.Spin", &file), Host::OpenResult::kNotFound);
+  EXPECT_EQ(host.OpenForWriting("out.Spin"), nullptr);
+  host.RemoveFile("Kernel.Spin");
+  {
+    AtomicFile atomic(host, "prog.Spin");
+    EXPECT_FALSE(atomic.ok());
+  }
+  EXPECT_EQ(FindNewestVersion(host, "Kernel"), "");
+  std::filesystem::current_path(before);
+  EXPECT_EQ(dir.Files(), std::vector<std::string>{"Kernel.Spin"});
 }
 
 TEST(NameForWriting, KeepsTheNameOfAFileThatMatchesWithoutCase) {
@@ -282,6 +307,54 @@ TEST(AtomicFile, NamedAndUnnamedTemporaryFilesReplaceAlike) {
     EXPECT_EQ(info.st_mode & 0777, 0666 & ~mask);
 #endif
   }
+}
+
+TEST(FindNewestVersion, DecidesOneDigitAtATimeWithoutGoingBack) {
+  struct Case {
+    std::vector<std::string> files;
+    std::string want;
+  };
+  const Case cases[] = {
+      {{}, ""},
+      {{"Kernel.Spin"}, "Kernel"},
+      {{"Kernel_100.Spin", "Kernel_117.Spin"}, "Kernel_117"},
+      {{"Kernel_098.Spin", "Kernel_100.Spin", "Kernel_117.Spin", "Kernel.Spin"}, "Kernel_117"},
+      {{"Kernel_009.Spin", "Kernel_000.Spin"}, "Kernel_009"},
+      // A first digit 9 matches but no digit follows it: the fallback, not Kernel_117.
+      {{"Kernel_9ab.Spin", "Kernel_117.Spin"}, ""},
+      {{"Kernel_9ab.Spin", "Kernel_117.Spin", "Kernel.Spin"}, "Kernel"},
+      // The same at the last position: 19? matches, no digit fits behind it.
+      {{"Kernel_19x.Spin", "Kernel_117.Spin", "Kernel.Spin"}, "Kernel"},
+      // The result is built from the pattern, never the name found.
+      {{"KERNEL_005.SPIN"}, "Kernel_005"},
+      {{"Kernel_1234.Spin", "Kernel_12.Spin"}, ""},  // exactly three characters
+      {{"Kernel_117.Lst", "Kernel_117.Spin.bak"}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("files: " + testing::PrintToString(c.files));
+    test::TempDir dir;
+    test::WriteEmptyFiles(dir, c.files);
+    Console console(Console::Capture{});
+    Host host(dir.path(), console);
+    EXPECT_EQ(FindNewestVersion(host, "Kernel"), c.want);
+  }
+}
+
+TEST(FindNewestVersion, DirectoriesDoNotCount) {
+  test::TempDir dir;
+  std::filesystem::create_directory(dir.path() / "Kernel_200.Spin");
+  dir.Write("Kernel_100.Spin", "");
+  Console console(Console::Capture{});
+  Host host(dir.path(), console);
+  EXPECT_EQ(FindNewestVersion(host, "Kernel"), "Kernel_100");
+}
+
+TEST(FindNewestVersion, WorksForAnyBase) {
+  test::TempDir dir;
+  test::WriteEmptyFiles(dir, {"Korvel_CogDebug_002.Spin", "Kernel_117.Spin"});
+  Console console(Console::Capture{});
+  Host host(dir.path(), console);
+  EXPECT_EQ(FindNewestVersion(host, "Korvel_CogDebug"), "Korvel_CogDebug_002");
 }
 
 }  // namespace

@@ -15,6 +15,15 @@
 
 namespace veltrix {
 
+// The column rule of all generated text: the spaces that take a line of length characters to
+// column. Up to column when the line is shorter; else one space, or none when the line
+// already ends in one. What follows therefore starts at position column + 1 or later, after
+// at least one space. Every form of PadToColumn counts with this.
+inline size_t SpacesToColumn(size_t length, size_t column, bool ends_in_space) {
+  if (length < column) return column - length;
+  return ends_in_space ? 0 : 1;
+}
+
 // Collects lines in a buffer and hands it to the file in big writes; it never flushes per
 // line. Without a file the lines stay in memory (text()), which is what tests read. It knows
 // how long the line being written is, so text can be laid out in columns as it is written.
@@ -182,15 +191,16 @@ class LineBuilder {
     }
     end_ += count;
   }
-  // What PadToColumn does for a LineWriter: spaces up to column characters, or one space
-  // when the line reaches that far and does not end in one already.
+  // The line made to reach column (see SpacesToColumn). A single space is stored alone, so
+  // it needs one byte of room, not sixteen.
   void PadToColumn(size_t column) {
     size_t length = LineLength();
-    if (length < column) {
-      WriteSpaces(column - length);
-    } else if (length == 0 || end_[-1] != ' ') {
+    size_t spaces = SpacesToColumn(length, column, length > 0 && end_[-1] == ' ');
+    if (spaces == 1) {
       VELTRIX_CHECK(Room() >= 1);
       *end_++ = ' ';
+    } else if (spaces > 1) {
+      WriteSpaces(spaces);
     }
   }
   void EndLine() {

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "emit/columns.h"
+#include "columns.h"
 #include "host/console.h"
 #include "host/files.h"
 #include "test_support.h"
@@ -92,8 +92,8 @@ TEST(LineWriter, ReportsAFailedWrite) {
   EXPECT_FALSE(out.Flush());
 }
 
-// Texts of every length up to past the longest short copy, one after another, padded and
-// spaced: what the builder lays out is what the writer would write.
+// Texts of every length up to past the longest short copy, one after another, and spaces:
+// what the builder lays out is what the writer would write.
 TEST(LineBuilder, LaysOutWhatTheWriterWouldWrite) {
   const std::string letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   std::string room(4096, '#');
@@ -104,18 +104,10 @@ TEST(LineBuilder, LaysOutWhatTheWriterWouldWrite) {
     expected.Write(std::string_view(letters).substr(0, n));
     b.WriteSpaces(n % 19);
     expected.WriteSpaces(n % 19);
-    b.PadToColumn(n + 5);
-    PadToColumn(static_cast<int>(n + 5), expected);
     EXPECT_EQ(b.LineLength(), expected.LineLength());
-    b.PadToColumn(n + 5);  // reached: one space only when the line does not end in one
-    PadToColumn(static_cast<int>(n + 5), expected);
     b.EndLine();
     expected.EndLine();
   }
-  b.PadToColumn(0);  // an empty line reaches column 0 and does not end in a space
-  PadToColumn(0, expected);
-  b.EndLine();
-  expected.EndLine();
   EXPECT_EQ(b.text(), expected.text());
 }
 

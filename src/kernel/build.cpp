@@ -10,7 +10,6 @@
 #include <string>
 
 #include "ascii.h"
-#include "driver/options.h"
 #include "emit/instruction_parser.h"
 #include "emit/output_program.h"
 #include "host/line_reader.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "kernel/hide_stack.h"
+#include "hide_stack.h"
 #include "run_context.h"
 
 namespace veltrix {

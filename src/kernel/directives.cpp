@@ -5,8 +5,9 @@
 
 #include <string>
 
-#include "driver/options.h"
+#include "ascii.h"
 #include "emit/instruction_parser.h"
+#include "options.h"
 
 namespace veltrix {
 namespace {

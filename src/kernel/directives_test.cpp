@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -11,11 +12,11 @@
 
 namespace veltrix {
 namespace {
-using test::ContextFixture;
 using test::CrLf;
+using test::TextContext;
 
 // A run at the top level of a Spin section: the stack holds the mode entry alone.
-struct DirectiveRun : ContextFixture {
+struct DirectiveRun : TextContext {
   explicit DirectiveRun(std::string options) {
     ctx.Options = std::move(options);
     ctx.HideStack.Push(Level::kSpin);
@@ -35,6 +36,9 @@ struct StackCase {
   std::string stack;         // HideStack.Text() afterwards
   std::string console = "";  // console text afterwards
 };
+
+// A row shows as its name, in test listings and in failures.
+void PrintTo(const StackCase& c, std::ostream* os) { *os << c.name; }
 
 class DirectiveStack : public testing::TestWithParam<StackCase> {};
 
@@ -122,7 +126,7 @@ TEST(Directives, SetOfPresentOptionLeavesOptions) {
 }
 
 TEST(Directives, PushOnEmptyStackLeavesItEmpty) {
-  ContextFixture f;
+  TextContext f;
   PushCopy(f.ctx, "IF A");
   EXPECT_TRUE(f.ctx.HideStack.empty());
   PushHidden(f.ctx, "IF B");

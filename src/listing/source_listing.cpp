@@ -5,21 +5,21 @@
 #include <string>
 #include <string_view>
 
-#include "driver/options.h"
+#include "ascii.h"
 #include "listing/listing_line.h"
+#include "options.h"
 
 namespace veltrix {
 namespace {
 // A data line defines a variable when its source text begins with a label in this column.
 constexpr size_t kLabelColumn = 25;
-constexpr int32_t kHighestOpcode = 255;
 
 // Stores the name of an opcode line under its number, unless the name holds a space: a name
 // that does not start in its column, or one followed by a comment, is no name.
 void ReadOpcodeLine(RunContext& ctx, std::string_view line) {
   std::string_view name = TrimTrailingSpaces(OperandText(line));
   if (name.find(' ') != std::string_view::npos) return;
-  std::string& stored = ctx.OpcodeNames[HexValue(FirstByteField(line)) & kHighestOpcode];
+  std::string& stored = ctx.OpcodeNames[HexValue(FirstByteField(line)) & kLastOpcode];
   stored.assign(name);
   // Only the first dot becomes "_"; further dots stay.
   size_t dot = stored.find('.');
@@ -76,7 +76,7 @@ void ReadSourceListing(RunContext& ctx, LineReader& reader) {
     }
   }
   // Opcode 0 never counts: MaxOpcode is 0 when only opcode 0, or nothing, is named.
-  ctx.MaxOpcode = kHighestOpcode;
+  ctx.MaxOpcode = kLastOpcode;
   while (ctx.MaxOpcode > 0 && ctx.OpcodeNames[ctx.MaxOpcode].empty()) --ctx.MaxOpcode;
 }
 

@@ -45,7 +45,9 @@ namespace {
 using namespace std::string_literals;
 using test::CrLf;
 using test::KernelTemplate;
+using test::Lst;
 using test::ReadSourceFile;
+using test::ReadWhole;
 using test::TempDir;
 
 namespace fs = std::filesystem;
@@ -104,11 +106,6 @@ std::string ProgramFor(const Launch& launch) {
   std::string why;
   if (launch.as_nobody && geteuid() == 0) return test::VeltrixForAnyUser(&why).string();
   return VELTRIX_BINARY;
-}
-
-std::string ReadWhole(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // Runs the built veltrix in dir with args, as launch says.
@@ -187,11 +184,6 @@ bool PermissionsApply(std::string* why) {
   return false;
 }
 
-std::string ReadWhole(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 Ended RunWith(const fs::path& dir, const std::vector<std::string>& args, const Launch& launch) {
   Ended ended;
   if (launch.as_nobody || launch.file_size_limit != RLIM_INFINITY ||
@@ -227,12 +219,6 @@ long OwnRssKib() {
   statm >> pages >> resident;
   return resident * (sysconf(_SC_PAGESIZE) / 1024);
 #endif
-}
-
-// A listing line: address and bytes in columns 1 to 24, the source text from column 25.
-std::string Lst(std::string left, std::string_view source = {}) {
-  left.resize(24, ' ');
-  return left + std::string(source);
 }
 
 // The small listing and kernel template of the fixtures, in dir.

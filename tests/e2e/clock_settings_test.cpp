@@ -26,22 +26,13 @@ TEST(ClockSettingsRun, ClockLinesAndMessagesFromTheOptions) {
     std::string clock_mode;
     std::string frequency;
   };
+  // One row per way through the program: the defaults reported on the console, and options
+  // typed in lower case with a space between them, where the board preset's choices come
+  // first. The choices themselves are the unit tests' cases.
   const Case cases[] = {
       {"", {kXtal1, kPll16, kSpeed}, "XTAL1+PLL16X", "5_000_000"},
-      {"/proto", {}, "XTAL1+PLL16X", "5_000_000"},
-      {"/DEMO", {}, "XTAL1+PLL16X", "5_000_000"},
-      {"/korvel", {}, "XTAL1+PLL16X", "7_372_800"},
-      {"/hydra", {}, "XTAL1+PLL8X", "10_000_000"},
       {"/proto /xtal2", {}, "XTAL1+PLL16X", "5_000_000"},
-      {"/proto/pll8x", {}, "XTAL1+PLL16X", "5_000_000"},
-      {"/proto/rcfast", {}, "RCFAST", "20_000_000"},
       {"/korvel/96mhz", {}, "XTAL1+PLL16X", "6_000_000"},
-      {"/rcslow", {}, "RCSLOW", "12_000"},
-      {"/rcfast/pll8x/10mhz", {}, "RCFAST", "20_000_000"},
-      {"/pll1x", {kXtal1, kSpeed}, "XTAL1+PLL1X", "5_000_000"},
-      {"/xtal2/pll4x/6mhz", {}, "XTAL2+PLL4X", "6_000_000"},
-      {"/xinput/pll8x/80mhz", {}, "XINPUT+PLL8X", "5_000_000"},
-      {"/100mhz", {kXtal1, kPll16}, "XTAL1+PLL16X", "6_250_000"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("options '" + c.options + "'");

@@ -13,6 +13,7 @@ namespace veltrix {
 namespace {
 
 using test::CrLf;
+using test::KernelTemplate;
 using test::RunResult;
 using test::RunVeltrix;
 using test::TempDir;
@@ -39,11 +40,6 @@ const std::vector<std::string> kHelpLines = {
 std::vector<std::string> WithEmptyFirstLine(std::vector<std::string> lines) {
   lines.insert(lines.begin(), "");
   return lines;
-}
-
-// A kernel template that the build accepts; its Spin line tells in the output which one it was.
-std::string KernelTemplate(const std::string& tag) {
-  return CrLf({"' <<KERNEL FOR LCC>>", "PUB Main" + tag});
 }
 
 TEST(DriverRun, HelpScreen) {
@@ -229,18 +225,18 @@ TEST(DriverRun, RefusesToWriteOverTheKernelThroughALink) {
 #endif
   TempDir dir;
   dir.Write("prog.Lst", "");
-  dir.Write("Kernel.Spin", KernelTemplate("Default"));
+  dir.Write("Kernel.Spin", KernelTemplate({"PUB MainDefault"}));
   std::filesystem::create_symlink("Kernel.Spin", dir.path() / "prog.Spin");
   RunResult run = RunVeltrix(dir.path(), {"prog"});
   EXPECT_EQ(run.out, CrLf({"", "Cannot compile prog.Spin"}));
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(dir.Read("Kernel.Spin"), KernelTemplate("Default"));
+  EXPECT_EQ(dir.Read("Kernel.Spin"), KernelTemplate({"PUB MainDefault"}));
 }
 
 TEST(DriverRun, UnwritableLogEndsTheRun) {
   TempDir dir;
   dir.Write("prog.Lst", "");
-  dir.Write("Kernel.Spin", KernelTemplate("Default"));
+  dir.Write("Kernel.Spin", KernelTemplate({"PUB MainDefault"}));
 #ifdef _WIN32
   // A read-only log, which on Windows no user may write.
   dir.Write("prog.Log", "");
@@ -261,7 +257,8 @@ TEST(DriverRun, UnwritableLogEndsTheRun) {
 }
 
 // Which kernel was chosen shows in the output program: each kernel keeps its own Spin line.
-// These runs need the build.
+// One row per way through the program (no kernel option, a kernel option as typed, one that
+// the driver drops before the choice); the choice itself is the unit tests' table.
 TEST(DriverRun, BuildsWithTheChosenKernel) {
   struct Case {
     std::string what;
@@ -270,35 +267,14 @@ TEST(DriverRun, BuildsWithTheChosenKernel) {
     std::string want;                  // the kernel file whose line the output holds
   };
   const Case cases[] = {
-      {"default kernel", {"prog"}, {"Kernel.Spin"}, "Kernel.Spin"},
       {"newest version",
        {"prog"},
        {"Kernel.Spin", "Kernel_100.Spin", "Kernel_117.Spin"},
        "Kernel_117.Spin"},
-      {"newest version, no default",
-       {"prog"},
-       {"Kernel_100.Spin", "Kernel_117.Spin"},
-       "Kernel_117.Spin"},
-      {"no going back",
-       {"prog"},
-       {"Kernel.Spin", "Kernel_9ab.Spin", "Kernel_117.Spin"},
-       "Kernel.Spin"},
       {"name in other case",
        {"prog", "/kernel:mykern"},
        {"MyKern.Spin", "Kernel.Spin"},
        "MyKern.Spin"},
-      {"Kernel_ retry",
-       {"prog", "/kernel:117"},
-       {"Kernel_117.Spin", "Kernel_200.Spin"},
-       "Kernel_117.Spin"},
-      {"name before Kernel_ retry",
-       {"prog", "/kernel:117/log"},
-       {"117.Spin", "Kernel_117.Spin"},
-       "117.Spin"},
-      {"KERNAL spelling",
-       {"prog", "/kernal:117"},
-       {"Kernel_117.Spin", "Kernel_200.Spin"},
-       "Kernel_117.Spin"},
       {"KERNEL.SPIN removed",
        {"prog", "/kernel.spin"},
        {"Kernel.Spin", "Kernel_100.Spin"},
@@ -308,7 +284,8 @@ TEST(DriverRun, BuildsWithTheChosenKernel) {
     SCOPED_TRACE(c.what);
     TempDir dir;
     dir.Write("prog.Lst", "");
-    for (const std::string& kernel : c.kernels) dir.Write(kernel, KernelTemplate(kernel));
+    for (const std::string& kernel : c.kernels)
+      dir.Write(kernel, KernelTemplate({"PUB Main" + kernel}));
     RunResult run = RunVeltrix(dir.path(), c.args);
     EXPECT_EQ(run.out, "\r\n");
     EXPECT_EQ(run.status, 0);

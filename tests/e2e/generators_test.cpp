@@ -38,7 +38,6 @@ Built BuildProgram(const std::string& name, const std::vector<std::string>& list
 
 TEST(GeneratorsRun, BytecodeVersionAndSourceName) {
   const std::string ver03 = Lst(Sp(8) + "03", Sp(8) + "VER     3");
-  const std::string ver12 = Lst(Sp(8) + "12", Sp(8) + "VER     18");
   const std::string code = Lst("0000    C0", Sp(8) + "PUSH");
   const std::vector<std::string> kernel = {
       "PUB Version", "' <<INSERT BYTECODEVERSION>>", "' <<END>>",
@@ -50,20 +49,13 @@ TEST(GeneratorsRun, BytecodeVersionAndSourceName) {
     std::vector<std::string> listing;
     std::vector<std::string> version;  // the version block, empty when there is none
   };
+  // One row per way through the program: the name from one argument or from several joined
+  // by spaces. Which version line counts is the unit tests' table.
   const Case cases[] = {
       {"one version line",
        {"prog"},
        {Opc("C0", "PUSH"), ver03, code, kEnd},
        {"  return String( \"03\" )", ""}},
-      {"two version lines",
-       {"prog"},
-       {ver12, Opc("C0", "PUSH"), ver03, kEnd},
-       {"  return String( \"12\" )", ""}},
-      {"after the end line",
-       {"prog"},
-       {Opc("C0", "PUSH"), code, kEnd, ver12},
-       {"  return String( \"12\" )", ""}},
-      {"no version line", {"prog"}, {Opc("C0", "PUSH"), code, kEnd}, {}},
       {"name with spaces",
        {"My", "Prog", "/spin"},
        {ver03, kEnd},
@@ -95,16 +87,9 @@ TEST(GeneratorsRun, OpcodeTables) {
     std::vector<std::string> values;   // the OPCVALUES block
     std::vector<std::string> tables;   // the OPCTABLE and OPCNAMES blocks
   };
+  // The opcode lines read from the listing reach all three tables; the ranges of each table
+  // are the unit tests' cases.
   const Case cases[] = {
-      {"no names", {}, {}, {"OpcNames" + Sp(8) + end_of_names}},
-      {"names below $90",
-       {Opc("10", "LOWOP"), Opc("8F", "HIGHOP")},
-       {},
-       {"OpcNames" + Sp(8) + end_of_names}},
-      {"names from $90 to $BF",
-       {Opc("90", "PUSHI"), Opc("BF", "LASTCONST")},
-       {"  VAL_PUSHI" + Sp(5) + "= $90", "  VAL_LASTCONST = $BF", ""},
-       {"OpcNames" + Sp(8) + end_of_names}},
       {"a gap at $C1 and a 10-character name",
        {Opc("C2", "CALLINDIRX"), Opc("C0", "ADD")},
        {"  VAL_ADD" + Sp(7) + "= $C0", "  VAL_CALLINDIRX = $C2", ""},
@@ -159,9 +144,6 @@ TEST(GeneratorsRun, VariableNames) {
                             "",
                         }));
   EXPECT_EQ(built.run.out, "\r\n");
-
-  built = BuildProgram("prog", {Lst("0000    C0", Sp(8) + "ADD"), kEnd}, kernel, {"prog"});
-  EXPECT_EQ(built.spin, CrLf({"", "DAT", "", "VarNames" + Sp(8) + byte + "0", ""}));
 }
 
 }  // namespace

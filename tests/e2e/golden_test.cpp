@@ -1,26 +1,27 @@
-// golden_test.cpp - whole runs of the built program on the example in examples/hello,
-// compared byte for byte with reviewed expected files under tests/golden/.
+// golden_test.cpp - whole runs of the built program, compared byte for byte with reviewed
+// expected files under tests/golden/.
 //
-// Each directory tests/golden/CASE/ that holds a file "args" is one case: the arguments,
-// one per line; input/ with files put beside the copy of the example (a second kernel, a
-// debugger object, files that stand for the LCC programs); stand_ins, the names under which
-// the stand-in compiler for the example (tests/stand_ins/q3rcc_hello.cpp) is put beside it,
-// one per line; and what the run must give: status,
-// stdout, stderr, and output/ with every file that the run leaves besides its inputs.
-// scripts/update-golden.sh writes the expected files; these tests never do.
+// Each directory tests/golden/CASE/ that holds a file "args" is one case. What the run starts
+// with: args, the arguments, one per line; base, when there is one, a directory of the source
+// tree (such as examples/hello) whose files are put into the run's directory first; input/,
+// files put there next (a kernel template and a listing, a second kernel, a debugger object,
+// files that stand for the LCC programs); stand_ins, the names under which the stand-in
+// compiler for the example (tests/stand_ins/q3rcc_hello.cpp) is put there, one per line. What
+// the run must give: status, stdout, stderr, and output/ with every file that the run leaves
+// besides its inputs, which it must leave as they were. scripts/update-golden.sh writes the
+// expected files; these tests never do.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "ascii.h"
 #include "test_support.h"
 
 namespace veltrix::test {
@@ -52,6 +53,11 @@ std::vector<std::string> CaseNames() {
   return names;
 }
 
+std::string Lower(std::string text) {
+  for (char& c : text) c = LowerAsciiChar(c);
+  return text;
+}
+
 // The lines of text without their line ends; a last line without one still counts.
 std::vector<std::string> Lines(std::string_view text) {
   std::vector<std::string> lines;
@@ -66,11 +72,7 @@ std::vector<std::string> Lines(std::string_view text) {
   return lines;
 }
 
-bool EndsWithExe(std::string name) {
-  std::transform(name.begin(), name.end(), name.begin(),
-                 [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; });
-  return name.size() >= 4 && name.compare(name.size() - 4, 4, ".exe") == 0;
-}
+bool EndsWithExe(const std::string& name) { return Lower(name).ends_with(".exe"); }
 
 // Copies every file of from into dir and records it in inputs (a later copy of the same
 // name wins). Stand-ins for outside programs are shell scripts named *.Exe: they are made
@@ -111,11 +113,14 @@ TEST_P(GoldenRun, MatchesExpectedFiles) {
   const fs::path case_dir = GoldenDir() / GetParam();
   TempDir dir;
   std::map<std::string, std::string> inputs;
-  CopyInputs(SourceDir() / "examples" / "hello", dir, &inputs);
+  if (fs::exists(case_dir / "base")) {
+    const std::vector<std::string> base = Lines(ReadPath(case_dir / "base"));
+    ASSERT_EQ(base.size(), 1u) << "base names one directory";
+    CopyInputs(SourceDir() / base[0], dir, &inputs);
+  }
   if (fs::exists(case_dir / "input")) CopyInputs(case_dir / "input", dir, &inputs);
   if (fs::exists(case_dir / "stand_ins")) {
-    std::ifstream in(VELTRIX_Q3RCC_HELLO, std::ios::binary);
-    const std::string program{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string program = ReadWhole(VELTRIX_Q3RCC_HELLO);
     for (const std::string& name : Lines(ReadPath(case_dir / "stand_ins"))) {
       fs::copy_file(VELTRIX_Q3RCC_HELLO, dir.PathOf(name), fs::copy_options::overwrite_existing);
       fs::permissions(dir.PathOf(name), fs::perms::owner_exec, fs::perm_options::add);
@@ -146,7 +151,7 @@ TEST_P(GoldenRun, MatchesExpectedFiles) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Example, GoldenRun, ::testing::ValuesIn(CaseNames()),
+INSTANTIATE_TEST_SUITE_P(Cases, GoldenRun, ::testing::ValuesIn(CaseNames()),
                          [](const ::testing::TestParamInfo<std::string>& info) {
                            return info.param;
                          });
@@ -186,16 +191,9 @@ AsmLine SplitAsm(std::string_view line) {
   return fields;
 }
 
-std::string Lower(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-  }
-  return text;
-}
-
-// Every program generated from the example must compile: each jump and call goes to a
-// label of the program, each called subroutine has its _ret label, and each name whose
-// address the Spin code takes is a DAT label or a variable. The jump table takes its
+// Every program generated from the example (the cases that leave a hello.Spin) must compile: each
+// jump and call goes to a label of the program, each called subroutine has its _ret label, and each
+// name whose address the Spin code takes is a DAT label or a variable. The jump table takes its
 // targets from the listing's opcode names, so this catches an opcode without a routine.
 TEST(GoldenPrograms, EveryJumpTargetAndAddressIsDefined) {
   int checked = 0;

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "emit/columns.h"
+#include "columns.h"
 #include "test_support.h"
 
 namespace veltrix {

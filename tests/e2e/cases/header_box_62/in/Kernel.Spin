@@ -1,6 +1,0 @@
-' header_box: the header box for a program name of 62 characters.
-' <<KERNEL FOR LCC>>
-' <<INSERT HEADER>>
-' a placeholder box
-' <<END>>
-PUB Main
