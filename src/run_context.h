@@ -10,6 +10,7 @@
 #include "host/files.h"
 #include "host/line_writer.h"
 #include "kernel/hide_stack.h"
+#include "listing/listing_image.h"
 #include "text_store.h"
 
 namespace veltrix {
@@ -61,6 +62,8 @@ struct RunContext {
   // them as used hides that, so they are kept here for every later opcode report.
   std::array<bool, 256> UsedUnnamed{};
   std::vector<CodeLine> CodeLines;  // CodeLineCount is CodeLines.size()
+  // What the bytecode image and version take from the listing's one reading.
+  ListingImage Listing;
 
   // Kernel template reading.
   int32_t LineNumber = 0;

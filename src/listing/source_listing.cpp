@@ -57,8 +57,17 @@ void ReadSourceListing(RunContext& ctx, LineReader& reader) {
   ctx.CodeLines.clear();
   // Flags are appended behind the command-line options, so they never change this answer.
   const bool batch = HasOption(ctx, "BATCH");
+  ctx.Listing.Clear();
+  // The tables end at the end line; the image and the version may go on behind it, so the
+  // whole file is read. See Note [kept listing].
+  bool tables_done = false;
   std::string_view line;
   while (reader.Next(&line)) {
+    ctx.Listing.Keep(line);
+    if (tables_done) {
+      if (ctx.Listing.done()) break;
+      continue;
+    }
     std::string_view kind = KindField(line);
     if (kind == " FLG ") {
       if (!batch) continue;
@@ -72,7 +81,7 @@ void ReadSourceListing(RunContext& ctx, LineReader& reader) {
     } else if (IsDataKind(kind)) {
       ReadDataLine(ctx, line);
     } else if (IsEndLine(line)) {
-      break;
+      tables_done = true;
     }
   }
   // Opcode 0 never counts: MaxOpcode is 0 when only opcode 0, or nothing, is named.
