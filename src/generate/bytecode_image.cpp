@@ -43,6 +43,29 @@ void WriteZeroBytes(LineWriter& out, int64_t count) {
   }
 }
 
+// Writes a source text whose runs of spaces are packed, as it stood in the listing.
+void WritePackedSource(LineBuilder& b, std::string_view source) {
+  size_t from = 0;
+  for (;;) {
+    const size_t run = FindHighByte(source, from);
+    b.Write(source.substr(from, run - from));
+    if (run == source.size()) return;
+    b.WriteSpaces(SpaceRunLength(source[run]));
+    from = run + 1;
+  }
+}
+
+// Each byte as two upper-case hexadecimal digits.
+constexpr auto kHexPairs = [] {
+  constexpr char kDigits[] = "0123456789ABCDEF";
+  std::array<char, 512> pairs{};
+  for (size_t n = 0; n < 256; ++n) {
+    pairs[2 * n] = kDigits[n >> 4];
+    pairs[2 * n + 1] = kDigits[n & 15];
+  }
+  return pairs;
+}();
+
 // Writes the image line of one code line: prefix, then each of its bytes, then the comment:
 // the address padded to 6 characters, then the source text. The comment begins in column 49,
 // on a line of its own when the bytes already reach past column 48. The listing line had no
@@ -56,13 +79,13 @@ void WriteImageLine(LineWriter& out, std::string_view prefix, const ImageRecord&
   const size_t fields = record.packed ? record.bytes.size()
                                       : (record.bytes.size() + kByteFieldStep - 1) / kByteFieldStep;
   // Each byte takes 5 characters, the address and the source text once.
-  const size_t room = 5 * fields + address.size() + record.source.size() + 128;
+  const size_t room = 5 * fields + address.size() + record.source_size + 128;
   WriteLaidOutLines(out, room, [&](LineBuilder& b) {
     b.Write(prefix);
     for (size_t i = 0; i < fields; ++i) {
       b.Write(i == 0 ? kFirstByte : kNextByte);
       if (record.packed) {
-        b.Write(HexByte(static_cast<unsigned char>(record.bytes[i])));
+        b.Write(std::string_view(&kHexPairs[2 * static_cast<unsigned char>(record.bytes[i])], 2));
       } else {
         b.Write(record.bytes.substr(i * kByteFieldStep, 2));
       }
@@ -76,7 +99,11 @@ void WriteImageLine(LineWriter& out, std::string_view prefix, const ImageRecord&
     if (!record.source.empty()) {
       const size_t width = static_cast<size_t>(kAddressWidth);
       b.WriteSpaces(address.size() < width ? width - address.size() : 1);
-      b.Write(record.source);
+      if (record.spaces_packed) {
+        WritePackedSource(b, record.source);
+      } else {
+        b.Write(record.source);
+      }
     }
     b.EndLine();
   });

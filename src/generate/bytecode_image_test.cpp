@@ -287,7 +287,8 @@ TEST(WriteBytecodeImage, LongByteRunPutsTheCommentOnTheNextLine) {
   EXPECT_EQ(fixture.ctx.OpcodeNames[0xC0], "*");
 }
 
-// Byte fields and addresses that are not two and four upper-case digits come out as written.
+// Byte fields and addresses that are not two and four upper-case digits, and any source text,
+// come out as written.
 TEST(WriteBytecodeImage, KeepsByteFieldsAndAddressesAsWritten) {
   struct Case {
     const char* what;
@@ -308,6 +309,11 @@ TEST(WriteBytecodeImage, KeepsByteFieldsAndAddressesAsWritten) {
        Image(kLabel + "byte    $C0, $01", "0" + Sp(13) + "PUSH"), "0002"},
       {"a long address", Lst("000000  C0", "        PUSH"),
        Image(kLabel + "byte    $C0", "000000" + Sp(9) + "PUSH"), "0001"},
+      // The source text comes out as it stands, whatever its spaces and bytes.
+      {"a run of 300 spaces", Lst("0000    C0", "L:" + Sp(300) + "X Y"),
+       Image(kLabel + "byte    $C0", "0000  L:" + Sp(300) + "X Y"), "0001"},
+      {"bytes above 7F", Lst("0000    C0", "  ' caf\xC3\xA9  \x80\xFF"),
+       Image(kLabel + "byte    $C0", "0000    ' caf\xC3\xA9  \x80\xFF"), "0001"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

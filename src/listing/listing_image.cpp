@@ -4,9 +4,12 @@
 #include "listing/listing_image.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 
 #include "driver/options.h"
 #include "listing/listing_line.h"
+#include "short_copy.h"
 
 namespace veltrix {
 namespace {
@@ -23,25 +26,73 @@ constexpr size_t kFourDigits = 4;
 constexpr uint8_t kMarksOpcode = 1;
 constexpr uint8_t kPacked = 2;
 constexpr uint8_t kAddressIsPc = 4;
-constexpr int kBeforeShift = 3;
+constexpr uint8_t kSpacesPacked = 8;
+constexpr int kBeforeShift = 4;
+// The longest run of spaces one byte stands for.
+constexpr size_t kLongestRun = 0x7F;
 
 int32_t Advance(int32_t pc, size_t bytes) {
   return static_cast<int32_t>(static_cast<uint32_t>(pc) + static_cast<uint32_t>(bytes));
 }
 
+// The value of each upper-case hexadecimal digit, -1 for every other byte.
+constexpr auto kUpperHexValues = [] {
+  std::array<int8_t, 256> values{};
+  for (int c = 0; c < 256; ++c) {
+    values[static_cast<size_t>(c)] = c >= '0' && c <= '9'   ? static_cast<int8_t>(c - '0')
+                                     : c >= 'A' && c <= 'F' ? static_cast<int8_t>(c - 'A' + 10)
+                                                            : int8_t{-1};
+  }
+  return values;
+}();
+
 // Numbers and lengths are kept seven bits to a byte, low bits first; most take one byte.
-void PutNumber(std::string& out, uint64_t n) {
+char* PutNumber(char* at, uint64_t n) {
   while (n >= 0x80) {
-    out += static_cast<char>((n & 0x7F) | 0x80);
+    *at++ = static_cast<char>((n & 0x7F) | 0x80);
     n >>= 7;
   }
-  out += static_cast<char>(n);
+  *at++ = static_cast<char>(n);
+  return at;
 }
-void PutText(std::string& out, std::string_view text) {
-  PutNumber(out, text.size());
-  out += text;
+char* PutText(char* at, std::string_view text) {
+  at = PutNumber(at, text.size());
+  CopyShortText(at, text.data(), text.size());
+  return at + text.size();
 }
-uint64_t TakeNumber(std::string_view& in) {
+// Puts the length of source, then source with each run of two spaces or more as one byte;
+// null when source holds a byte that a run would be taken for.
+char* PutPackedSource(char* at, std::string_view source) {
+  if (FindHighByte(source, 0) != source.size()) return nullptr;
+  at = PutNumber(at, source.size());
+  // The packed text is never longer than the source, so its length takes as many bytes.
+  char* const length_at = at;
+  char* text = PutNumber(at, source.size());
+  const size_t length_bytes = static_cast<size_t>(text - length_at);
+  char* out = text;
+  size_t from = 0;
+  for (;;) {
+    const size_t run_at = source.find("  ", from);
+    const size_t plain = (run_at == std::string_view::npos ? source.size() : run_at) - from;
+    CopyShortText(out, source.data() + from, plain);
+    out += plain;
+    if (run_at == std::string_view::npos) break;
+    size_t run = 2;
+    while (run_at + run < source.size() && source[run_at + run] == ' ' && run < kLongestRun) {
+      ++run;
+    }
+    *out++ = static_cast<char>(kSpaceRun + run);
+    from = run_at + run;
+  }
+  // The length again, now of the packed text, in the same number of bytes.
+  uint64_t n = static_cast<uint64_t>(out - text);
+  for (size_t k = 0; k < length_bytes; ++k) {
+    length_at[k] = static_cast<char>((n & 0x7F) | (k + 1 < length_bytes ? 0x80 : 0));
+    n >>= 7;
+  }
+  return out;
+}
+inline uint64_t TakeNumber(std::string_view& in) {
   uint64_t n = 0;
   for (int shift = 0; !in.empty(); shift += 7) {
     const auto byte = static_cast<unsigned char>(in.front());
@@ -51,7 +102,7 @@ uint64_t TakeNumber(std::string_view& in) {
   }
   return n;
 }
-std::string_view TakeText(std::string_view& in) {
+inline std::string_view TakeText(std::string_view& in) {
   const size_t size = static_cast<size_t>(TakeNumber(in));
   std::string_view text = in.substr(0, size);
   in.remove_prefix(text.size());
@@ -75,11 +126,19 @@ std::string_view FourDigitAddress(int32_t pc, char (&text)[4]) {
 }
 
 void ListingImage::Clear() {
-  records_.clear();
+  size_ = 0;
   pc_ = 0;
   image_ended_ = false;
   version_found_ = false;
   version_.clear();
+}
+
+void ListingImage::Grow(size_t capacity) {
+  if (capacity <= capacity_) return;
+  std::unique_ptr<char[]> bigger = std::make_unique_for_overwrite<char[]>(capacity);
+  if (size_ > 0) std::memcpy(bigger.get(), data_.get(), size_);
+  data_ = std::move(bigger);
+  capacity_ = capacity;
 }
 
 void ListingImage::Keep(std::string_view line) {
@@ -112,7 +171,9 @@ void ListingImage::KeepImageLine(std::string_view line) {
   bool packable = true;
   for (size_t at = end; at < line.size() && line[at] != ' '; at += kByteFieldStep) {
     const size_t field_end = std::min(at + 2, line.size());
-    if (field_end - at != 2 || !IsUpperHexDigit(line[at]) || !IsUpperHexDigit(line[at + 1]) ||
+    if (field_end - at != 2 ||
+        (kUpperHexValues[static_cast<unsigned char>(line[at])] |
+         kUpperHexValues[static_cast<unsigned char>(line[at + 1])]) < 0 ||
         (at > kFirstByteColumn - 1 && line[at - 1] != ' ')) {
       packable = false;
     }
@@ -139,28 +200,57 @@ void ListingImage::KeepImageLine(std::string_view line) {
     pc_ = address;
   }
   const bool address_is_pc = IsFourDigitAddress(address_text);
+  const std::string_view source = SourceText(line);
   uint8_t flags = static_cast<uint8_t>(static_cast<unsigned>(before) << kBeforeShift);
   if (!IsDataKind(KindField(line))) flags |= kMarksOpcode;
   if (packable) flags |= kPacked;
   if (address_is_pc) flags |= kAddressIsPc;
-  records_ += static_cast<char>(flags);
-  if (before != ImageRecord::Before::kNothing) PutNumber(records_, static_cast<uint32_t>(address));
-  if (before == ImageRecord::Before::kZeros) PutNumber(records_, static_cast<uint64_t>(gap));
-  if (before == ImageRecord::Before::kScreen) PutText(records_, screen);
+
+  // The flags, three numbers, the screen text and the line's parts, each with its length.
+  const size_t most = 1 + 3 * 10 + screen.size() + 3 * line.size() + 4 * 10;
+  if (most > capacity_ - size_) Grow(std::max(size_ + most, 2 * capacity_));
+  char* const start = data_.get() + size_;
+  char* at = start + 1;
+  if (before != ImageRecord::Before::kNothing) at = PutNumber(at, static_cast<uint32_t>(address));
+  if (before == ImageRecord::Before::kZeros) at = PutNumber(at, static_cast<uint64_t>(gap));
+  if (before == ImageRecord::Before::kScreen) at = PutText(at, screen);
   size_t count = 0;
   if (packable) {
     count = (fields.size() + 1) / kByteFieldStep;
-    PutNumber(records_, count);
+    at = PutNumber(at, count);
     for (size_t i = 0; i < count; ++i) {
-      records_ += static_cast<char>(HexValue(fields.substr(i * kByteFieldStep, 2)));
+      const size_t field = i * kByteFieldStep;
+      *at++ = static_cast<char>(kUpperHexValues[static_cast<unsigned char>(fields[field])] * 16 +
+                                kUpperHexValues[static_cast<unsigned char>(fields[field + 1])]);
     }
   } else {
     count = (fields.size() + kByteFieldStep - 1) / kByteFieldStep;
-    PutText(records_, fields);
+    at = PutText(at, fields);
   }
-  if (!address_is_pc) PutText(records_, address_text);
-  PutText(records_, SourceText(line));
+  if (!address_is_pc) at = PutText(at, address_text);
+  if (char* packed = PutPackedSource(at, source)) {
+    at = packed;
+    flags |= kSpacesPacked;
+  } else {
+    at = PutText(at, source);
+  }
+  *start = static_cast<char>(flags);
+  size_ = static_cast<size_t>(at - data_.get());
   pc_ = Advance(pc_, count);
+}
+
+std::string ImageRecord::Source() const {
+  if (!spaces_packed) return std::string(source);
+  std::string text;
+  for (char c : source) {
+    const size_t run = SpaceRunLength(c);
+    if (run == 0) {
+      text += c;
+    } else {
+      text.append(run, ' ');
+    }
+  }
+  return text;
 }
 
 bool ListingImage::Reader::Next(ImageRecord* record) {
@@ -189,7 +279,14 @@ bool ListingImage::Reader::Next(ImageRecord* record) {
     record->first_byte = HexValue(record->bytes.substr(0, 2)) & 0xFF;
   }
   record->address = (flags & kAddressIsPc) != 0 ? std::string_view() : TakeText(rest_);
-  record->source = TakeText(rest_);
+  record->spaces_packed = (flags & kSpacesPacked) != 0;
+  if (record->spaces_packed) {
+    record->source_size = static_cast<size_t>(TakeNumber(rest_));
+    record->source = TakeText(rest_);
+  } else {
+    record->source = TakeText(rest_);
+    record->source_size = record->source.size();
+  }
   record->pc = pc_;
   pc_ = Advance(pc_, count);
   return true;

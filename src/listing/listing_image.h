@@ -3,7 +3,10 @@
 
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -32,13 +35,49 @@ struct ImageRecord {
   bool packed = false;
   std::string_view address;  // the address text; empty when it is the 4-digit pc
   int32_t pc = 0;            // the program counter at the line, before its bytes
-  std::string_view source;   // column 25 to the end
+  // Column 25 to the end. With spaces_packed, each run of two spaces or more is one byte of
+  // kSpaceRun + its length (see SpaceRunLength); the text then has no byte of 0x80 or more.
+  std::string_view source;
+  bool spaces_packed = false;
+  size_t source_size = 0;  // the length of the source text as it stood in the listing
+
+  // The source text as it stood in the listing.
+  std::string Source() const;
 };
+
+// The byte that stands for a run of spaces in a packed source text.
+inline constexpr unsigned char kSpaceRun = 0x80;
+// The spaces that byte c of a packed source text stands for, 0 for a byte of its own.
+inline size_t SpaceRunLength(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte >= kSpaceRun ? byte - kSpaceRun : 0;
+}
+// The offset of the first byte of 0x80 or more in text from `from` on, or text.size() when
+// there is none. Eight bytes a step: source texts are many and their runs few.
+inline size_t FindHighByte(std::string_view text, size_t from) {
+  constexpr uint64_t kHighBits = 0x8080808080808080ull;
+  size_t at = from;
+  for (; text.size() - at >= sizeof(uint64_t); at += sizeof(uint64_t)) {
+    uint64_t word;
+    std::memcpy(&word, text.data() + at, sizeof word);
+    if ((word & kHighBits) != 0) break;
+  }
+  while (at < text.size() && static_cast<unsigned char>(text[at]) < kSpaceRun) ++at;
+  return at;
+}
 
 class ListingImage {
  public:
+  ListingImage() = default;
+  ListingImage(const ListingImage&) = delete;
+  ListingImage& operator=(const ListingImage&) = delete;
+
   // Forgets everything kept.
   void Clear();
+  // Makes room for the records of a listing of bytes bytes at once, so that they do not grow
+  // and copy themselves step by step; the pages of the room are only taken as records fill
+  // them.
+  void Reserve(size_t bytes) { Grow(bytes); }
   // Takes in the next listing line; call it for every line from the first.
   void Keep(std::string_view line);
 
@@ -51,7 +90,7 @@ class ListingImage {
   // Walks the image records from the first.
   class Reader {
    public:
-    explicit Reader(const ListingImage& image) : rest_(image.records_) {}
+    explicit Reader(const ListingImage& image) : rest_(image.data_.get(), image.size_) {}
     // Sets *record to the next record, false after the last.
     bool Next(ImageRecord* record);
 
@@ -62,8 +101,12 @@ class ListingImage {
 
  private:
   void KeepImageLine(std::string_view line);
+  void Grow(size_t capacity);
 
-  std::string records_;
+  // The records, one after another.
+  std::unique_ptr<char[]> data_;
+  size_t size_ = 0;
+  size_t capacity_ = 0;
   int32_t pc_ = 0;            // the program counter after the last record
   bool image_ended_ = false;  // a line that is not code ended the code part
   bool version_found_ = false;

@@ -2,6 +2,8 @@
 
 #include "listing/source_listing.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -47,6 +49,7 @@ bool ReadSourceListing(RunContext& ctx) {
   if (ctx.host.OpenForReading(ctx.SourceName + ".Lst", &file) != Host::OpenResult::kOpened) {
     return false;
   }
+  ctx.Listing.Reserve(static_cast<size_t>(std::min<uint64_t>(FileSize(file.get()), SIZE_MAX)));
   LineReader reader(file.get());
   ReadSourceListing(ctx, reader);
   return !reader.failed();
