@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <limits>
 #include <memory>
 #include <string_view>
@@ -45,6 +46,26 @@ class TextStore {
     if (at == nullptr) return {};
     for (size_t i = 0; i < text.size(); ++i) at[i] = UpperAsciiChar(text[i]);
     return Added(text.size());
+  }
+  // Appends the texts one after another, the first in upper case (ASCII letters only), and
+  // returns where they begin and their whole length. All are kept, or none: a run that would
+  // take the store past 4 GiB is kept as the empty text and sets overflowed().
+  TextRef AddRun(std::initializer_list<std::string_view> texts) {
+    size_t total = 0;
+    for (std::string_view text : texts) total += text.size();
+    char* at = Room(total);
+    if (at == nullptr) return {};
+    bool first = true;
+    for (std::string_view text : texts) {
+      if (first) {
+        for (size_t i = 0; i < text.size(); ++i) at[i] = UpperAsciiChar(text[i]);
+        first = false;
+      } else {
+        CopyShortText(at, text.data(), text.size());
+      }
+      at += text.size();
+    }
+    return Added(total);
   }
   // Makes room for bytes more of text at once (never beyond 4 GiB in all), so that the store
   // does not grow, and copy itself, step by step. The pages of the room are only taken as
