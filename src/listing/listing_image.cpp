@@ -63,32 +63,32 @@ char* PutText(char* at, std::string_view text) {
 // Puts the length of source, then source with each run of two spaces or more as one byte;
 // null when source holds a byte that a run would be taken for.
 char* PutPackedSource(char* at, std::string_view source) {
-  if (FindHighByte(source, 0) != source.size()) return nullptr;
   at = PutNumber(at, source.size());
   // The packed text is never longer than the source, so its length takes as many bytes.
   char* const length_at = at;
   char* text = PutNumber(at, source.size());
   const size_t length_bytes = static_cast<size_t>(text - length_at);
+  // One pass: most source texts are short, with a few runs of spaces between their fields.
   char* out = text;
-  size_t from = 0;
-  for (;;) {
-    const size_t run_at = source.find("  ", from);
-    const size_t plain = (run_at == std::string_view::npos ? source.size() : run_at) - from;
-    CopyShortText(out, source.data() + from, plain);
-    out += plain;
-    if (run_at == std::string_view::npos) break;
-    size_t run = 2;
-    while (run_at + run < source.size() && source[run_at + run] == ' ' && run < kLongestRun) {
-      ++run;
+  const size_t n = source.size();
+  for (size_t i = 0; i < n;) {
+    const char c = source[i];
+    if (static_cast<unsigned char>(c) >= kSpaceRun) return nullptr;
+    if (c != ' ' || i + 1 == n || source[i + 1] != ' ') {
+      *out++ = c;
+      ++i;
+      continue;
     }
+    size_t run = 2;
+    while (i + run < n && source[i + run] == ' ' && run < kLongestRun) ++run;
     *out++ = static_cast<char>(kSpaceRun + run);
-    from = run_at + run;
+    i += run;
   }
   // The length again, now of the packed text, in the same number of bytes.
-  uint64_t n = static_cast<uint64_t>(out - text);
+  uint64_t packed = static_cast<uint64_t>(out - text);
   for (size_t k = 0; k < length_bytes; ++k) {
-    length_at[k] = static_cast<char>((n & 0x7F) | (k + 1 < length_bytes ? 0x80 : 0));
-    n >>= 7;
+    length_at[k] = static_cast<char>((packed & 0x7F) | (k + 1 < length_bytes ? 0x80 : 0));
+    packed >>= 7;
   }
   return out;
 }
