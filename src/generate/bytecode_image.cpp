@@ -73,9 +73,10 @@ constexpr auto kHexPairs = [] {
 // alone; that padding is left out. With used, marks the first byte as an opcode met.
 void WriteImageLine(LineWriter& out, std::string_view prefix, const ImageRecord& record,
                     std::array<bool, 256>* used) {
-  char digits[4];
-  const std::string_view address =
-      record.address.empty() ? FourDigitAddress(record.pc, digits) : record.address;
+  char digits[8];
+  const std::string_view address = record.address_digits > 0
+                                       ? AddressDigits(record.pc, record.address_digits, digits)
+                                       : record.address;
   const size_t fields = record.packed ? record.bytes.size()
                                       : (record.bytes.size() + kByteFieldStep - 1) / kByteFieldStep;
   // Each byte takes 5 characters, the address and the source text once.

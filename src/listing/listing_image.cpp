@@ -20,7 +20,10 @@ constexpr size_t kByteFieldStep = 3;
 // The image lives in the 64 KiB address space of the chip: a gap that would reach beyond it
 // comes from a corrupt address and is not filled.
 constexpr int64_t kAddressLimit = 0x10000;
-constexpr size_t kFourDigits = 4;
+// An address of 4 to 7 upper-case digits is the program counter written with that many.
+constexpr size_t kFewestDigits = 4;
+constexpr size_t kMostDigits = 7;
+constexpr int kDigitsShift = 6;
 
 // The flags byte that begins a record.
 constexpr uint8_t kMarksOpcode = 1;
@@ -93,6 +96,12 @@ char* PutPackedSource(char* at, std::string_view source) {
   return out;
 }
 inline uint64_t TakeNumber(std::string_view& in) {
+  // Most numbers take one byte.
+  if (!in.empty() && static_cast<unsigned char>(in.front()) < 0x80) {
+    const auto n = static_cast<unsigned char>(in.front());
+    in = std::string_view(in.data() + 1, in.size() - 1);
+    return n;
+  }
   uint64_t n = 0;
   for (int shift = 0; !in.empty(); shift += 7) {
     const auto byte = static_cast<unsigned char>(in.front());
@@ -103,26 +112,20 @@ inline uint64_t TakeNumber(std::string_view& in) {
   return n;
 }
 inline std::string_view TakeText(std::string_view& in) {
-  const size_t size = static_cast<size_t>(TakeNumber(in));
-  std::string_view text = in.substr(0, size);
-  in.remove_prefix(text.size());
+  const size_t size = std::min(static_cast<size_t>(TakeNumber(in)), in.size());
+  const std::string_view text(in.data(), size);
+  in = std::string_view(in.data() + size, in.size() - size);
   return text;
 }
 
-bool IsFourDigitAddress(std::string_view text) {
-  if (text.size() != kFourDigits) return false;
-  for (char c : text) {
-    if (!IsUpperHexDigit(c)) return false;
-  }
-  return true;
-}
 }  // namespace
 
-std::string_view FourDigitAddress(int32_t pc, char (&text)[4]) {
+std::string_view AddressDigits(int32_t pc, size_t digits, char (&text)[8]) {
   constexpr char kDigits[] = "0123456789ABCDEF";
   const auto value = static_cast<uint32_t>(pc);
-  for (size_t i = 0; i < kFourDigits; ++i) text[i] = kDigits[(value >> (12 - 4 * i)) & 15u];
-  return std::string_view(text, kFourDigits);
+  digits = std::min(digits, sizeof text);
+  for (size_t i = 0; i < digits; ++i) text[i] = kDigits[(value >> (4 * (digits - 1 - i))) & 15u];
+  return std::string_view(text, digits);
 }
 
 void ListingImage::Clear() {
@@ -163,7 +166,19 @@ void ListingImage::KeepImageLine(std::string_view line) {
   const size_t space = line.find(' ');
   if (space == std::string_view::npos) return;
   const std::string_view address_text = line.substr(0, space);
-  const int32_t address = HexValue(address_text);
+  // Mostly upper-case digits that give the program counter: they are kept as their count.
+  bool address_is_pc = space >= kFewestDigits && space <= kMostDigits;
+  int32_t address = 0;
+  if (address_is_pc) {
+    uint32_t value = 0;
+    for (size_t i = 0; i < space; ++i) {
+      const int digit = kUpperHexValues[static_cast<unsigned char>(line[i])];
+      if (digit < 0) address_is_pc = false;
+      value = value * 16u + static_cast<uint32_t>(digit & 15);
+    }
+    address = static_cast<int32_t>(value);
+  }
+  if (!address_is_pc) address = HexValue(address_text);
 
   // The byte fields: columns 9 and 10, 12 and 13, ... up to the first that begins with a
   // space or lies beyond the line.
@@ -199,12 +214,14 @@ void ListingImage::KeepImageLine(std::string_view line) {
     }
     pc_ = address;
   }
-  const bool address_is_pc = IsFourDigitAddress(address_text);
   const std::string_view source = SourceText(line);
   uint8_t flags = static_cast<uint8_t>(static_cast<unsigned>(before) << kBeforeShift);
   if (!IsDataKind(KindField(line))) flags |= kMarksOpcode;
   if (packable) flags |= kPacked;
-  if (address_is_pc) flags |= kAddressIsPc;
+  if (address_is_pc) {
+    flags |= kAddressIsPc;
+    flags |= static_cast<uint8_t>((space - kFewestDigits) << kDigitsShift);
+  }
 
   // The flags, three numbers, the screen text and the line's parts, each with its length.
   const size_t most = 1 + 3 * 10 + screen.size() + 3 * line.size() + 4 * 10;
@@ -257,7 +274,7 @@ bool ListingImage::Reader::Next(ImageRecord* record) {
   if (rest_.empty()) return false;
   const auto flags = static_cast<uint8_t>(rest_.front());
   rest_.remove_prefix(1);
-  record->before = static_cast<ImageRecord::Before>(flags >> kBeforeShift);
+  record->before = static_cast<ImageRecord::Before>((flags >> kBeforeShift) & 3);
   record->zeros = 0;
   record->screen = {};
   if (record->before != ImageRecord::Before::kNothing) {
@@ -278,7 +295,13 @@ bool ListingImage::Reader::Next(ImageRecord* record) {
     count = (record->bytes.size() + kByteFieldStep - 1) / kByteFieldStep;
     record->first_byte = HexValue(record->bytes.substr(0, 2)) & 0xFF;
   }
-  record->address = (flags & kAddressIsPc) != 0 ? std::string_view() : TakeText(rest_);
+  record->address = {};
+  record->address_digits = 0;
+  if ((flags & kAddressIsPc) != 0) {
+    record->address_digits = kFewestDigits + (flags >> kDigitsShift);
+  } else {
+    record->address = TakeText(rest_);
+  }
   record->spaces_packed = (flags & kSpacesPacked) != 0;
   if (record->spaces_packed) {
     record->source_size = static_cast<size_t>(TakeNumber(rest_));

@@ -17,9 +17,9 @@ namespace veltrix {
 // need from here, so a later change of the file cannot affect the run. The image is kept as
 // one record per code line, in the order of the listing, each laid out for writing: the
 // filler or warning before it, the opcode flag, the bytes, the address text and the source
-// text. Two-digit upper-case byte fields are kept as bytes and an address of four upper-case
-// digits as nothing (it is the program counter), so a record takes little beyond its source
-// text.
+// text. Two-digit upper-case byte fields are kept as bytes, an address of four to seven
+// upper-case digits as its count of digits (it is the program counter) and each run of spaces
+// in the source text as one byte, so a record takes about half the bytes of its line.
 
 // One image line, as a record gives it back. The views point into the ListingImage.
 struct ImageRecord {
@@ -33,8 +33,11 @@ struct ImageRecord {
   // end of the last field, a field starting every third column.
   std::string_view bytes;
   bool packed = false;
-  std::string_view address;  // the address text; empty when it is the 4-digit pc
-  int32_t pc = 0;            // the program counter at the line, before its bytes
+  // The address text, or its number of digits when it is the program counter written in
+  // that many upper-case digits (then address is empty).
+  std::string_view address;
+  size_t address_digits = 0;
+  int32_t pc = 0;  // the program counter at the line, before its bytes
   // Column 25 to the end. With spaces_packed, each run of two spaces or more is one byte of
   // kSpaceRun + its length (see SpaceRunLength); the text then has no byte of 0x80 or more.
   std::string_view source;
@@ -113,8 +116,7 @@ class ListingImage {
   std::string version_;
 };
 
-// The upper-case hexadecimal text of pc, padded with zeros to four digits; pc must lie in
-// 0 to FFFF.
-std::string_view FourDigitAddress(int32_t pc, char (&text)[4]);
+// The last digits (at most 8) of the upper-case hexadecimal text of pc, padded with zeros.
+std::string_view AddressDigits(int32_t pc, size_t digits, char (&text)[8]);
 
 }  // namespace veltrix
