@@ -43,18 +43,6 @@ void WriteZeroBytes(LineWriter& out, int64_t count) {
   }
 }
 
-// Writes a source text whose runs of spaces are packed, as it stood in the listing.
-void WritePackedSource(LineBuilder& b, std::string_view source) {
-  size_t from = 0;
-  for (;;) {
-    const size_t run = FindHighByte(source, from);
-    b.Write(source.substr(from, run - from));
-    if (run == source.size()) return;
-    b.WriteSpaces(SpaceRunLength(source[run]));
-    from = run + 1;
-  }
-}
-
 // Each byte as two upper-case hexadecimal digits.
 constexpr auto kHexPairs = [] {
   constexpr char kDigits[] = "0123456789ABCDEF";
@@ -80,7 +68,7 @@ void WriteImageLine(LineWriter& out, std::string_view prefix, const ImageRecord&
   const size_t fields = record.packed ? record.bytes.size()
                                       : (record.bytes.size() + kByteFieldStep - 1) / kByteFieldStep;
   // Each byte takes 5 characters, the address and the source text once.
-  const size_t room = 5 * fields + address.size() + record.source_size + 128;
+  const size_t room = 5 * fields + address.size() + record.source.size() + 128;
   WriteLaidOutLines(out, room, [&](LineBuilder& b) {
     b.Write(prefix);
     for (size_t i = 0; i < fields; ++i) {
@@ -100,11 +88,7 @@ void WriteImageLine(LineWriter& out, std::string_view prefix, const ImageRecord&
     if (!record.source.empty()) {
       const size_t width = static_cast<size_t>(kAddressWidth);
       b.WriteSpaces(address.size() < width ? width - address.size() : 1);
-      if (record.spaces_packed) {
-        WritePackedSource(b, record.source);
-      } else {
-        b.Write(record.source);
-      }
+      b.Write(record.source);
     }
     b.EndLine();
   });

@@ -29,10 +29,7 @@ constexpr int kDigitsShift = 6;
 constexpr uint8_t kMarksOpcode = 1;
 constexpr uint8_t kPacked = 2;
 constexpr uint8_t kAddressIsPc = 4;
-constexpr uint8_t kSpacesPacked = 8;
 constexpr int kBeforeShift = 4;
-// The longest run of spaces one byte stands for.
-constexpr size_t kLongestRun = 0x7F;
 
 int32_t Advance(int32_t pc, size_t bytes) {
   return static_cast<int32_t>(static_cast<uint32_t>(pc) + static_cast<uint32_t>(bytes));
@@ -62,38 +59,6 @@ char* PutText(char* at, std::string_view text) {
   at = PutNumber(at, text.size());
   CopyShortText(at, text.data(), text.size());
   return at + text.size();
-}
-// Puts the length of source, then source with each run of two spaces or more as one byte;
-// null when source holds a byte that a run would be taken for.
-char* PutPackedSource(char* at, std::string_view source) {
-  at = PutNumber(at, source.size());
-  // The packed text is never longer than the source, so its length takes as many bytes.
-  char* const length_at = at;
-  char* text = PutNumber(at, source.size());
-  const size_t length_bytes = static_cast<size_t>(text - length_at);
-  // One pass: most source texts are short, with a few runs of spaces between their fields.
-  char* out = text;
-  const size_t n = source.size();
-  for (size_t i = 0; i < n;) {
-    const char c = source[i];
-    if (static_cast<unsigned char>(c) >= kSpaceRun) return nullptr;
-    if (c != ' ' || i + 1 == n || source[i + 1] != ' ') {
-      *out++ = c;
-      ++i;
-      continue;
-    }
-    size_t run = 2;
-    while (i + run < n && source[i + run] == ' ' && run < kLongestRun) ++run;
-    *out++ = static_cast<char>(kSpaceRun + run);
-    i += run;
-  }
-  // The length again, now of the packed text, in the same number of bytes.
-  uint64_t packed = static_cast<uint64_t>(out - text);
-  for (size_t k = 0; k < length_bytes; ++k) {
-    length_at[k] = static_cast<char>((packed & 0x7F) | (k + 1 < length_bytes ? 0x80 : 0));
-    packed >>= 7;
-  }
-  return out;
 }
 inline uint64_t TakeNumber(std::string_view& in) {
   // Most numbers take one byte.
@@ -245,29 +210,10 @@ void ListingImage::KeepImageLine(std::string_view line) {
     at = PutText(at, fields);
   }
   if (!address_is_pc) at = PutText(at, address_text);
-  if (char* packed = PutPackedSource(at, source)) {
-    at = packed;
-    flags |= kSpacesPacked;
-  } else {
-    at = PutText(at, source);
-  }
+  at = PutText(at, source);
   *start = static_cast<char>(flags);
   size_ = static_cast<size_t>(at - data_.get());
   pc_ = Advance(pc_, count);
-}
-
-std::string ImageRecord::Source() const {
-  if (!spaces_packed) return std::string(source);
-  std::string text;
-  for (char c : source) {
-    const size_t run = SpaceRunLength(c);
-    if (run == 0) {
-      text += c;
-    } else {
-      text.append(run, ' ');
-    }
-  }
-  return text;
 }
 
 bool ListingImage::Reader::Next(ImageRecord* record) {
@@ -302,14 +248,7 @@ bool ListingImage::Reader::Next(ImageRecord* record) {
   } else {
     record->address = TakeText(rest_);
   }
-  record->spaces_packed = (flags & kSpacesPacked) != 0;
-  if (record->spaces_packed) {
-    record->source_size = static_cast<size_t>(TakeNumber(rest_));
-    record->source = TakeText(rest_);
-  } else {
-    record->source = TakeText(rest_);
-    record->source_size = record->source.size();
-  }
+  record->source = TakeText(rest_);
   record->pc = pc_;
   pc_ = Advance(pc_, count);
   return true;

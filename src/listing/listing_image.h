@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,9 +16,9 @@ namespace veltrix {
 // need from here, so a later change of the file cannot affect the run. The image is kept as
 // one record per code line, in the order of the listing, each laid out for writing: the
 // filler or warning before it, the opcode flag, the bytes, the address text and the source
-// text. Two-digit upper-case byte fields are kept as bytes, an address of four to seven
-// upper-case digits as its count of digits (it is the program counter) and each run of spaces
-// in the source text as one byte, so a record takes about half the bytes of its line.
+// text. Two-digit upper-case byte fields are kept as bytes and an address of four to seven
+// upper-case digits as its count of digits (it is the program counter), so a record takes
+// little beyond its source text and the padding between the columns is left out.
 
 // One image line, as a record gives it back. The views point into the ListingImage.
 struct ImageRecord {
@@ -37,37 +36,9 @@ struct ImageRecord {
   // that many upper-case digits (then address is empty).
   std::string_view address;
   size_t address_digits = 0;
-  int32_t pc = 0;  // the program counter at the line, before its bytes
-  // Column 25 to the end. With spaces_packed, each run of two spaces or more is one byte of
-  // kSpaceRun + its length (see SpaceRunLength); the text then has no byte of 0x80 or more.
-  std::string_view source;
-  bool spaces_packed = false;
-  size_t source_size = 0;  // the length of the source text as it stood in the listing
-
-  // The source text as it stood in the listing.
-  std::string Source() const;
+  int32_t pc = 0;           // the program counter at the line, before its bytes
+  std::string_view source;  // column 25 to the end
 };
-
-// The byte that stands for a run of spaces in a packed source text.
-inline constexpr unsigned char kSpaceRun = 0x80;
-// The spaces that byte c of a packed source text stands for, 0 for a byte of its own.
-inline size_t SpaceRunLength(char c) {
-  const auto byte = static_cast<unsigned char>(c);
-  return byte >= kSpaceRun ? byte - kSpaceRun : 0;
-}
-// The offset of the first byte of 0x80 or more in text from `from` on, or text.size() when
-// there is none. Eight bytes a step: source texts are many and their runs few.
-inline size_t FindHighByte(std::string_view text, size_t from) {
-  constexpr uint64_t kHighBits = 0x8080808080808080ull;
-  size_t at = from;
-  for (; text.size() - at >= sizeof(uint64_t); at += sizeof(uint64_t)) {
-    uint64_t word;
-    std::memcpy(&word, text.data() + at, sizeof word);
-    if ((word & kHighBits) != 0) break;
-  }
-  while (at < text.size() && static_cast<unsigned char>(text[at]) < kSpaceRun) ++at;
-  return at;
-}
 
 class ListingImage {
  public:

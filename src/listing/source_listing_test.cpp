@@ -170,7 +170,7 @@ TEST(ReadSourceListing, KeepsTheImageAndVersionAlsoBehindTheEndLine) {
   std::vector<std::string> sources;
   ListingImage::Reader image(f.ctx.Listing);
   ImageRecord record;
-  while (image.Next(&record)) sources.push_back(record.Source());
+  while (image.Next(&record)) sources.emplace_back(record.source);
   EXPECT_EQ(sources, (std::vector<std::string>{"        PUSH    5", "        PUSH"}));
 }
 
