@@ -71,7 +71,8 @@ inline Instruction MakeInstruction(TextStore& texts, int32_t line_number,
   Instruction ins;
   ins.line_number = line_number;
   ins.rest_is_comment = !comment.empty();
-  const TextRef run = texts.AddRun({condition, mnemonic, operands, rest});
+  const std::string_view others[] = {mnemonic, operands, rest};
+  const TextRef run = texts.AddRun(condition, others);
   // Where the run holds nothing the sizes stay 0; an empty run may begin anywhere.
   if (run.len == 0) return ins;
   ins.texts = run.pos;

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <initializer_list>
 #include <limits>
 #include <memory>
 #include <string_view>
@@ -47,22 +46,19 @@ class TextStore {
     for (size_t i = 0; i < text.size(); ++i) at[i] = UpperAsciiChar(text[i]);
     return Added(text.size());
   }
-  // Appends the texts one after another, the first in upper case (ASCII letters only), and
-  // returns where they begin and their whole length. All are kept, or none: a run that would
-  // take the store past 4 GiB is kept as the empty text and sets overflowed().
-  TextRef AddRun(std::initializer_list<std::string_view> texts) {
-    size_t total = 0;
-    for (std::string_view text : texts) total += text.size();
+  // Appends upper in upper case (ASCII letters only), then the texts of rest, one after
+  // another, and returns where they begin and their whole length. All are kept, or none: a
+  // run that would take the store past 4 GiB is kept as the empty text and sets overflowed().
+  template <size_t N>
+  TextRef AddRun(std::string_view upper, const std::string_view (&rest)[N]) {
+    size_t total = upper.size();
+    for (std::string_view text : rest) total += text.size();
     char* at = Room(total);
     if (at == nullptr) return {};
-    bool first = true;
-    for (std::string_view text : texts) {
-      if (first) {
-        for (size_t i = 0; i < text.size(); ++i) at[i] = UpperAsciiChar(text[i]);
-        first = false;
-      } else {
-        CopyShortText(at, text.data(), text.size());
-      }
+    for (size_t i = 0; i < upper.size(); ++i) at[i] = UpperAsciiChar(upper[i]);
+    at += upper.size();
+    for (std::string_view text : rest) {
+      CopyShortText(at, text.data(), text.size());
       at += text.size();
     }
     return Added(total);
