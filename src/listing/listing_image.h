@@ -57,7 +57,7 @@ class ListingImage {
 
   // True when no later line can add to what is kept.
   bool done() const { return image_ended_ && version_found_; }
-  // The first version line's version field; found() is false when there was none.
+  // The first version line's version field; version_found() is false when there was none.
   bool version_found() const { return version_found_; }
   std::string_view version() const { return version_; }
 
