@@ -30,8 +30,8 @@ namespace {
 constexpr const char* kSourceName = "bench";
 constexpr std::string_view kMarker = "<<KERNEL FOR LCC>>";
 
-// The inputs for one size, in memory and in a directory of their own (the bytecode image and
-// the version line are read from the listing file).
+// The inputs for one size, in memory and in a directory of their own (the whole run reads
+// them from there).
 struct Inputs {
   std::string listing;
   std::string kernel;

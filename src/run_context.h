@@ -5,11 +5,13 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "hide_stack.h"
 #include "host/files.h"
 #include "host/line_writer.h"
+#include "listing_image.h"
 #include "text_store.h"
 
 namespace veltrix {
@@ -36,16 +38,56 @@ struct KeptLine {
 };
 
 // One assembly line split into fields, or a label ("LAB"), an opcode ("OPC") or a
-// generator mnemonic (INSERT, DEFINE, REMOVE, FINISH) entry.
+// generator mnemonic (INSERT, DEFINE, REMOVE, FINISH) entry. Its texts stand one after
+// another in the text store: the condition, the mnemonic, the operands, then the rest of the
+// line, which is the effects or, when it begins with "'", the comment. So an entry takes 28
+// bytes, where a reference per field took 48: a template of a million lines makes over half a
+// million entries.
 struct Instruction {
   int32_t line_number = 0;  // kernel line that produced it; 0 for the opcode entries
-  TextRef condition;        // upper-cased, begins with "IF_", or empty
-  TextRef mnemonic;         // as written
-  TextRef operands;         // after the rewrites; the label of a LAB entry
-  TextRef effects;          // rest of the line when it does not begin with "'"
-  TextRef comment;          // rest of the line when it begins with "'"
+  uint32_t texts = 0;       // where its texts begin
+  uint32_t condition_size = 0;
+  uint32_t mnemonic_size = 0;
+  uint32_t operands_size = 0;
+  uint32_t rest_size = 0;
+  bool rest_is_comment = false;
   bool lone_label = false;  // a LAB entry for a label that stands alone on its line
+
+  TextRef condition() const { return {texts, condition_size}; }  // upper-cased, "IF_..." or ""
+  TextRef mnemonic() const { return {texts + condition_size, mnemonic_size}; }  // as written
+  // After the rewrites; the label of a LAB entry.
+  TextRef operands() const { return {texts + condition_size + mnemonic_size, operands_size}; }
+  TextRef effects() const { return rest_is_comment ? TextRef{} : Rest(); }
+  TextRef comment() const { return rest_is_comment ? Rest() : TextRef{}; }
+
+ private:
+  TextRef Rest() const {
+    return {texts + condition_size + mnemonic_size + operands_size, rest_size};
+  }
 };
+
+// Adds the texts of an entry to texts and returns the entry: condition in upper case,
+// mnemonic and operands as given, and effects or comment (one of them is empty). Past the
+// store's limit the entry keeps no text.
+inline Instruction MakeInstruction(TextStore& texts, int32_t line_number,
+                                   std::string_view condition, std::string_view mnemonic,
+                                   std::string_view operands, std::string_view effects,
+                                   std::string_view comment) {
+  const std::string_view rest = comment.empty() ? effects : comment;
+  Instruction ins;
+  ins.line_number = line_number;
+  ins.rest_is_comment = !comment.empty();
+  const std::string_view others[] = {mnemonic, operands, rest};
+  const TextRef run = texts.AddRun(condition, others);
+  // Where the run holds nothing the sizes stay 0; an empty run may begin anywhere.
+  if (run.len == 0) return ins;
+  ins.texts = run.pos;
+  ins.condition_size = static_cast<uint32_t>(condition.size());
+  ins.mnemonic_size = static_cast<uint32_t>(mnemonic.size());
+  ins.operands_size = static_cast<uint32_t>(operands.size());
+  ins.rest_size = static_cast<uint32_t>(rest.size());
+  return ins;
+}
 
 struct RunContext {
   explicit RunContext(Host& run_host) : host(run_host) {}
@@ -67,6 +109,8 @@ struct RunContext {
   // them as used hides that, so they are kept here for every later opcode report.
   std::array<bool, kOpcodeCount> UsedUnnamed{};
   std::vector<CodeLine> CodeLines;  // CodeLineCount is CodeLines.size()
+  // What the bytecode image and version take from the listing's one reading.
+  ListingImage Listing;
 
   // Kernel template reading.
   int32_t LineNumber = 0;

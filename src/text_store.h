@@ -46,6 +46,23 @@ class TextStore {
     for (size_t i = 0; i < text.size(); ++i) at[i] = UpperAsciiChar(text[i]);
     return Added(text.size());
   }
+  // Appends upper in upper case (ASCII letters only), then the texts of rest, one after
+  // another, and returns where they begin and their whole length. All are kept, or none: a
+  // run that would take the store past 4 GiB is kept as the empty text and sets overflowed().
+  template <size_t N>
+  TextRef AddRun(std::string_view upper, const std::string_view (&rest)[N]) {
+    size_t total = upper.size();
+    for (std::string_view text : rest) total += text.size();
+    char* at = Room(total);
+    if (at == nullptr) return {};
+    for (size_t i = 0; i < upper.size(); ++i) at[i] = UpperAsciiChar(upper[i]);
+    at += upper.size();
+    for (std::string_view text : rest) {
+      CopyShortText(at, text.data(), text.size());
+      at += text.size();
+    }
+    return Added(total);
+  }
   // Makes room for bytes more of text at once (never beyond 4 GiB in all), so that the store
   // does not grow, and copy itself, step by step. The pages of the room are only taken as
   // texts fill them.

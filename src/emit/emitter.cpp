@@ -68,8 +68,8 @@ void WriteLabelLine(LineWriter& out, const std::string& label) {
 // A label that stood alone on its kernel line: alone again, its comment from column 49.
 // A label that waits for its instruction goes on waiting.
 void WriteLoneLabel(const RunContext& ctx, LineWriter& out, const Instruction& ins) {
-  out.Write(ctx.Text(ins.operands));
-  const std::string_view comment = ctx.Text(ins.comment);
+  out.Write(ctx.Text(ins.operands()));
+  const std::string_view comment = ctx.Text(ins.comment());
   if (!comment.empty()) {
     PadToColumn(kCommentColumn, out);
     out.Write(comment);
@@ -78,11 +78,11 @@ void WriteLoneLabel(const RunContext& ctx, LineWriter& out, const Instruction& i
 }
 void WriteInstructionLine(RunContext& ctx, LineWriter& out, const Instruction& ins,
                           const std::string& pending) {
-  const std::string_view condition = ctx.Text(ins.condition);
-  const std::string_view mnemonic = ctx.Text(ins.mnemonic);
-  const std::string_view operands = ctx.Text(ins.operands);
-  const std::string_view effects = ctx.Text(ins.effects);
-  const std::string_view comment = ctx.Text(ins.comment);
+  const std::string_view condition = ctx.Text(ins.condition());
+  const std::string_view mnemonic = ctx.Text(ins.mnemonic());
+  const std::string_view operands = ctx.Text(ins.operands());
+  const std::string_view effects = ctx.Text(ins.effects());
+  const std::string_view comment = ctx.Text(ins.comment());
   // The fields, the indent of a condition, the spaces up to the comment column, a space
   // before each field and two line ends at most.
   const size_t room = pending.size() + condition.size() + mnemonic.size() + operands.size() +
@@ -124,7 +124,7 @@ void WriteInstructionLine(RunContext& ctx, LineWriter& out, const Instruction& i
 
 void EmitInstruction(RunContext& ctx, LineWriter& out, size_t index, const std::string& pending) {
   const Instruction& ins = ctx.Instructions[index];
-  const std::string_view mnemonic = ctx.Text(ins.mnemonic);
+  const std::string_view mnemonic = ctx.Text(ins.mnemonic());
   if (mnemonic.empty() || EqualsUpperAscii(mnemonic, "OPC") ||
       EqualsUpperAscii(mnemonic, "REMOVE") || EqualsUpperAscii(mnemonic, "DEFINE")) {
     return;
@@ -133,7 +133,7 @@ void EmitInstruction(RunContext& ctx, LineWriter& out, size_t index, const std::
     // The block is framed by empty lines (see Note [blank line rule]); a waiting label stays
     // waiting for the first instruction after it.
     if (!out.BlankPending()) out.EndLine();
-    WriteBlock(ctx, out, ctx.Text(ins.operands));
+    WriteBlock(ctx, out, ctx.Text(ins.operands()));
     if (!out.BlankPending()) out.EndLine();
     return;
   }
@@ -148,7 +148,7 @@ void EmitInstruction(RunContext& ctx, LineWriter& out, size_t index, const std::
       return;
     }
     WriteLabelLine(out, pending);
-    ctx.PendingLabel.assign(ctx.Text(ins.operands));
+    ctx.PendingLabel.assign(ctx.Text(ins.operands()));
     return;
   }
   WriteInstructionLine(ctx, out, ins, pending);

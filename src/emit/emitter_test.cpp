@@ -26,12 +26,8 @@ struct Fields {
 struct Emitter : ContextFixture {
   Emitter() { out.WriteLine("' top"); }
   void Emit(const Fields& f) {
-    Instruction ins;
-    ins.condition = ctx.Texts.Add(f.condition);
-    ins.mnemonic = ctx.Texts.Add(f.mnemonic);
-    ins.operands = ctx.Texts.Add(f.operands);
-    ins.effects = ctx.Texts.Add(f.effects);
-    ins.comment = ctx.Texts.Add(f.comment);
+    Instruction ins =
+        MakeInstruction(ctx.Texts, 0, f.condition, f.mnemonic, f.operands, f.effects, f.comment);
     ins.lone_label = f.lone_label;
     ctx.Instructions.push_back(ins);
     EmitInstruction(ctx, out, ctx.Instructions.size() - 1, ctx.PendingLabel);

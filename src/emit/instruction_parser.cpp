@@ -229,19 +229,18 @@ void AddInstruction(RunContext& ctx, const Fields& f) {
     AddInstruction(ctx, LabelFields(label));
   }
 
-  Instruction ins;
-  ins.line_number = ctx.LineNumber;
-  ins.mnemonic = ctx.Texts.Add(f.mnemonic);
-  ins.effects = ctx.Texts.Add(f.effects);
-  ins.comment = ctx.Texts.Add(f.comment);
-  ins.lone_label = f.lone_label;
+  // The entry is made last, once its operands are known; its texts go in one run.
+  const auto add = [&](std::string_view condition, std::string_view operands) {
+    Instruction ins = MakeInstruction(ctx.Texts, ctx.LineNumber, condition, f.mnemonic, operands,
+                                      f.effects, f.comment);
+    ins.lone_label = f.lone_label;
+    ctx.Instructions.push_back(ins);
+  };
   if (EqualsUpperAscii(f.condition, "IF_ALWAYS")) {
     // Always true: written without a condition, and never checked or rewritten.
-    ins.operands = ctx.Texts.Add(f.operands);
-    ctx.Instructions.push_back(ins);
+    add({}, f.operands);
     return;
   }
-  if (!f.condition.empty()) ins.condition = ctx.Texts.AddUpperAscii(f.condition);
 
   const std::string_view m = f.mnemonic;
   std::string_view o = f.operands;  // the operand field as the checks see it
@@ -274,11 +273,10 @@ void AddInstruction(RunContext& ctx, const Fields& f) {
     ctx.JumpCountdown = RelativeJumpCountdown(o.substr(kRelativeJump.size()));
     ctx.JumpLabelCount = static_cast<int32_t>(static_cast<uint32_t>(ctx.JumpLabelCount) + 1u);
     ctx.JumpLabel = ctx.CurrentLabel + "_" + NumberText(ctx.JumpLabelCount);
-    ins.operands = ctx.Texts.Add("#" + ctx.JumpLabel);
+    add(f.condition, "#" + ctx.JumpLabel);
   } else {
-    ins.operands = ctx.Texts.Add(stored);
+    add(f.condition, stored);
   }
-  ctx.Instructions.push_back(ins);
 }
 }  // namespace
 

@@ -18,9 +18,9 @@ using test::TextContext;
 
 // An entry as "condition|mnemonic|operands|effects|comment".
 std::string Fields(const RunContext& ctx, const Instruction& ins) {
-  return std::string(ctx.Text(ins.condition)) + "|" + std::string(ctx.Text(ins.mnemonic)) + "|" +
-         std::string(ctx.Text(ins.operands)) + "|" + std::string(ctx.Text(ins.effects)) + "|" +
-         std::string(ctx.Text(ins.comment));
+  return std::string(ctx.Text(ins.condition())) + "|" + std::string(ctx.Text(ins.mnemonic())) +
+         "|" + std::string(ctx.Text(ins.operands())) + "|" + std::string(ctx.Text(ins.effects())) +
+         "|" + std::string(ctx.Text(ins.comment()));
 }
 
 std::vector<std::string> AllFields(const RunContext& ctx) {
@@ -33,8 +33,8 @@ std::vector<std::string> AllFields(const RunContext& ctx) {
 std::vector<std::string> MnemonicsAndOperands(const RunContext& ctx) {
   std::vector<std::string> all;
   for (const Instruction& ins : ctx.Instructions) {
-    std::string entry(ctx.Text(ins.mnemonic));
-    if (!ins.operands.empty()) entry += " " + std::string(ctx.Text(ins.operands));
+    std::string entry(ctx.Text(ins.mnemonic()));
+    if (!ins.operands().empty()) entry += " " + std::string(ctx.Text(ins.operands()));
     all.push_back(entry);
   }
   return all;
@@ -135,7 +135,7 @@ TEST(ParseInstructionLine, LabelAloneOnItsLineIsMarked) {
     ParseInstructionLine(f.ctx, c.line);
     ASSERT_EQ(AllFields(f.ctx), std::vector<std::string>{c.want});
     EXPECT_TRUE(f.ctx.Instructions[0].lone_label);
-    EXPECT_EQ(f.ctx.CurrentLabel, std::string(f.ctx.Text(f.ctx.Instructions[0].operands)));
+    EXPECT_EQ(f.ctx.CurrentLabel, std::string(f.ctx.Text(f.ctx.Instructions[0].operands())));
   }
   TextContext f;
   ParseAll(f.ctx, {"loop djnz n,#loop", "lbl {c}"});
@@ -208,7 +208,7 @@ TEST(ParseInstructionLine, ChecksOperandsAndRewritesMarkers) {
       }
       EXPECT_EQ(f.console.out(), CrLf(want));
       ASSERT_FALSE(f.ctx.Instructions.empty());
-      EXPECT_EQ(f.ctx.Text(f.ctx.Instructions.back().operands), c.want_operands);
+      EXPECT_EQ(f.ctx.Text(f.ctx.Instructions.back().operands()), c.want_operands);
     }
   }
 }
@@ -290,7 +290,7 @@ TEST(ParseInstructionLine, RelativeJumpCountdownReadsTheNumber) {
     ParseInstructionLine(f.ctx, " jmp " + c.operands);
     EXPECT_EQ(f.ctx.JumpCountdown, c.want_countdown);
     EXPECT_EQ(f.ctx.JumpLabel, "_1");
-    EXPECT_EQ(f.ctx.Text(f.ctx.Instructions.back().operands), "#_1");
+    EXPECT_EQ(f.ctx.Text(f.ctx.Instructions.back().operands()), "#_1");
   }
   // A countdown that wrapped below 1 never places its label.
   TextContext f;

@@ -25,11 +25,8 @@ struct Tables : ContextFixture {
     ctx.KeptLines.push_back({line_number, 0, ctx.Texts.Add(text), true});
   }
   void Code(int32_t line_number, std::string_view mnemonic, std::string_view operands = "") {
-    Instruction ins;
-    ins.line_number = line_number;
-    ins.mnemonic = ctx.Texts.Add(mnemonic);
-    ins.operands = ctx.Texts.Add(operands);
-    ctx.Instructions.push_back(ins);
+    ctx.Instructions.push_back(
+        MakeInstruction(ctx.Texts, line_number, {}, mnemonic, operands, {}, {}));
   }
   std::string Write() {
     LineWriter out;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "generate/generators.h"
+#include "host/line_reader.h"
 #include "test_support.h"
 
 namespace veltrix {
@@ -37,9 +38,18 @@ struct ImageRun {
   std::string err;
 };
 
+// Hands the listing lines to what the listing's reading keeps, as that reading does, and
+// leaves the opcode tables as the test set them.
+void KeepListing(RunContext& ctx, const std::vector<std::string>& listing) {
+  ctx.Listing.Clear();
+  const std::string text = CrLf(listing);
+  LineReader reader(text);
+  std::string_view line;
+  while (reader.Next(&line)) ctx.Listing.Keep(line);
+}
+
 ImageRun RunImage(ContextFixture& fixture, const std::vector<std::string>& listing) {
-  fixture.dir.Write("prog.Lst", CrLf(listing));
-  fixture.ctx.SourceName = "prog";
+  KeepListing(fixture.ctx, listing);
   LineWriter out;
   WriteBytecodeImage(fixture.ctx, out);
   return {out.text(), fixture.console.out(), fixture.console.err()};
@@ -277,10 +287,46 @@ TEST(WriteBytecodeImage, LongByteRunPutsTheCommentOnTheNextLine) {
   EXPECT_EQ(fixture.ctx.OpcodeNames[0xC0], "*");
 }
 
+// Byte fields and addresses that are not two and four upper-case digits, and any source text,
+// come out as written.
+TEST(WriteBytecodeImage, KeepsByteFieldsAndAddressesAsWritten) {
+  struct Case {
+    const char* what;
+    std::string line;
+    std::string image;
+    std::string next;  // the address behind the line's bytes
+  };
+  const Case cases[] = {
+      {"lower-case digits", Lst("0000    c0 0a", "        PUSH"),
+       Image(kLabel + "byte    $c0, $0a", "0000          PUSH"), "0002"},
+      {"a field of one character at the end", "0000    C0 5",
+       Image(kLabel + "byte    $C0, $5", "0000"), "0002"},
+      {"fields apart by another character", "0000    C0-01-02",
+       Image(kLabel + "byte    $C0, $01, $02", "0000"), "0003"},
+      {"letters that are no digits", Lst("0000    ZZ", "        PUSH"),
+       Image(kLabel + "byte    $ZZ", "0000          PUSH"), "0001"},
+      {"a short address", Lst("0       C0 01", "        PUSH"),
+       Image(kLabel + "byte    $C0, $01", "0" + Sp(13) + "PUSH"), "0002"},
+      {"a long address", Lst("000000  C0", "        PUSH"),
+       Image(kLabel + "byte    $C0", "000000" + Sp(9) + "PUSH"), "0001"},
+      // The source text comes out as it stands, whatever its spaces and bytes.
+      {"a run of 300 spaces", Lst("0000    C0", "L:" + Sp(300) + "X Y"),
+       Image(kLabel + "byte    $C0", "0000  L:" + Sp(300) + "X Y"), "0001"},
+      {"bytes above 7F", Lst("0000    C0", "  ' caf\xC3\xA9  \x80\xFF"),
+       Image(kLabel + "byte    $C0", "0000    ' caf\xC3\xA9  \x80\xFF"), "0001"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ContextFixture fixture;
+    ImageRun run = RunImage(fixture, {c.line, Lst(c.next + "    C1", "        ADD")});
+    EXPECT_EQ(run.image, CrLf({c.image, Image(kIndent + "byte    $C1", c.next + Sp(10) + "ADD")}));
+    EXPECT_EQ(run.err, "");
+  }
+}
+
 TEST(WriteBytecodeImage, EachCallStartsWithTheLabelAgain) {
   ContextFixture fixture;
-  fixture.dir.Write("prog.Lst", CrLf({Lst("0001    C0", "        PUSH")}));
-  fixture.ctx.SourceName = "prog";
+  KeepListing(fixture.ctx, {Lst("0001    C0", "        PUSH")});
   LineWriter out;
   WriteBytecodeImage(fixture.ctx, out);
   WriteBytecodeImage(fixture.ctx, out);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "generate/generators.h"
+#include "host/line_reader.h"
 #include "test_support.h"
 
 namespace veltrix {
@@ -19,6 +20,15 @@ const std::string kVer12 = Lst("        12", "        VER     18");
 const std::string kOpc = Lst("        C0", "        OPC     PUSH");
 const std::string kCode = Lst("0000    C0 05", "        PUSH    5");
 const std::string kEnd = test::ListingEnd();
+
+// Hands the listing lines to what the listing's reading keeps, as that reading does.
+void KeepListing(RunContext& ctx, const std::vector<std::string>& listing) {
+  ctx.Listing.Clear();
+  const std::string text = CrLf(listing);
+  LineReader reader(text);
+  std::string_view line;
+  while (reader.Next(&line)) ctx.Listing.Keep(line);
+}
 
 TEST(WriteBytecodeVersion, TakesTheFirstVersionLineAnywhere) {
   struct Case {
@@ -37,8 +47,7 @@ TEST(WriteBytecodeVersion, TakesTheFirstVersionLineAnywhere) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ContextFixture fixture;
-    fixture.dir.Write("prog.Lst", CrLf(c.listing));
-    fixture.ctx.SourceName = "prog";
+    KeepListing(fixture.ctx, c.listing);
     LineWriter out;
     WriteBytecodeVersion(fixture.ctx, out);
     EXPECT_EQ(out.text(), c.want);
@@ -48,8 +57,7 @@ TEST(WriteBytecodeVersion, TakesTheFirstVersionLineAnywhere) {
 
 TEST(WriteBytecodeVersion, WritesNothingWithoutAVersionLine) {
   ContextFixture fixture;
-  fixture.dir.Write("prog.Lst", CrLf({kOpc, kEnd}));
-  fixture.ctx.SourceName = "prog";
+  KeepListing(fixture.ctx, {kOpc, kEnd});
   LineWriter out;
   out.WriteLine("");
   WriteBytecodeVersion(fixture.ctx, out);
@@ -57,10 +65,9 @@ TEST(WriteBytecodeVersion, WritesNothingWithoutAVersionLine) {
   EXPECT_TRUE(out.BlankPending());
 }
 
-TEST(WriteBytecodeVersion, FindsTheListingInAnyCaseAndEachCallWritesTheLine) {
+TEST(WriteBytecodeVersion, EachCallWritesTheLine) {
   ContextFixture fixture;
-  fixture.dir.Write("PROG.LST", CrLf({kVer03}));
-  fixture.ctx.SourceName = "prog";
+  KeepListing(fixture.ctx, {kVer03});
   LineWriter out;
   WriteBytecodeVersion(fixture.ctx, out);
   WriteBytecodeVersion(fixture.ctx, out);

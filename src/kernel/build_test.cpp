@@ -108,9 +108,9 @@ TEST(ClassifyLine, TabsCountAsSpaces) {
                                               {10, 0, "PUB\tMain"},
                                               {11, 0, "\trepeat"}}));
   ASSERT_EQ(r.ctx.Instructions.size(), 2u);
-  EXPECT_EQ(r.ctx.Text(r.ctx.Instructions[0].mnemonic), "nop");
-  EXPECT_EQ(r.ctx.Text(r.ctx.Instructions[1].mnemonic), "INSERT");
-  EXPECT_EQ(r.ctx.Text(r.ctx.Instructions[1].operands), "TVPIN");
+  EXPECT_EQ(r.ctx.Text(r.ctx.Instructions[0].mnemonic()), "nop");
+  EXPECT_EQ(r.ctx.Text(r.ctx.Instructions[1].mnemonic()), "INSERT");
+  EXPECT_EQ(r.ctx.Text(r.ctx.Instructions[1].operands()), "TVPIN");
   EXPECT_EQ(r.ctx.HideStack.Text(), "SPIN");
 }
 
@@ -304,8 +304,8 @@ TEST(BuildProgram, RegistersNamedOpcodesFromOneUp) {
   std::vector<std::string> registered;
   for (const Instruction& ins : b.ctx.Instructions) {
     EXPECT_EQ(ins.line_number, 0);
-    registered.push_back(std::string(b.ctx.Text(ins.mnemonic)) + " " +
-                         std::string(b.ctx.Text(ins.operands)));
+    registered.push_back(std::string(b.ctx.Text(ins.mnemonic())) + " " +
+                         std::string(b.ctx.Text(ins.operands())));
   }
   EXPECT_EQ(registered, (std::vector<std::string>{"OPC LDA", "OPC ADD"}));
   EXPECT_EQ(b.dir.Read("prog.Spin"), CrLf({""}));

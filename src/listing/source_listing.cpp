@@ -2,6 +2,8 @@
 
 #include "listing/source_listing.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -47,6 +49,7 @@ bool ReadSourceListing(RunContext& ctx) {
   if (ctx.host.OpenForReading(ctx.SourceName + ".Lst", &file) != Host::OpenResult::kOpened) {
     return false;
   }
+  ctx.Listing.Reserve(static_cast<size_t>(std::min<uint64_t>(FileSize(file.get()), SIZE_MAX)));
   LineReader reader(file.get());
   ReadSourceListing(ctx, reader);
   return !reader.failed();
@@ -57,8 +60,17 @@ void ReadSourceListing(RunContext& ctx, LineReader& reader) {
   ctx.CodeLines.clear();
   // Flags are appended behind the command-line options, so they never change this answer.
   const bool batch = HasOption(ctx, "BATCH");
+  ctx.Listing.Clear();
+  // The tables end at the end line; the image and the version may go on behind it, so the
+  // whole file is read. See Note [kept listing].
+  bool tables_done = false;
   std::string_view line;
   while (reader.Next(&line)) {
+    ctx.Listing.Keep(line);
+    if (tables_done) {
+      if (ctx.Listing.done()) break;
+      continue;
+    }
     std::string_view kind = KindField(line);
     if (kind == " FLG ") {
       if (!batch) continue;
@@ -72,7 +84,7 @@ void ReadSourceListing(RunContext& ctx, LineReader& reader) {
     } else if (IsDataKind(kind)) {
       ReadDataLine(ctx, line);
     } else if (IsEndLine(line)) {
-      break;
+      tables_done = true;
     }
   }
   // Opcode 0 never counts: MaxOpcode is 0 when only opcode 0, or nothing, is named.

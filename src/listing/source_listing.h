@@ -7,8 +7,9 @@
 
 namespace veltrix {
 
-// Reads SourceName + ".Lst": fills OpcodeNames, MaxOpcode and CodeLines and, with BATCH,
-// appends the listing's flags to Options. False when the file cannot be opened (the tables
+// Reads SourceName + ".Lst", its one reading: fills OpcodeNames, MaxOpcode and CodeLines,
+// keeps in Listing what the bytecode image and version need and, with BATCH, appends the
+// listing's flags to Options. False when the file cannot be opened (the tables
 // are then left as they were) or when reading it fails part way (they hold what was read).
 bool ReadSourceListing(RunContext& ctx);
 

@@ -150,6 +150,30 @@ TEST(ReadSourceListing, KeepsEveryEntryPastFifteenHundredLabels) {
   EXPECT_EQ(CodeLinesOf(f.ctx), want);
 }
 
+// The tables end at the end line; the image's code lines and the version line are kept from
+// the same reading, also behind it.
+TEST(ReadSourceListing, KeepsTheImageAndVersionAlsoBehindTheEndLine) {
+  const std::string text = test::CrLf({
+      test::Lst("        C0", "        OPC     PUSH"),
+      test::Lst("0000    C0 05", "        PUSH    5"),
+      test::ListingEnd(),
+      test::Lst("        07", "        VER     7"),
+      test::Lst("        C1", "        OPC     ADD"),
+      test::Lst("0002    C0", "        PUSH"),
+  });
+  ContextFixture f;
+  LineReader reader(text);
+  ReadSourceListing(f.ctx, reader);
+  EXPECT_EQ(NamedOpcodes(f.ctx), (std::vector<std::pair<int, std::string>>{{0xC0, "PUSH"}}));
+  ASSERT_TRUE(f.ctx.Listing.version_found());
+  EXPECT_EQ(f.ctx.Listing.version(), "07");
+  std::vector<std::string> sources;
+  ListingImage::Reader image(f.ctx.Listing);
+  ImageRecord record;
+  while (image.Next(&record)) sources.emplace_back(record.source);
+  EXPECT_EQ(sources, (std::vector<std::string>{"        PUSH    5", "        PUSH"}));
+}
+
 // Five upper-case hexadecimal digits of n, written over text from its first character.
 void PutHex5(std::string& text, size_t first, uint32_t n) {
   for (size_t i = 0; i < 5; ++i) text[first + 4 - i] = "0123456789ABCDEF"[(n >> (4 * i)) & 15u];

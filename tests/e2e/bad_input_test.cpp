@@ -833,12 +833,12 @@ TEST(BadInput, InputsThatCannotBeRead) {
 }
 
 #ifndef _WIN32  // a named pipe stands in for the kernel template
-// The bytecode version and the image read the listing again while the program is written.
-// A listing gone by then (removed, or a directory in its place) is "Cannot open prog.Lst",
-// and the old program stays; the block is never written short. The kernel template is a
-// named pipe, fed by a thread once the build opens it, after its first reading of the
-// listing; the thread takes the listing away first.
-TEST(BadInput, ListingGoneBeforeItsLaterReading) {
+// The listing is read once, before the kernel template: the bytecode version and the image
+// are written from what that reading kept. A listing gone by the time they are written
+// (removed, or a directory in its place) changes nothing: the program is built from the
+// listing as it was read. The kernel template is a named pipe, fed by a thread once the build
+// opens it, after the listing's reading; the thread takes the listing away first.
+TEST(BadInput, ListingGoneBeforeItsBlocksAreWritten) {
   struct Case {
     const char* what;
     const char* block;
@@ -849,6 +849,19 @@ TEST(BadInput, ListingGoneBeforeItsLaterReading) {
                         {"image, a directory in its place", "LCCCODE", true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    const std::string text =
+        KernelTemplate({"PUB main", "' <<INSERT " + std::string(c.block) + ">>", "' <<END>>"});
+    // The program of a build whose listing stays where it is.
+    test::ContextFixture quiet;
+    WriteFixtures(quiet.dir);
+    quiet.dir.Write("Kernel.Spin", text);
+    quiet.ctx.SourceName = "prog";
+    std::string quiet_err;
+    ASSERT_TRUE(BuildProgram(quiet.ctx, "Kernel.Spin", &quiet_err)) << quiet_err;
+    const std::string want = quiet.dir.Read("prog.Spin");
+    ASSERT_NE(want.find(std::string(c.block) == "LCCCODE" ? "LccCode byte" : "return String"),
+              std::string::npos);
+
     test::ContextFixture f;
     const TempDir& dir = f.dir;
     WriteFixtures(dir);
@@ -856,8 +869,6 @@ TEST(BadInput, ListingGoneBeforeItsLaterReading) {
     const fs::path kernel = dir.path() / "Kernel.Spin";
     fs::remove(kernel);
     ASSERT_EQ(mkfifo(kernel.c_str(), 0644), 0);
-    const std::string text =
-        KernelTemplate({"PUB main", "' <<INSERT " + std::string(c.block) + ">>", "' <<END>>"});
     bool fed = false;
     std::thread feeder([&] {
       int fd = open(kernel.c_str(), O_WRONLY);  // until the build opens the template
@@ -873,11 +884,10 @@ TEST(BadInput, ListingGoneBeforeItsLaterReading) {
     const bool built = BuildProgram(f.ctx, "Kernel.Spin", &err);
     feeder.join();
     ASSERT_TRUE(fed);
-    EXPECT_FALSE(built);
-    EXPECT_EQ(err, "Cannot open prog.Lst");
-    EXPECT_EQ(f.console.out(), "");
-    EXPECT_EQ(dir.Read("prog.Spin"), "old program\r\n");
-    EXPECT_EQ(StrayFiles(dir, kInputsAndProgram), std::vector<std::string>{});
+    EXPECT_TRUE(built);
+    EXPECT_EQ(err, "");
+    EXPECT_EQ(f.console.out(), quiet.console.out());
+    EXPECT_EQ(dir.Read("prog.Spin"), want);
   }
 }
 #endif

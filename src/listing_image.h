@@ -1,0 +1,93 @@
+// listing_image.h - what the bytecode image and version blocks need of the source listing,
+// kept compactly from its one reading.
+
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace veltrix {
+
+// Note [kept listing]
+// The listing is read once. The image and version blocks, written long after, take what they
+// need from here, so a later change of the file cannot affect the run. The image is kept as
+// one record per code line, in the order of the listing, each laid out for writing: the
+// filler or warning before it, the opcode flag, the bytes, the address text and the source
+// text. Two-digit upper-case byte fields are kept as bytes and an address of four to seven
+// upper-case digits as its count of digits (it is the program counter), so a record takes
+// little beyond its source text and the padding between the columns is left out.
+
+// One image line, as a record gives it back. The views point into the ListingImage.
+struct ImageRecord {
+  enum class Before : uint8_t { kNothing, kZeros, kScreen };
+  Before before = Before::kNothing;  // what ends the line before this one
+  int64_t zeros = 0;                 // kZeros: the zero bytes of the filler line
+  std::string_view screen;           // kScreen: the warning for the console screen
+  bool marks_opcode = false;         // an instruction line: its first byte is an opcode
+  int32_t first_byte = 0;            // the value of the first byte field
+  // The byte fields: with packed, one byte each; else the listing's text from column 9 to the
+  // end of the last field, a field starting every third column.
+  std::string_view bytes;
+  bool packed = false;
+  // The address text, or its number of digits when it is the program counter written in
+  // that many upper-case digits (then address is empty).
+  std::string_view address;
+  size_t address_digits = 0;
+  int32_t pc = 0;           // the program counter at the line, before its bytes
+  std::string_view source;  // column 25 to the end
+};
+
+class ListingImage {
+ public:
+  ListingImage() = default;
+  ListingImage(const ListingImage&) = delete;
+  ListingImage& operator=(const ListingImage&) = delete;
+
+  // Forgets everything kept.
+  void Clear();
+  // Makes room for the records of a listing of bytes bytes at once, so that they do not grow
+  // and copy themselves step by step; the pages of the room are only taken as records fill
+  // them.
+  void Reserve(size_t bytes) { Grow(bytes); }
+  // Takes in the next listing line; call it for every line from the first.
+  void Keep(std::string_view line);
+
+  // True when no later line can add to what is kept.
+  bool done() const { return image_ended_ && version_found_; }
+  // The first version line's version field; version_found() is false when there was none.
+  bool version_found() const { return version_found_; }
+  std::string_view version() const { return version_; }
+
+  // Walks the image records from the first.
+  class Reader {
+   public:
+    explicit Reader(const ListingImage& image) : rest_(image.data_.get(), image.size_) {}
+    // Sets *record to the next record, false after the last.
+    bool Next(ImageRecord* record);
+
+   private:
+    std::string_view rest_;
+    int32_t pc_ = 0;
+  };
+
+ private:
+  void KeepImageLine(std::string_view line);
+  void Grow(size_t capacity);
+
+  // The records, one after another.
+  std::unique_ptr<char[]> data_;
+  size_t size_ = 0;
+  size_t capacity_ = 0;
+  int32_t pc_ = 0;            // the program counter after the last record
+  bool image_ended_ = false;  // a line that is not code ended the code part
+  bool version_found_ = false;
+  std::string version_;
+};
+
+// The last digits (at most 8) of the upper-case hexadecimal text of pc, padded with zeros.
+std::string_view AddressDigits(int32_t pc, size_t digits, char (&text)[8]);
+
+}  // namespace veltrix
