@@ -7,6 +7,7 @@
 #include <array>
 #include <cstring>
 
+#include "host/large_pages.h"
 #include "listing/listing_line.h"
 #include "options.h"
 #include "short_copy.h"
@@ -104,6 +105,7 @@ void ListingImage::Clear() {
 void ListingImage::Grow(size_t capacity) {
   if (capacity <= capacity_) return;
   std::unique_ptr<char[]> bigger = std::make_unique_for_overwrite<char[]>(capacity);
+  AdviseLargePages(bigger.get(), capacity);
   if (size_ > 0) std::memcpy(bigger.get(), data_.get(), size_);
   data_ = std::move(bigger);
   capacity_ = capacity;
