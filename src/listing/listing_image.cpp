@@ -86,14 +86,6 @@ inline std::string_view TakeText(std::string_view& in) {
 
 }  // namespace
 
-std::string_view AddressDigits(int32_t pc, size_t digits, char (&text)[8]) {
-  constexpr char kDigits[] = "0123456789ABCDEF";
-  const auto value = static_cast<uint32_t>(pc);
-  digits = std::min(digits, sizeof text);
-  for (size_t i = 0; i < digits; ++i) text[i] = kDigits[(value >> (4 * (digits - 1 - i))) & 15u];
-  return std::string_view(text, digits);
-}
-
 void ListingImage::Clear() {
   size_ = 0;
   pc_ = 0;
