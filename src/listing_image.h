@@ -3,8 +3,11 @@
 
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -87,7 +90,28 @@ class ListingImage {
   std::string version_;
 };
 
+// Each byte as two upper-case hexadecimal digits: byte n at 2 * n.
+inline constexpr auto kUpperHexPairs = [] {
+  constexpr char kDigits[] = "0123456789ABCDEF";
+  std::array<char, 512> pairs{};
+  for (size_t n = 0; n < 256; ++n) {
+    pairs[2 * n] = kDigits[n >> 4];
+    pairs[2 * n + 1] = kDigits[n & 15];
+  }
+  return pairs;
+}();
+
 // The last digits (at most 8) of the upper-case hexadecimal text of pc, padded with zeros.
-std::string_view AddressDigits(int32_t pc, size_t digits, char (&text)[8]);
+// Every image line's address passes through here, so it is laid out two digits a step, from
+// the last one back.
+inline std::string_view AddressDigits(int32_t pc, size_t digits, char (&text)[8]) {
+  auto value = static_cast<uint32_t>(pc);
+  digits = std::min(digits, sizeof text);
+  size_t at = digits;
+  for (; at >= 2; at -= 2, value >>= 8)
+    std::memcpy(text + at - 2, &kUpperHexPairs[2 * (value & 0xFFu)], 2);
+  if (at == 1) text[0] = kUpperHexPairs[2 * (value & 15u) + 1];
+  return std::string_view(text, digits);
+}
 
 }  // namespace veltrix

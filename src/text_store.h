@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "ascii.h"
+#include "host/large_pages.h"
 #include "short_copy.h"
 
 namespace veltrix {
@@ -96,6 +97,7 @@ class TextStore {
     capacity = std::min(capacity, kLimit);
     if (capacity <= capacity_) return;
     std::unique_ptr<char[]> bigger = std::make_unique_for_overwrite<char[]>(capacity);
+    AdviseLargePages(bigger.get(), capacity);
     if (size_ > 0) std::memcpy(bigger.get(), data_.get(), size_);
     data_ = std::move(bigger);
     capacity_ = capacity;

@@ -41,17 +41,6 @@ void WriteZeroBytes(LineWriter& out, int64_t count) {
   }
 }
 
-// Each byte as two upper-case hexadecimal digits.
-constexpr auto kHexPairs = [] {
-  constexpr char kDigits[] = "0123456789ABCDEF";
-  std::array<char, 512> pairs{};
-  for (size_t n = 0; n < 256; ++n) {
-    pairs[2 * n] = kDigits[n >> 4];
-    pairs[2 * n + 1] = kDigits[n & 15];
-  }
-  return pairs;
-}();
-
 // Writes the image line of one code line: prefix, then each of its bytes, then the comment:
 // the address padded to 6 characters, then the source text. The comment begins in column 49,
 // on a line of its own when the bytes already reach past column 48. The listing line had no
@@ -72,7 +61,8 @@ void WriteImageLine(LineWriter& out, std::string_view prefix, const ImageRecord&
     for (size_t i = 0; i < fields; ++i) {
       b.Write(i == 0 ? kFirstByte : kNextByte);
       if (record.packed) {
-        b.Write(std::string_view(&kHexPairs[2 * static_cast<unsigned char>(record.bytes[i])], 2));
+        b.Write(
+            std::string_view(&kUpperHexPairs[2 * static_cast<unsigned char>(record.bytes[i])], 2));
       } else {
         b.Write(record.bytes.substr(i * kByteFieldStep, 2));
       }

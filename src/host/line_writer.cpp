@@ -11,12 +11,23 @@ constexpr std::string_view kSpaces = "                                          
 }  // namespace
 
 LineWriter::LineWriter(std::FILE* file)
-    : file_(file), buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize)) {}
+    : file_(file),
+      buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize)),
+      capacity_(kBufferSize) {}
+
+void LineWriter::Drain() {
+  WriteToFile(std::string_view(buffer_.get(), used_));
+  drained_ += used_;
+  used_ = 0;
+  if (drained_ >= kLargeAfter && capacity_ < kLargeBufferSize) {
+    buffer_ = std::make_unique_for_overwrite<char[]>(kLargeBufferSize);
+    capacity_ = kLargeBufferSize;
+  }
+}
 
 void LineWriter::AppendOverflow(std::string_view text) {
-  WriteToFile(std::string_view(buffer_.get(), used_));
-  used_ = 0;
-  if (text.size() > kBufferSize) {
+  Drain();
+  if (text.size() > capacity_) {
     WriteToFile(text);
     return;
   }

@@ -183,6 +183,48 @@ TEST(LineWriter, LaidOutLinesReachTheFileInOrder) {
   EXPECT_EQ(dir.Read("out.txt"), near_full + "\r\n" + near_full + "\r\n" + huge + "\r\nend\r\n");
 }
 
+// A large program passes the point where the buffer grows: the same lines written to a file
+// and kept in memory give the same bytes, through plain writes, spaces and laid-out lines, and
+// a laid-out line that fits only the grown buffer is laid out there.
+TEST(LineWriter, GrownBufferKeepsEveryByteInOrder) {
+  test::TempDir dir;
+  FileHandle file(std::fopen((dir.path() / "out.txt").string().c_str(), "wb"));
+  ASSERT_TRUE(file);
+  const std::string wide(LineWriter::kBufferSize + 100, 'w');
+  // About 50 bytes a round: some 6 MB in all, past the point where the buffer grows.
+  const auto write_all = [&](LineWriter& w) {
+    for (size_t i = 0; i < 120000; ++i) {
+      w.Write("line " + std::to_string(i));
+      w.WriteSpaces(i % 37);
+      w.Write("|");
+      w.EndLine();
+      WriteLaidOutLines(w, 64, [&](LineBuilder& b) {
+        b.Write("laid ");
+        b.Write(std::to_string(i));
+        b.PadToColumn(17);
+        b.Write("x");
+        b.EndLine();
+      });
+    }
+    WriteLaidOutLines(w, wide.size() + 2, [&](LineBuilder& b) {
+      b.Write(wide);
+      b.EndLine();
+    });
+    w.WriteLine("end");
+  };
+  LineWriter memory;
+  write_all(memory);
+  {
+    LineWriter out(file.get());
+    write_all(out);
+    EXPECT_TRUE(out.Flush());
+  }
+  file.reset();
+  const std::string written = dir.Read("out.txt");
+  ASSERT_GT(written.size(), LineWriter::kLargeAfter + LineWriter::kLargeBufferSize);
+  EXPECT_TRUE(written == memory.text()) << "the file differs from the lines kept in memory";
+}
+
 TEST(Console, LinesAndScreenLinesEndWithCrLf) {
   Console console(Console::Capture{});
   console.Line("message");

@@ -12,6 +12,7 @@
 #include "ascii.h"
 #include "emit/instruction_parser.h"
 #include "emit/output_program.h"
+#include "host/large_pages.h"
 #include "host/line_reader.h"
 #include "host/utf16.h"
 #include "kernel/directives.h"
@@ -21,6 +22,8 @@ namespace veltrix {
 namespace {
 
 constexpr size_t kBytesPerInstruction = 24;
+// The template bytes per kept line to make room for at first: a Spin line is seldom shorter.
+constexpr size_t kBytesPerKeptLine = 32;
 
 // True when line holds the kernel marker in any letter case. Compares in place, so the
 // search costs no copy of the line.
@@ -116,12 +119,16 @@ void RegisterOpcodes(RunContext& ctx) {
 
 // Makes room in the tables for what a kernel template of file_bytes bytes adds, so that they
 // seldom grow and copy themselves while it is read; the room takes memory only as it fills.
-// Its texts take about as many bytes as the file, and an assembly line, with its mnemonic in
-// column 17, takes some kBytesPerInstruction bytes or more for its entry.
+// Its texts take about as many bytes as the file, an assembly line, with its mnemonic in
+// column 17, takes some kBytesPerInstruction bytes or more for its entry, and a kept line
+// some kBytesPerKeptLine. The large tables are backed by large pages (fewer page faults).
 void ReserveTables(RunContext& ctx, uint64_t file_bytes) {
   const size_t bytes = static_cast<size_t>(std::min<uint64_t>(file_bytes, SIZE_MAX));
   ctx.Texts.Reserve(bytes);
   ctx.Instructions.reserve(ctx.Instructions.size() + bytes / kBytesPerInstruction);
+  AdviseLargePages(ctx.Instructions.data(), ctx.Instructions.capacity() * sizeof(Instruction));
+  ctx.KeptLines.reserve(ctx.KeptLines.size() + bytes / kBytesPerKeptLine);
+  AdviseLargePages(ctx.KeptLines.data(), ctx.KeptLines.capacity() * sizeof(KeptLine));
 }
 
 // Appends the rest of file to *bytes; false when reading failed.

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstring>
 
+#include "host/large_pages.h"
 #include "listing/listing_line.h"
 #include "options.h"
 #include "short_copy.h"
@@ -85,14 +86,6 @@ inline std::string_view TakeText(std::string_view& in) {
 
 }  // namespace
 
-std::string_view AddressDigits(int32_t pc, size_t digits, char (&text)[8]) {
-  constexpr char kDigits[] = "0123456789ABCDEF";
-  const auto value = static_cast<uint32_t>(pc);
-  digits = std::min(digits, sizeof text);
-  for (size_t i = 0; i < digits; ++i) text[i] = kDigits[(value >> (4 * (digits - 1 - i))) & 15u];
-  return std::string_view(text, digits);
-}
-
 void ListingImage::Clear() {
   size_ = 0;
   pc_ = 0;
@@ -104,6 +97,7 @@ void ListingImage::Clear() {
 void ListingImage::Grow(size_t capacity) {
   if (capacity <= capacity_) return;
   std::unique_ptr<char[]> bigger = std::make_unique_for_overwrite<char[]>(capacity);
+  AdviseLargePages(bigger.get(), capacity);
   if (size_ > 0) std::memcpy(bigger.get(), data_.get(), size_);
   data_ = std::move(bigger);
   capacity_ = capacity;
