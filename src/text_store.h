@@ -96,10 +96,7 @@ class TextStore {
   void Grow(size_t capacity) {
     capacity = std::min(capacity, kLimit);
     if (capacity <= capacity_) return;
-    std::unique_ptr<char[]> bigger = std::make_unique_for_overwrite<char[]>(capacity);
-    AdviseLargePages(bigger.get(), capacity);
-    if (size_ > 0) std::memcpy(bigger.get(), data_.get(), size_);
-    data_ = std::move(bigger);
+    GrowBlock(&data_, size_, capacity);
     capacity_ = capacity;
   }
   std::unique_ptr<char[]> data_;

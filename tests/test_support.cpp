@@ -23,6 +23,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "host/line_reader.h"
+
 namespace veltrix::test {
 namespace {
 
@@ -235,6 +237,22 @@ ScopedPath::~ScopedPath() {
 std::string CurrentPath() {
   const char* path = std::getenv("PATH");
   return path != nullptr ? path : "";
+}
+
+std::string ProgramFile(const std::string& name) {
+#ifdef _WIN32
+  return name + ".exe";
+#else
+  return name;
+#endif
+}
+
+void KeepListing(RunContext& ctx, const std::vector<std::string>& listing) {
+  ctx.Listing.Clear();
+  const std::string text = CrLf(listing);
+  LineReader reader(text);
+  std::string_view line;
+  while (reader.Next(&line)) ctx.Listing.Keep(line);
 }
 
 void InstallStandIn(const TempDir& dir, std::string_view name, std::string_view commands) {

@@ -102,6 +102,10 @@ constexpr char kPathSeparator = ';';
 constexpr char kPathSeparator = ':';
 #endif
 
+// Hands the listing lines to what the listing's reading keeps (ctx.Listing), as that reading
+// does, and leaves the opcode tables as the test set them.
+void KeepListing(RunContext& ctx, const std::vector<std::string>& listing);
+
 // PATH as it is now; "" when it is not set.
 std::string CurrentPath();
 
@@ -117,6 +121,9 @@ class ScopedPath {
   bool had_old_ = false;
   std::string old_;
 };
+
+// The file name under which a bare program name is found on PATH: on Windows with ".exe".
+std::string ProgramFile(const std::string& name);
 
 // Copies the stand-in program (tests/stand_ins/record_args.cpp) into dir as name: it records
 // its arguments in argv.txt and copies symbols.in to the name after "-f". commands, when not

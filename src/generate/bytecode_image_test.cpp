@@ -38,15 +38,7 @@ struct ImageRun {
   std::string err;
 };
 
-// Hands the listing lines to what the listing's reading keeps, as that reading does, and
-// leaves the opcode tables as the test set them.
-void KeepListing(RunContext& ctx, const std::vector<std::string>& listing) {
-  ctx.Listing.Clear();
-  const std::string text = CrLf(listing);
-  LineReader reader(text);
-  std::string_view line;
-  while (reader.Next(&line)) ctx.Listing.Keep(line);
-}
+using test::KeepListing;
 
 ImageRun RunImage(ContextFixture& fixture, const std::vector<std::string>& listing) {
   KeepListing(fixture.ctx, listing);

@@ -21,14 +21,7 @@ const std::string kOpc = Lst("        C0", "        OPC     PUSH");
 const std::string kCode = Lst("0000    C0 05", "        PUSH    5");
 const std::string kEnd = test::ListingEnd();
 
-// Hands the listing lines to what the listing's reading keeps, as that reading does.
-void KeepListing(RunContext& ctx, const std::vector<std::string>& listing) {
-  ctx.Listing.Clear();
-  const std::string text = CrLf(listing);
-  LineReader reader(text);
-  std::string_view line;
-  while (reader.Next(&line)) ctx.Listing.Keep(line);
-}
+using test::KeepListing;
 
 TEST(WriteBytecodeVersion, TakesTheFirstVersionLineAnywhere) {
   struct Case {

@@ -26,14 +26,7 @@ using test::InstallStandIn;
 using test::kPathSeparator;
 using test::ScopedPath;
 
-// The file name under which a bare program name is found on PATH: on Windows with ".exe".
-std::string ProgramFile(const std::string& name) {
-#ifdef _WIN32
-  return name + ".exe";
-#else
-  return name;
-#endif
-}
+using test::ProgramFile;
 
 std::string Padded(std::string head) {
   head.resize(48, ' ');

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
+#include <memory>
 
 namespace veltrix {
 
@@ -14,5 +16,14 @@ void AdviseLargePages(void* data, size_t bytes);
 
 // Blocks smaller than this are left alone: they would hold at most one large page.
 inline constexpr size_t kLargePageBlock = size_t{4} << 20;
+
+// Moves the first used bytes of *block into a new block of capacity bytes (at least used),
+// asked to be backed by large pages. The bytes beyond used are left as they come.
+inline void GrowBlock(std::unique_ptr<char[]>* block, size_t used, size_t capacity) {
+  std::unique_ptr<char[]> bigger = std::make_unique_for_overwrite<char[]>(capacity);
+  AdviseLargePages(bigger.get(), capacity);
+  if (used > 0) std::memcpy(bigger.get(), block->get(), used);
+  *block = std::move(bigger);
+}
 
 }  // namespace veltrix

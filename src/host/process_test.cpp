@@ -70,14 +70,7 @@ TEST(RunAndWait, TellsWhetherTheProgramStarted) {
   EXPECT_FALSE(dir.Exists("ran"));
 }
 
-// The stand-in under the name a bare name is looked for: on Windows with ".exe".
-std::string ProgramFile(const std::string& name) {
-#ifdef _WIN32
-  return name + ".exe";
-#else
-  return name;
-#endif
-}
+using test::ProgramFile;
 
 TEST(RunAndWait, LooksUpABareNameOnPathOnly) {
   TempDir dir;
