@@ -225,6 +225,87 @@ TEST(LineWriter, GrownBufferKeepsEveryByteInOrder) {
   EXPECT_TRUE(written == memory.text()) << "the file differs from the lines kept in memory";
 }
 
+// A sink takes whole buffers, in order, never more than one buffer's worth unless a single
+// text is larger, and never a grown buffer: it keeps no file's pages. One that refuses makes
+// the writer fail.
+TEST(LineWriter, SinkTakesTheBuffersInOrder) {
+  struct Recording final : LineSink {
+    bool Take(std::string_view bytes) override {
+      all.append(bytes);
+      if (bytes.size() > largest) largest = bytes.size();
+      ++pieces;
+      return true;
+    }
+    std::string all;
+    size_t largest = 0;
+    int pieces = 0;
+  } sink;
+  const std::string wide(LineWriter::kBufferSize + 9, 'w');
+  const auto write_all = [&](LineWriter& w) {
+    // Some 6 MB, past the point where a file's writer grows its buffer.
+    for (size_t i = 0; i < 300000; ++i) w.WriteLine("line " + std::to_string(i));
+    w.WriteLine(wide);
+    w.WriteLine("end");
+  };
+  LineWriter memory;
+  write_all(memory);
+  {
+    LineWriter out(sink);
+    write_all(out);
+    EXPECT_TRUE(out.Flush());
+  }
+  EXPECT_TRUE(sink.all == memory.text());
+  EXPECT_EQ(sink.largest, wide.size());  // the one text larger than the buffer goes whole
+  EXPECT_GT(sink.pieces, static_cast<int>(memory.text().size() / LineWriter::kBufferSize));
+
+  struct Refusing final : LineSink {
+    bool Take(std::string_view) override { return false; }
+  } refusing;
+  LineWriter out(refusing);
+  out.WriteLine("refused");
+  EXPECT_FALSE(out.Flush());
+  EXPECT_TRUE(out.failed());
+}
+
+// A block of lines keeps its place between other lines, whether it is copied into the buffer
+// or, being at least as large, written straight to the file, and in UTF-16LE too.
+TEST(LineWriter, LineBlocksKeepTheirPlace) {
+  const std::string small = "small \xC2\xB0 block\r\n";
+  std::string large;
+  while (large.size() < 2 * LineWriter::kBufferSize) large += "large \xE2\x94\x80 block line\r\n";
+  const auto write_all = [&](LineWriter& w) {
+    w.WriteLine("first");
+    w.WriteLineBlock(small);
+    w.WriteLine("");
+    w.WriteLineBlock(large);
+    EXPECT_FALSE(w.BlankPending());
+    w.WriteLineBlock(small);
+    w.WriteLine("last");
+  };
+  LineWriter memory;
+  write_all(memory);
+  EXPECT_EQ(memory.text(), "first\r\n" + small + "\r\n" + large + small + "last\r\n");
+  for (bool utf16 : {false, true}) {
+    test::TempDir dir;
+    FileHandle file(std::fopen((dir.path() / "out.txt").string().c_str(), "wb"));
+    ASSERT_TRUE(file);
+    {
+      LineWriter out(file.get());
+      if (utf16) out.EncodeUtf16Le();
+      write_all(out);
+      EXPECT_TRUE(out.Flush());
+    }
+    file.reset();
+    std::string want = memory.text();
+    if (utf16) {
+      Utf16LeEncoder encoder;
+      want = std::string(kUtf16LeMark);
+      encoder.Encode(memory.text(), true, &want);
+    }
+    EXPECT_TRUE(dir.Read("out.txt") == want) << (utf16 ? "UTF-16LE" : "bytes");
+  }
+}
+
 TEST(Console, LinesAndScreenLinesEndWithCrLf) {
   Console console(Console::Capture{});
   console.Line("message");

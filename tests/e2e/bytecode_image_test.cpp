@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -169,6 +170,60 @@ TEST(BytecodeImageRun, HeadingBeforeTheCodeEndsTheImage) {
   EXPECT_EQ(built.run.out,
             CrLf({"", "Unused  Opcode $C0 PUSH", "Missing Opcode $C1", "Unused  Opcode $C2 DROP"}));
   EXPECT_EQ(built.run.err, "");
+}
+
+// The hexadecimal digits of n in upper case, at least width of them.
+std::string Hex(unsigned n, int width) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%0*X", width, n);
+  return text;
+}
+
+// A listing large enough for its image to be laid out on a second thread while the template
+// is read (on a machine with two processors or more): the whole image arrives in place, in
+// order, with its filler and its warning, and the tables behind it show the opcodes it used.
+TEST(BytecodeImageRun, LargeImageArrivesWholeInItsPlace) {
+  constexpr int kCodeLines = 8000;
+  std::vector<std::string> listing = {Opc("C0", "PUSH"), Opc("C1", "ADD")};
+  std::vector<std::string> image;
+  std::string warnings;
+  unsigned pc = 0;
+  for (int n = 0; n < kCodeLines; ++n) {
+    const std::string& prefix = n == 0 ? kLabel : kIndent;
+    unsigned address = pc;
+    if (n == 3000) address = pc - 4;  // backwards: a warning, then the line
+    if (n == 5000) address = pc + 3;  // a gap of three bytes: a filler line
+    const std::string opcode = n % 5 == 4 ? "C1" : "C0";
+    const std::string byte = Hex(static_cast<unsigned>(n) & 0xFF, 2);
+    const std::string source = Sp(8) + "PUSH    " + std::to_string(n);
+    const std::string line = Lst(Hex(address, 4) + "    " + opcode + " " + byte, source);
+    listing.push_back(line);
+    if (address < pc) {
+      warnings += "Mismatch pc " + Hex(pc, 1) + " " + line + "\r\n";
+      image.push_back(prefix);
+    } else if (address > pc) {
+      image.push_back(prefix + "byte    $00, $00, $00");
+    }
+    image.push_back(Image((image.empty() ? kLabel : kIndent) + "byte    $" + opcode + ", $" + byte,
+                          Hex(address, 4) + "  " + source));
+    pc = address + 2;
+  }
+  listing.push_back(kEnd);
+  Built built = BuildProgram(listing, {"DAT", "' <<INSERT LCCCODE>>", "' <<END>>",
+                                       "' after the image", "' <<INSERT OPCNAMES>>", "' <<END>>"});
+  const std::string want_image = CrLf(image);
+  const size_t at = built.spin.find(kLabel);
+  ASSERT_NE(at, std::string::npos);
+  EXPECT_TRUE(built.spin.compare(at, want_image.size(), want_image) == 0)
+      << "the image differs from the listing's";
+  EXPECT_EQ(built.spin.substr(at + want_image.size()),
+            CrLf({"", "' after the image", "",
+                  "OpcNames" + Sp(8) + "byte" + Sp(4) + "$C0 , \"*\"" + Sp(7) + ", 0",
+                  Sp(16) + "byte" + Sp(4) + "$C1 , \"*\"" + Sp(7) + ", 0",
+                  Sp(16) + "byte" + Sp(4) + "$00 , \"?\"" + Sp(7) + ", 0", ""}));
+  EXPECT_EQ(built.run.out, "\r\n");
+  EXPECT_EQ(built.run.err, warnings);
+  EXPECT_EQ(built.run.status, 0);
 }
 
 }  // namespace
