@@ -63,8 +63,6 @@ class ListingImage {
   // The first version line's version field; version_found() is false when there was none.
   bool version_found() const { return version_found_; }
   std::string_view version() const { return version_; }
-  // The bytes the image records take.
-  size_t bytes() const { return size_; }
 
   // Walks the image records from the first.
   class Reader {

@@ -11,7 +11,6 @@
 #include "hide_stack.h"
 #include "host/files.h"
 #include "host/line_writer.h"
-#include "host/lines_ahead.h"
 #include "listing_image.h"
 #include "text_store.h"
 
@@ -90,17 +89,6 @@ inline Instruction MakeInstruction(TextStore& texts, int32_t line_number,
   return ins;
 }
 
-// What laying out a bytecode image finds besides its lines: the opcodes it used (the first
-// byte of each instruction line) and the warnings for the console screen, in order.
-struct ImageMarks {
-  std::array<bool, kOpcodeCount> used{};
-  std::vector<std::string_view> screens;  // views into the ListingImage
-};
-
-// The image is laid out ahead on a second thread when its records take at least this many
-// bytes: below that, starting the thread costs about what it saves.
-inline constexpr size_t kImageAheadFrom = size_t{64} << 10;
-
 struct RunContext {
   explicit RunContext(Host& run_host) : host(run_host) {}
 
@@ -123,13 +111,6 @@ struct RunContext {
   std::vector<CodeLine> CodeLines;  // CodeLineCount is CodeLines.size()
   // What the bytecode image and version take from the listing's one reading.
   ListingImage Listing;
-  // The first bytecode image, laid out on a second thread while the template is read, and
-  // what that found; see Note [image laid out ahead]. The image is laid out ahead when its
-  // records take ImageAheadFrom bytes or more and the machine has two cores or more; 0 lays
-  // out every image ahead, on any machine (the tests do).
-  size_t ImageAheadFrom = kImageAheadFrom;
-  LinesAhead ImageAhead;
-  ImageMarks AheadMarks;
 
   // Kernel template reading.
   int32_t LineNumber = 0;

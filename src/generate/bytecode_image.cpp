@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <utility>
 
 #include "columns.h"
 #include "generate/generators.h"
@@ -99,67 +98,34 @@ void ReportOpcodes(const RunContext& ctx) {
     }
   }
 }
+}  // namespace
 
-// Lays out the image kept from the listing's reading (see Note [kept listing]). Every code line
+// Writes the image kept from the listing's reading (see Note [kept listing]). Every code line
 // becomes one image line; a gap before a code line becomes a filler line of zero bytes, and
-// an address that goes backwards gives a warning for the console screen. The first byte of
-// each instruction line (not a data line) is an opcode, marked as used. With ahead, stops
-// once out has failed: the output no longer takes the lines.
-void LayOutBytecodeImage(const ListingImage& listing, LineWriter& out, ImageMarks* marks,
-                         bool ahead) {
+// an address that goes backwards is reported on the console screen. The first byte of each
+// instruction line (not a data line) is an opcode, marked as used in OpcodeNames, so tables
+// written afterwards show "*".
+void WriteBytecodeImage(RunContext& ctx, LineWriter& out) {
   std::string_view prefix = kFirstPrefix;
-  ListingImage::Reader reader(listing);
+  std::array<bool, kOpcodeCount> used{};  // opcodes met so far; marked in OpcodeNames at the end
+  ListingImage::Reader reader(ctx.Listing);
   ImageRecord record;
   while (reader.Next(&record)) {
-    if (ahead && out.failed()) return;
     if (record.before != ImageRecord::Before::kNothing) {
       out.Write(prefix);
       prefix = kLinePrefix;
       if (record.before == ImageRecord::Before::kScreen) {
-        marks->screens.push_back(record.screen);
+        ctx.host.console().Screen(record.screen);
       } else {
         WriteZeroBytes(out, record.zeros);
       }
       out.EndLine();
     }
-    WriteImageLine(out, prefix, record, record.marks_opcode ? &marks->used : nullptr);
+    WriteImageLine(out, prefix, record, record.marks_opcode ? &used : nullptr);
     prefix = kLinePrefix;
   }
-}
-}  // namespace
-
-// Note [image laid out ahead]
-// The image depends on nothing but the records kept from the listing, which is read before
-// the template, and it is most of the program's lines. So for a large listing the first image
-// is laid out on a second thread (see Note [lines laid out ahead]) while the template is read
-// and the program written up to it. INSERT LCCCODE writes the lines as they come and, once
-// the thread has ended, carries out what the layout found in the order of a layout in place:
-// the screen warnings, then the opcode marks and the report. Every later image is laid out
-// in place. Nothing changes Listing while the thread reads it: only the listing's reading
-// does, and the build stops the thread before that.
-
-void StartBytecodeImage(RunContext& ctx) {
-  ctx.ImageAhead.Stop();
-  if (ctx.Listing.bytes() < ctx.ImageAheadFrom) return;
-  if (ctx.ImageAheadFrom > 0 && LinesAhead::Processors() < 2) return;
-  ctx.AheadMarks = ImageMarks();
-  const ListingImage* image = &ctx.Listing;
-  ImageMarks* marks = &ctx.AheadMarks;
-  ctx.ImageAhead.Start(
-      [image, marks](LineWriter& out) { LayOutBytecodeImage(*image, out, marks, true); });
-}
-
-void WriteBytecodeImage(RunContext& ctx, LineWriter& out) {
-  ImageMarks marks;
-  if (ctx.ImageAhead.started()) {
-    ctx.ImageAhead.WriteTo(out);
-    marks = std::move(ctx.AheadMarks);
-  } else {
-    LayOutBytecodeImage(ctx.Listing, out, &marks, false);
-  }
-  for (std::string_view screen : marks.screens) ctx.host.console().Screen(screen);
-  for (size_t n = 0; n < marks.used.size(); ++n) {
-    if (!marks.used[n]) continue;
+  for (size_t n = 0; n < used.size(); ++n) {
+    if (!used[n]) continue;
     if (ctx.OpcodeNames[n].empty()) ctx.UsedUnnamed[n] = true;
     ctx.OpcodeNames[n] = std::string(kUsedMark);
   }

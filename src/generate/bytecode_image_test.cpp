@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -41,34 +40,10 @@ struct ImageRun {
 
 using test::KeepListing;
 
-// Writes the image of listing in place, and checks that the same image laid out ahead on a
-// second thread, from a context with the same opcode tables, gives the same lines, console
-// text and opcode marks.
 ImageRun RunImage(ContextFixture& fixture, const std::vector<std::string>& listing) {
-  ContextFixture ahead;
-  ahead.ctx.OpcodeNames = fixture.ctx.OpcodeNames;
-  ahead.ctx.MaxOpcode = fixture.ctx.MaxOpcode;
-  ahead.ctx.UsedUnnamed = fixture.ctx.UsedUnnamed;
-  KeepListing(ahead.ctx, listing);
-  ahead.ctx.ImageAheadFrom = 0;
-  StartBytecodeImage(ahead.ctx);
-  EXPECT_TRUE(ahead.ctx.ImageAhead.started());
-  LineWriter ahead_out;
-  WriteBytecodeImage(ahead.ctx, ahead_out);
-  EXPECT_FALSE(ahead.ctx.ImageAhead.started());
-
-  fixture.ctx.ImageAheadFrom = SIZE_MAX;
   KeepListing(fixture.ctx, listing);
-  StartBytecodeImage(fixture.ctx);
-  EXPECT_FALSE(fixture.ctx.ImageAhead.started());
   LineWriter out;
   WriteBytecodeImage(fixture.ctx, out);
-
-  EXPECT_EQ(ahead_out.text(), out.text());
-  EXPECT_EQ(ahead.console.out(), fixture.console.out());
-  EXPECT_EQ(ahead.console.err(), fixture.console.err());
-  EXPECT_EQ(ahead.ctx.OpcodeNames, fixture.ctx.OpcodeNames);
-  EXPECT_EQ(ahead.ctx.UsedUnnamed, fixture.ctx.UsedUnnamed);
   return {out.text(), fixture.console.out(), fixture.console.err()};
 }
 
@@ -341,22 +316,16 @@ TEST(WriteBytecodeImage, KeepsByteFieldsAndAddressesAsWritten) {
   }
 }
 
-// Also when the first image was laid out ahead: the second is laid out in place from the same
-// records.
 TEST(WriteBytecodeImage, EachCallStartsWithTheLabelAgain) {
-  for (bool ahead : {false, true}) {
-    ContextFixture fixture;
-    KeepListing(fixture.ctx, {Lst("0001    C0", "        PUSH")});
-    fixture.ctx.ImageAheadFrom = ahead ? 0 : SIZE_MAX;
-    StartBytecodeImage(fixture.ctx);
-    LineWriter out;
-    WriteBytecodeImage(fixture.ctx, out);
-    WriteBytecodeImage(fixture.ctx, out);
-    std::vector<std::string> once = {kLabel + "byte    $00",
-                                     Image(kIndent + "byte    $C0", "0001          PUSH")};
-    EXPECT_EQ(out.text(), CrLf(once) + CrLf(once)) << (ahead ? "ahead" : "in place");
-    EXPECT_FALSE(out.BlankPending());
-  }
+  ContextFixture fixture;
+  KeepListing(fixture.ctx, {Lst("0001    C0", "        PUSH")});
+  LineWriter out;
+  WriteBytecodeImage(fixture.ctx, out);
+  WriteBytecodeImage(fixture.ctx, out);
+  std::vector<std::string> once = {kLabel + "byte    $00",
+                                   Image(kIndent + "byte    $C0", "0001          PUSH")};
+  EXPECT_EQ(out.text(), CrLf(once) + CrLf(once));
+  EXPECT_FALSE(out.BlankPending());
 }
 
 }  // namespace

@@ -36,9 +36,6 @@ void WriteOpcodeNames(RunContext& ctx, LineWriter& out);
 // image uses in OpcodeNames, so tables written later show "*" (UsedUnnamed keeps those that
 // had no name), and reports missing and unused opcodes from $C0 on.
 void WriteBytecodeImage(RunContext& ctx, LineWriter& out);
-// Starts laying out the image of the listing just read on a second thread, when that pays
-// (see RunContext::ImageAheadFrom); the next WriteBytecodeImage takes it.
-void StartBytecodeImage(RunContext& ctx);
 
 // INSERT VARNAMES: the variable names table from CodeLines.
 void WriteVariableNames(RunContext& ctx, LineWriter& out);

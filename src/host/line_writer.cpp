@@ -15,17 +15,11 @@ LineWriter::LineWriter(std::FILE* file)
       buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize)),
       capacity_(kBufferSize) {}
 
-LineWriter::LineWriter(LineSink& sink)
-    : sink_(&sink),
-      buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize)),
-      capacity_(kBufferSize) {}
-
 void LineWriter::Drain() {
   WriteToFile(std::string_view(buffer_.get(), used_));
   drained_ += used_;
   used_ = 0;
-  // A sink takes the buffer as it is, however much has gone before: it keeps no file's pages.
-  if (file_ != nullptr && drained_ >= kLargeAfter && capacity_ < kLargeBufferSize) {
+  if (drained_ >= kLargeAfter && capacity_ < kLargeBufferSize) {
     buffer_ = std::make_unique_for_overwrite<char[]>(kLargeBufferSize);
     capacity_ = kLargeBufferSize;
   }
@@ -49,18 +43,6 @@ void LineWriter::AppendSpacesOverflow(size_t count) {
   }
 }
 
-void LineWriter::WriteLineBlock(std::string_view lines) {
-  if (lines.size() < capacity_ || !buffer_) {
-    WriteLines(lines);
-    return;
-  }
-  if (lines.empty()) return;
-  blank_pending_ = false;
-  Drain();
-  WriteToFile(lines);
-  drained_ += lines.size();
-}
-
 void LineWriter::EncodeUtf16Le() {
   assert(file_ != nullptr && used_ == 0 && !utf16_);
   utf16_ = std::make_unique<Utf16LeEncoder>();
@@ -80,15 +62,11 @@ void LineWriter::WriteToFile(std::string_view bytes) {
 
 void LineWriter::WriteRaw(std::string_view bytes) {
   if (failed_ || bytes.empty()) return;
-  if (sink_ != nullptr) {
-    if (!sink_->Take(bytes)) failed_ = true;
-    return;
-  }
   if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) failed_ = true;
 }
 
 bool LineWriter::Flush() {
-  if (!buffer_) return !failed_;
+  if (file_ == nullptr) return !failed_;
   WriteToFile(std::string_view(buffer_.get(), used_));
   used_ = 0;
   if (utf16_) {
@@ -97,7 +75,7 @@ bool LineWriter::Flush() {
     utf16_->Encode({}, true, &encoded_);
     WriteRaw(encoded_);
   }
-  if (file_ != nullptr && !failed_ && std::fflush(file_) != 0) failed_ = true;
+  if (!failed_ && std::fflush(file_) != 0) failed_ = true;
   return !failed_;
 }
 

@@ -24,24 +24,13 @@ inline size_t SpacesToColumn(size_t length, size_t column, bool ends_in_space) {
   return ends_in_space ? 0 : 1;
 }
 
-// Where a LineWriter without a file can hand its buffer instead: Take gets the bytes each time
-// the buffer is full and at Flush, in order; false when it will take no more.
-class LineSink {
- public:
-  virtual bool Take(std::string_view bytes) = 0;
-
- protected:
-  ~LineSink() = default;
-};
-
-// Collects lines in a buffer and hands it to the file (or a LineSink) in big writes; it never
-// flushes per line. Without either the lines stay in memory (text()), which is what tests
-// read. It knows how long the line being written is, so text can be laid out in columns as it
-// is written.
+// Collects lines in a buffer and hands it to the file in big writes; it never flushes per
+// line. Without a file the lines stay in memory (text()), which is what tests read. It knows
+// how long the line being written is, so text can be laid out in columns as it is written.
 class LineWriter {
  public:
   // How many bytes are collected before they go to the file: enough for few writes, small
-  // enough to stay in the processor's cache. Once kLargeAfter bytes have gone to a file,
+  // enough to stay in the processor's cache. Once kLargeAfter bytes have gone to the file,
   // the buffer grows to kLargeBufferSize: large writes let the system take the file's pages
   // in large pieces (writing a 100 MB program took about a third less system time with
   // 1 MiB writes), while a small program keeps the small buffer that costs less to set up.
@@ -52,8 +41,6 @@ class LineWriter {
   LineWriter() = default;
   // Writes to an open file; the writer does not close it.
   explicit LineWriter(std::FILE* file);
-  // Hands the buffer to sink instead of a file.
-  explicit LineWriter(LineSink& sink);
   LineWriter(const LineWriter&) = delete;
   LineWriter& operator=(const LineWriter&) = delete;
   ~LineWriter() { Flush(); }
@@ -70,7 +57,7 @@ class LineWriter {
     if (count == 0) return;
     line_length_ += count;
     ends_in_space_ = true;
-    if (!buffer_) {
+    if (file_ == nullptr) {
       text_.append(count, ' ');
     } else if (count <= capacity_ - used_) {
       std::memset(buffer_.get() + used_, ' ', count);
@@ -106,7 +93,7 @@ class LineWriter {
   // max is more than the buffer holds; the caller then lays the lines out elsewhere and hands
   // them over with WriteLines.
   char* ReserveLines(size_t max) {
-    if (!buffer_) {
+    if (file_ == nullptr) {
       reserved_from_ = text_.size();
       text_.resize(text_.size() + max);
       return text_.data() + reserved_from_;
@@ -120,7 +107,7 @@ class LineWriter {
   // Takes the first bytes of the room from ReserveLines: whole lines, each ended by CR LF,
   // none of them empty.
   void CommitLines(size_t bytes) {
-    if (!buffer_) {
+    if (file_ == nullptr) {
       text_.resize(reserved_from_ + bytes);
     } else {
       used_ += bytes;
@@ -132,17 +119,14 @@ class LineWriter {
     Append(lines);
     if (!lines.empty()) blank_pending_ = false;
   }
-  // As WriteLines, for a block of lines laid out elsewhere: one at least as large as the
-  // buffer goes to the file straight from where it is, after what is buffered, without a copy.
-  void WriteLineBlock(std::string_view lines);
 
   // From here on the file gets the text in UTF-16LE, after the byte order mark. Only with a
   // file and before anything is written; the lines are still laid out in UTF-8 bytes, and
   // only the bytes on their way to the file are changed (see Note [UTF-16LE texts]).
   void EncodeUtf16Le();
 
-  // Hands the buffer to the file or the sink. Returns false when any write so far failed. In
-  // UTF-16LE a character that the buffer ends within is written byte by byte.
+  // Hands the buffer to the file. Returns false when any write so far failed. In UTF-16LE a
+  // character that the buffer ends within is written byte by byte.
   bool Flush();
   bool failed() const { return failed_; }
 
@@ -150,11 +134,11 @@ class LineWriter {
   const std::string& text() const { return text_; }
 
  private:
-  // With a file or a sink, text goes into a buffer made once at its full size, which goes to
-  // the file when the next text would not fit; a text larger than the whole buffer goes to
-  // the file directly. Without either, text is kept in text_.
+  // With a file, text goes into a buffer made once at its full size, which goes to the file
+  // when the next text would not fit; a text larger than the whole buffer goes to the file
+  // directly. Without a file, text is kept in text_.
   void Append(std::string_view text) {
-    if (!buffer_) {
+    if (file_ == nullptr) {
       text_.append(text);
     } else if (text.size() <= capacity_ - used_) {
       std::memcpy(buffer_.get() + used_, text.data(), text.size());
@@ -173,8 +157,7 @@ class LineWriter {
   void WriteRaw(std::string_view bytes);
 
   std::FILE* file_ = nullptr;
-  LineSink* sink_ = nullptr;
-  std::unique_ptr<char[]> buffer_;  // capacity_ bytes, with a file or a sink
+  std::unique_ptr<char[]> buffer_;  // capacity_ bytes, with a file
   size_t capacity_ = 0;
   size_t used_ = 0;
   size_t drained_ = 0;  // bytes handed to the file by Drain

@@ -12,7 +12,6 @@
 #include "ascii.h"
 #include "emit/instruction_parser.h"
 #include "emit/output_program.h"
-#include "generate/generators.h"
 #include "host/large_pages.h"
 #include "host/line_reader.h"
 #include "host/utf16.h"
@@ -215,17 +214,10 @@ void ClassifyLine(RunContext& ctx, std::string_view line) {
 }
 
 bool BuildProgram(RunContext& ctx, std::string_view kernel_file, std::string* err) {
-  // An image laid out ahead ends with the build that started it, whichever way it ends.
-  struct StopImageAhead {
-    RunContext& ctx;
-    ~StopImageAhead() { ctx.ImageAhead.Stop(); }
-  } stop_image_ahead{ctx};
-  ctx.ImageAhead.Stop();  // the listing's reading changes what a layout ahead reads
   if (!ReadSourceListing(ctx)) {
     *err = "Cannot open " + ctx.SourceName + ".Lst";
     return false;
   }
-  StartBytecodeImage(ctx);
   ctx.KeptLines.clear();
   ctx.Instructions.clear();
   ctx.HideStack.Clear();

@@ -294,36 +294,6 @@ TEST(BuildProgram, InputsThatCannotBeOpened) {
   }
 }
 
-// An image laid out ahead ends with its build, whichever way the build ends: with the
-// template missing, with a template that asks for no image, and with one that asks twice.
-TEST(BuildProgram, ImageLaidOutAheadEndsWithTheBuild) {
-  const std::string listing = CrLf({"0000    C0", "0001    C0"});
-  const std::string image =
-      CrLf({"LccCode byte    $C0" + std::string(29, ' ') + "' 0000",
-            std::string(8, ' ') + "byte    $C0" + std::string(29, ' ') + "' 0001"});
-  struct Case {
-    const char* kernel;  // nullptr: there is none
-    bool built;
-    std::string program;
-  };
-  const Case cases[] = {
-      {nullptr, false, ""},
-      {"PUB Main", true, CrLf({"", "PUB Main", ""})},
-      {"DAT\r\n' <<INSERT LCCCODE>>\r\n' <<END>>\r\n' <<INSERT LCCCODE>>\r\n' <<END>>", true,
-       CrLf({"", "DAT", ""}) + image + "\r\n" + image + "\r\n"},
-  };
-  for (const Case& c : cases) {
-    Build b;
-    b.dir.Write("prog.Lst", listing);
-    if (c.kernel != nullptr)
-      b.dir.Write("Kernel.Spin", "' <<KERNEL FOR LCC>>\r\n" + std::string(c.kernel));
-    b.ctx.ImageAheadFrom = 0;
-    EXPECT_EQ(b.Run(), c.built) << b.err;
-    EXPECT_FALSE(b.ctx.ImageAhead.started());
-    EXPECT_EQ(b.dir.Read("prog.Spin"), c.program);
-  }
-}
-
 // Opcode 0 never takes part, and the registrations carry line number 0.
 TEST(BuildProgram, RegistersNamedOpcodesFromOneUp) {
   Build b;

@@ -179,9 +179,8 @@ std::string Hex(unsigned n, int width) {
   return text;
 }
 
-// A listing large enough for its image to be laid out on a second thread while the template
-// is read (on a machine with two processors or more): the whole image arrives in place, in
-// order, with its filler and its warning, and the tables behind it show the opcodes it used.
+// A listing of thousands of code lines: the whole image arrives in place, in order, with its
+// filler and its warning, and the tables behind it show the opcodes it used.
 TEST(BytecodeImageRun, LargeImageArrivesWholeInItsPlace) {
   constexpr int kCodeLines = 8000;
   std::vector<std::string> listing = {Opc("C0", "PUSH"), Opc("C1", "ADD")};
