@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Times veltrix against cat on generated inputs of 10^4, 10^5 and 10^6 lines and prints the
 # figures with the targets: median wall times, veltrix/cat, T(10^6)/T(10^5), peak RSS per
-# input byte. Builds a Release tree first.
+# input byte. Builds a Release tree first, profile-guided with GCC as an installed one is.
 #   bench/run.sh [BUILD_DIR] [--keep]     (default build/bench)
 # Then the stage benchmarks: BUILD_DIR/bench/veltrix_bench
 set -euo pipefail

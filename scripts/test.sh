@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds VELTRIX and runs every test twice: a normal build, and one with AddressSanitizer and
-# UndefinedBehaviorSanitizer. Warnings are errors in both. Build trees go to build/.
+# Builds VELTRIX and runs every test three times: a normal build, one with AddressSanitizer and
+# UndefinedBehaviorSanitizer, and the release build. Warnings are errors in all three. Build
+# trees go to build/.
 # Missing tools (cmake, a C++20 compiler, GoogleTest) are installed first; see
 # scripts/prerequisites.sh.
 set -euo pipefail
@@ -12,13 +13,16 @@ jobs=$(nproc 2>/dev/null || echo 2)
 run_suite() {
   local dir=$1
   shift
-  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELTRIX_WERROR=ON -DVELTRIX_CHECKS=ON "$@" >/dev/null
+  cmake -S . -B "$dir" -DVELTRIX_WERROR=ON "$@" >/dev/null
   cmake --build "$dir" -j "$jobs"
   # A test that never ends fails after its timeout instead of stalling the run.
   ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 300
 }
 
 echo "== normal build"
-run_suite build/test
+run_suite build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELTRIX_CHECKS=ON
 echo "== sanitizer build (address, undefined)"
-run_suite build/sanitize -DVELTRIX_SANITIZE=ON
+run_suite build/sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELTRIX_CHECKS=ON -DVELTRIX_SANITIZE=ON
+# The program as it is installed: optimized from its training runs where the compiler can.
+echo "== release build"
+run_suite build/release-test -DCMAKE_BUILD_TYPE=Release
