@@ -13,7 +13,15 @@ if(old_counts)
 endif()
 file(REMOVE_RECURSE "${WORK}")
 
+# Builds program in dir once with each set of options.
 set(option_sets "/SPIN/HYDRA/XTAL1/PLL16X/80MHZ" "/TEST/LOG" "/DEBUG/XTAL2" "/SPIN/PLL8X")
+function(train_in dir program)
+  foreach(options IN LISTS option_sets)
+    execute_process(COMMAND "${VELTRIX}" ${program} ${options} WORKING_DIRECTORY "${dir}"
+                    OUTPUT_QUIET ERROR_QUIET)
+  endforeach()
+endfunction()
+
 foreach(lines 2000 20000)
   set(dir "${WORK}/n${lines}")
   file(MAKE_DIRECTORY "${dir}")
@@ -21,16 +29,10 @@ foreach(lines 2000 20000)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "The training inputs could not be made in ${dir}")
   endif()
-  foreach(options IN LISTS option_sets)
-    execute_process(COMMAND "${VELTRIX}" bench ${options} WORKING_DIRECTORY "${dir}"
-                    OUTPUT_QUIET ERROR_QUIET)
-  endforeach()
+  train_in("${dir}" bench)
 endforeach()
 file(COPY "${EXAMPLE}/" DESTINATION "${WORK}/hello")
-foreach(options IN LISTS option_sets)
-  execute_process(COMMAND "${VELTRIX}" hello ${options} WORKING_DIRECTORY "${WORK}/hello"
-                  OUTPUT_QUIET ERROR_QUIET)
-endforeach()
+train_in("${WORK}/hello" hello)
 
 # A count file lies beside its object, CMakeFiles/<target>.dir/src/<source>.gcda, and the
 # release's object of the same source has the same name in the release's build folder.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Rewrites the expected files of the golden tests from runs of a freshly built veltrix. The tests (tests/e2e/golden_test.cpp) only compare; this script is the one
-# way to change what they expect, and every change it makes is to be reviewed line by line
-# before it is committed (it ends by listing what changed under tests/golden/).
+# Rewrites the expected files of the golden tests from runs of a freshly built veltrix. The
+# tests (tests/e2e/golden_test.cpp) only compare; this script is the one way to change what
+# they expect, and every change it makes is to be reviewed line by line before it is committed
+# (it ends by listing what changed under tests/golden/).
 #
 # Each directory tests/golden/CASE/ that holds a file "args" is one case:
 #   args      the command-line arguments, one per line (kept by hand)
