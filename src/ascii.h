@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -41,7 +42,14 @@ inline std::string_view TrimLeadingSpaces(std::string_view text) {
   while (text.size() - first >= sizeof kEightSpaces) {
     uint64_t eight;
     std::memcpy(&eight, text.data() + first, sizeof eight);
-    if (eight != kEightSpaces) break;
+    const uint64_t others = eight ^ kEightSpaces;
+    if (others != 0) {
+      // The first byte that is not a space is the lowest nonzero byte of a little-endian word.
+      if constexpr (std::endian::native == std::endian::little) {
+        return text.substr(first + static_cast<size_t>(std::countr_zero(others)) / 8);
+      }
+      break;
+    }
     first += sizeof eight;
   }
   while (first < text.size() && text[first] == ' ') ++first;

@@ -68,15 +68,94 @@ class ListingImage {
   class Reader {
    public:
     explicit Reader(const ListingImage& image) : rest_(image.data_.get(), image.size_) {}
-    // Sets *record to the next record, false after the last.
-    bool Next(ImageRecord* record);
+    // Sets *record to the next record, false after the last. The image writer calls it for
+    // every code line, so it is defined here, where the compiler can inline it.
+    bool Next(ImageRecord* record) {
+      if (rest_.empty()) return false;
+      const auto flags = static_cast<uint8_t>(rest_.front());
+      rest_.remove_prefix(1);
+      record->before = static_cast<ImageRecord::Before>((flags >> kBeforeShift) & 3);
+      record->zeros = 0;
+      record->screen = {};
+      if (record->before != ImageRecord::Before::kNothing) {
+        pc_ = static_cast<int32_t>(static_cast<uint32_t>(TakeNumber()));
+      }
+      if (record->before == ImageRecord::Before::kZeros) {
+        record->zeros = static_cast<int64_t>(TakeNumber());
+      }
+      if (record->before == ImageRecord::Before::kScreen) record->screen = TakeText();
+      record->marks_opcode = (flags & kMarksOpcode) != 0;
+      record->packed = (flags & kPacked) != 0;
+      record->bytes = TakeText();
+      size_t count = 0;
+      if (record->packed) {
+        count = record->bytes.size();
+        record->first_byte = count > 0 ? static_cast<unsigned char>(record->bytes[0]) : 0;
+      } else {
+        count = (record->bytes.size() + kByteFieldStep - 1) / kByteFieldStep;
+        record->first_byte = UnpackedFirstByte(record->bytes);
+      }
+      record->address = {};
+      record->address_digits = 0;
+      if ((flags & kAddressIsPc) != 0) {
+        record->address_digits = kFewestDigits + (flags >> kDigitsShift);
+      } else {
+        record->address = TakeText();
+      }
+      record->source = TakeText();
+      record->pc = pc_;
+      pc_ = Advance(pc_, count);
+      return true;
+    }
 
    private:
+    uint64_t TakeNumber() {
+      // Most numbers take one byte.
+      if (!rest_.empty() && static_cast<unsigned char>(rest_.front()) < 0x80) {
+        const auto n = static_cast<unsigned char>(rest_.front());
+        rest_.remove_prefix(1);
+        return n;
+      }
+      uint64_t n = 0;
+      for (int shift = 0; !rest_.empty(); shift += 7) {
+        const auto byte = static_cast<unsigned char>(rest_.front());
+        rest_.remove_prefix(1);
+        n |= static_cast<uint64_t>(byte & 0x7F) << shift;
+        if (byte < 0x80) break;
+      }
+      return n;
+    }
+    std::string_view TakeText() {
+      const size_t size = std::min(static_cast<size_t>(TakeNumber()), rest_.size());
+      const std::string_view text(rest_.data(), size);
+      rest_.remove_prefix(size);
+      return text;
+    }
+    // The value of the first of the byte fields kept as text.
+    static int32_t UnpackedFirstByte(std::string_view fields);
+
     std::string_view rest_;
     int32_t pc_ = 0;
   };
 
  private:
+  // A record: the flags byte, the address (with a filler or warning before the line), the
+  // zero bytes of a filler or the warning's text, the bytes, the address text unless it is
+  // the program counter, and the source text; numbers and lengths seven bits to a byte, low
+  // bits first, so most take one byte.
+  static constexpr uint8_t kMarksOpcode = 1;
+  static constexpr uint8_t kPacked = 2;
+  static constexpr uint8_t kAddressIsPc = 4;
+  static constexpr int kBeforeShift = 4;  // two bits: the Before of the record
+  static constexpr int kDigitsShift = 6;  // two bits: the address digits beyond kFewestDigits
+  // An address of 4 to 7 upper-case digits is the program counter written with that many.
+  static constexpr size_t kFewestDigits = 4;
+  // Byte fields start every third column.
+  static constexpr size_t kByteFieldStep = 3;
+
+  static int32_t Advance(int32_t pc, size_t bytes) {
+    return static_cast<int32_t>(static_cast<uint32_t>(pc) + static_cast<uint32_t>(bytes));
+  }
   void KeepImageLine(std::string_view line);
   void Grow(size_t capacity);
 

@@ -28,6 +28,10 @@ TEST(HasOption, FindsSlashAndNameAnywhere) {
       {"/log", "LOG", false},      // case-sensitive: appended flags keep their case
       {"/?", "?", true},
       {"", "LOG", false},
+      {"/SPIN/", "SPIN", true},
+      {"/SPI/SPIN", "SPIN", true},  // a near miss before the option
+      {"/", "", true},
+      {"", "", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("'" + c.name + "' in '" + c.options + "'");

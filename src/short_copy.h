@@ -24,17 +24,16 @@ inline void CopyShortText(char* to, const char* from, size_t n) {
     std::memcpy(&tail, from + n - 4, 4);
     std::memcpy(to, &head, 4);
     std::memcpy(to + n - 4, &tail, 4);
-  } else if (n >= 2 && n < 4) {
-    uint16_t head;
-    uint16_t tail;
-    std::memcpy(&head, from, 2);
-    std::memcpy(&tail, from + n - 2, 2);
-    std::memcpy(to, &head, 2);
-    std::memcpy(to + n - 2, &tail, 2);
-  } else if (n == 1) {
-    to[0] = from[0];
   } else if (n > 16) {
     std::memcpy(to, from, n);
+  } else if (n > 0) {
+    // 1 to 3 bytes: the first, the middle and the last cover them all.
+    const char first = from[0];
+    const char middle = from[n / 2];
+    const char last = from[n - 1];
+    to[0] = first;
+    to[n / 2] = middle;
+    to[n - 1] = last;
   }
 }
 

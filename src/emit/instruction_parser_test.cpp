@@ -172,6 +172,9 @@ TEST(ParseInstructionLine, ChecksOperandsAndRewritesMarkers) {
       {" jmp *5", "5", {}},  // the checks still see "*5"
       {" djnz n,loop", "n,loop", {"DJNZ with register without #"}},
       {" JmpRet a,b", "a,b", {"JMPRET with register without #"}},
+      {" jmpr a,b", "a,b", {}},     // no group: neither JMP nor JMPRET
+      {" jmpretx a,b", "a,b", {}},  // longer than every group member
+      {" jm next", "next", {}},
       {" djnz n,*loop", "n,loop", {}},
       {" tjnz a,*b,*c", "a,b,*c", {}},  // only the first ",*"
       {" djnz n,#loop", "n,#loop", {}},

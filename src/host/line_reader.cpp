@@ -3,65 +3,9 @@
 #include "host/line_reader.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#endif
-
 namespace veltrix {
-namespace {
-constexpr char kCtrlZ = 0x1A;
-
-// Offset of the first CR or LF in data from `from` up to `end`, or end when there is none.
-// Lines are short and many, so one pass that looks for both bytes, many bytes at a time,
-// beats a search per byte value: 16 bytes a step with SSE2, else 8 in a 64-bit word.
-#if defined(__SSE2__) || defined(_M_X64)
-size_t FindLineEnd(const char* data, size_t from, size_t end) {
-  const __m128i cr = _mm_set1_epi8('\r');
-  const __m128i lf = _mm_set1_epi8('\n');
-  size_t at = from;
-  for (; end - at >= sizeof(__m128i); at += sizeof(__m128i)) {
-    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
-    __m128i hits = _mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf));
-    unsigned marks = static_cast<unsigned>(_mm_movemask_epi8(hits));
-    if (marks != 0) return at + static_cast<size_t>(std::countr_zero(marks));
-  }
-  for (; at < end; ++at) {
-    if (data[at] == '\n' || data[at] == '\r') return at;
-  }
-  return end;
-}
-#else
-constexpr uint64_t kEveryByte = 0x0101010101010101ull;
-constexpr uint64_t kHighBits = 0x8080808080808080ull;
-
-// The high bit of each zero byte of word is set in the result. A byte above a zero byte may
-// be marked too, but never one below the lowest zero byte.
-constexpr uint64_t ZeroBytes(uint64_t word) { return (word - kEveryByte) & ~word & kHighBits; }
-
-size_t FindLineEnd(const char* data, size_t from, size_t end) {
-  size_t at = from;
-  for (; end - at >= sizeof(uint64_t); at += sizeof(uint64_t)) {
-    uint64_t word;
-    std::memcpy(&word, data + at, sizeof word);
-    uint64_t marks = ZeroBytes(word ^ (kEveryByte * '\n')) | ZeroBytes(word ^ (kEveryByte * '\r'));
-    if (marks == 0) continue;
-    // The first byte in memory is the lowest one of a little-endian word.
-    if constexpr (std::endian::native == std::endian::little) {
-      return at + static_cast<size_t>(std::countr_zero(marks)) / 8;
-    }
-    break;
-  }
-  for (; at < end; ++at) {
-    if (data[at] == '\n' || data[at] == '\r') return at;
-  }
-  return end;
-}
-#endif
-}  // namespace
 
 LineReader::LineReader(std::FILE* file) : file_(file) {}
 
@@ -103,7 +47,7 @@ bool LineReader::Fill() {
   return got > 0;
 }
 
-bool LineReader::Next(std::string_view* line) {
+bool LineReader::NextAtBlockEnd(std::string_view* line) {
   if (finished_) return false;
   if (begin_ == end_ && !Fill()) return false;
   if (data_[begin_] == kCtrlZ) {
@@ -111,7 +55,8 @@ bool LineReader::Next(std::string_view* line) {
     return false;
   }
   // How much of the line has been looked at already; it stays the same when Fill moves the
-  // line to the front of the buffer, so no byte is looked at twice.
+  // line to the front of the buffer, so only the line that Next handed over here is looked
+  // at twice.
   size_t scanned = 0;
   for (;;) {
     size_t stop = FindLineEnd(data_, begin_ + scanned, end_);

@@ -2,9 +2,16 @@
 
 #pragma once
 
+#include <bit>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string_view>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
 
 namespace veltrix {
 
@@ -28,13 +35,65 @@ class LineReader {
   explicit LineReader(std::string_view text);
 
   // Sets *line to the next line and returns true, or returns false at the end of the file.
-  // The view stays valid until the next call.
-  bool Next(std::string_view* line);
+  // The view stays valid until the next call. Every line of both inputs passes through here:
+  // a line that lies in the buffer together with the byte behind its end is taken inline.
+  bool Next(std::string_view* line) {
+    if (begin_ < end_ && data_[begin_] != kCtrlZ && !finished_) {
+      const size_t stop = FindLineEnd(data_, begin_, end_);
+      if (end_ - stop >= 2) {
+        const size_t skip = data_[stop] == '\r' && data_[stop + 1] == '\n' ? 2 : 1;
+        *line = std::string_view(data_ + begin_, stop - begin_);
+        begin_ = stop + skip;
+        return true;
+      }
+    }
+    return NextAtBlockEnd(line);
+  }
 
   // True when reading the file failed before its end.
   bool failed() const { return failed_; }
 
  private:
+  static constexpr char kCtrlZ = 0x1A;
+
+  // Offset of the first CR or LF in data from `from` up to `end`, or end when there is none.
+  static size_t FindLineEnd(const char* data, size_t from, size_t end) {
+    size_t at = from;
+#if defined(__SSE2__) || defined(_M_X64)
+    // Lines are short and many, so one pass looks for both bytes, 16 bytes a step.
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (; end - at >= sizeof(__m128i); at += sizeof(__m128i)) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+      const __m128i hits = _mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf));
+      const auto marks = static_cast<unsigned>(_mm_movemask_epi8(hits));
+      if (marks != 0) return at + static_cast<size_t>(std::countr_zero(marks));
+    }
+#else
+    // Without SSE2, 8 bytes a step in a 64-bit word: the high bit of each zero byte of
+    // word ^ pattern is set, and a byte above a marked one may be marked too, never one below.
+    constexpr uint64_t kEveryByte = 0x0101010101010101ull;
+    constexpr uint64_t kHighBits = 0x8080808080808080ull;
+    const auto zero_bytes = [](uint64_t word) { return (word - kEveryByte) & ~word & kHighBits; };
+    if constexpr (std::endian::native == std::endian::little) {
+      for (; end - at >= sizeof(uint64_t); at += sizeof(uint64_t)) {
+        uint64_t word;
+        std::memcpy(&word, data + at, sizeof word);
+        const uint64_t marks =
+            zero_bytes(word ^ (kEveryByte * '\n')) | zero_bytes(word ^ (kEveryByte * '\r'));
+        // The first byte in memory is the lowest one of a little-endian word.
+        if (marks != 0) return at + static_cast<size_t>(std::countr_zero(marks)) / 8;
+      }
+    }
+#endif
+    for (; at < end; ++at) {
+      if (data[at] == '\n' || data[at] == '\r') return at;
+    }
+    return end;
+  }
+  // Next for every other case: the buffer is empty or ends within the line or its line end,
+  // or the file has ended.
+  bool NextAtBlockEnd(std::string_view* line);
   // Reads more of the file behind the unread part of the buffer; false at the end.
   bool Fill();
 

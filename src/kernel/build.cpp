@@ -149,6 +149,18 @@ bool ReadToEnd(std::FILE* file, std::string* bytes) {
 
 std::optional<Level> SectionKeyword(std::string_view line) {
   if (line.size() < 3) return std::nullopt;
+  // Most lines begin with a blank or a label: their first letter alone rules them out. Only
+  // "C" and "c" give 'c' with the case bit set, and so on.
+  switch (line[0] | 0x20) {
+    case 'c':
+    case 'v':
+    case 'o':
+    case 'p':
+    case 'd':
+      break;
+    default:
+      return std::nullopt;
+  }
   if (line.size() > 3) {
     const char after = line[3];
     if (!IsBlank(after) && after != '\'' && after != '{') return std::nullopt;

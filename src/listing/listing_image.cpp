@@ -17,24 +17,10 @@ namespace {
 constexpr std::string_view kVersionKind = " VER ";
 constexpr size_t kShortestCodeLine = 10;
 constexpr size_t kFirstByteColumn = 9;
-constexpr size_t kByteFieldStep = 3;
 // The image lives in the 64 KiB address space of the chip: a gap that would reach beyond it
 // comes from a corrupt address and is not filled.
 constexpr int64_t kAddressLimit = 0x10000;
-// An address of 4 to 7 upper-case digits is the program counter written with that many.
-constexpr size_t kFewestDigits = 4;
 constexpr size_t kMostDigits = 7;
-constexpr int kDigitsShift = 6;
-
-// The flags byte that begins a record.
-constexpr uint8_t kMarksOpcode = 1;
-constexpr uint8_t kPacked = 2;
-constexpr uint8_t kAddressIsPc = 4;
-constexpr int kBeforeShift = 4;
-
-int32_t Advance(int32_t pc, size_t bytes) {
-  return static_cast<int32_t>(static_cast<uint32_t>(pc) + static_cast<uint32_t>(bytes));
-}
 
 // The value of each upper-case hexadecimal digit, -1 for every other byte.
 constexpr auto kUpperHexValues = [] {
@@ -61,29 +47,6 @@ char* PutText(char* at, std::string_view text) {
   CopyShortText(at, text.data(), text.size());
   return at + text.size();
 }
-inline uint64_t TakeNumber(std::string_view& in) {
-  // Most numbers take one byte.
-  if (!in.empty() && static_cast<unsigned char>(in.front()) < 0x80) {
-    const auto n = static_cast<unsigned char>(in.front());
-    in = std::string_view(in.data() + 1, in.size() - 1);
-    return n;
-  }
-  uint64_t n = 0;
-  for (int shift = 0; !in.empty(); shift += 7) {
-    const auto byte = static_cast<unsigned char>(in.front());
-    in.remove_prefix(1);
-    n |= static_cast<uint64_t>(byte & 0x7F) << shift;
-    if (byte < 0x80) break;
-  }
-  return n;
-}
-inline std::string_view TakeText(std::string_view& in) {
-  const size_t size = std::min(static_cast<size_t>(TakeNumber(in)), in.size());
-  const std::string_view text(in.data(), size);
-  in = std::string_view(in.data() + size, in.size() - size);
-  return text;
-}
-
 }  // namespace
 
 void ListingImage::Clear() {
@@ -119,22 +82,22 @@ void ListingImage::KeepImageLine(std::string_view line) {
     image_ended_ = true;
     return;
   }
-  const size_t space = line.find(' ');
-  if (space == std::string_view::npos) return;
+  // The address runs up to the first space. It is read as upper-case digits on the way; the
+  // value counts only when every character was one.
+  size_t space = 0;
+  uint32_t value = 0;
+  int all_digits = 0;  // below 0 once a character is no upper-case digit
+  while (space < line.size() && line[space] != ' ') {
+    const int digit = kUpperHexValues[static_cast<unsigned char>(line[space])];
+    all_digits |= digit;
+    value = value * 16u + static_cast<uint32_t>(digit & 15);
+    ++space;
+  }
+  if (space == line.size()) return;
   const std::string_view address_text = line.substr(0, space);
   // Mostly upper-case digits that give the program counter: they are kept as their count.
-  bool address_is_pc = space >= kFewestDigits && space <= kMostDigits;
-  int32_t address = 0;
-  if (address_is_pc) {
-    uint32_t value = 0;
-    for (size_t i = 0; i < space; ++i) {
-      const int digit = kUpperHexValues[static_cast<unsigned char>(line[i])];
-      if (digit < 0) address_is_pc = false;
-      value = value * 16u + static_cast<uint32_t>(digit & 15);
-    }
-    address = static_cast<int32_t>(value);
-  }
-  if (!address_is_pc) address = HexValue(address_text);
+  const bool address_is_pc = all_digits >= 0 && space >= kFewestDigits && space <= kMostDigits;
+  const int32_t address = address_is_pc ? static_cast<int32_t>(value) : HexValue(address_text);
 
   // The byte fields: columns 9 and 10, 12 and 13, ... up to the first that begins with a
   // space or lies beyond the line.
@@ -207,42 +170,8 @@ void ListingImage::KeepImageLine(std::string_view line) {
   pc_ = Advance(pc_, count);
 }
 
-bool ListingImage::Reader::Next(ImageRecord* record) {
-  if (rest_.empty()) return false;
-  const auto flags = static_cast<uint8_t>(rest_.front());
-  rest_.remove_prefix(1);
-  record->before = static_cast<ImageRecord::Before>((flags >> kBeforeShift) & 3);
-  record->zeros = 0;
-  record->screen = {};
-  if (record->before != ImageRecord::Before::kNothing) {
-    pc_ = static_cast<int32_t>(static_cast<uint32_t>(TakeNumber(rest_)));
-  }
-  if (record->before == ImageRecord::Before::kZeros) {
-    record->zeros = static_cast<int64_t>(TakeNumber(rest_));
-  }
-  if (record->before == ImageRecord::Before::kScreen) record->screen = TakeText(rest_);
-  record->marks_opcode = (flags & kMarksOpcode) != 0;
-  record->packed = (flags & kPacked) != 0;
-  record->bytes = TakeText(rest_);
-  size_t count = 0;
-  if (record->packed) {
-    count = record->bytes.size();
-    record->first_byte = count > 0 ? static_cast<unsigned char>(record->bytes[0]) : 0;
-  } else {
-    count = (record->bytes.size() + kByteFieldStep - 1) / kByteFieldStep;
-    record->first_byte = HexValue(record->bytes.substr(0, 2)) & 0xFF;
-  }
-  record->address = {};
-  record->address_digits = 0;
-  if ((flags & kAddressIsPc) != 0) {
-    record->address_digits = kFewestDigits + (flags >> kDigitsShift);
-  } else {
-    record->address = TakeText(rest_);
-  }
-  record->source = TakeText(rest_);
-  record->pc = pc_;
-  pc_ = Advance(pc_, count);
-  return true;
+int32_t ListingImage::Reader::UnpackedFirstByte(std::string_view fields) {
+  return HexValue(fields.substr(0, 2)) & 0xFF;
 }
 
 }  // namespace veltrix
