@@ -58,12 +58,17 @@ void WriteImageLine(LineWriter& out, std::string_view prefix, const ImageRecord&
   const size_t room = 5 * fields + address.size() + record.source.size() + 128;
   WriteLaidOutLines(out, room, [&](LineBuilder& b) {
     b.Write(prefix);
-    for (size_t i = 0; i < fields; ++i) {
-      b.Write(i == 0 ? kFirstByte : kNextByte);
-      if (record.packed) {
+    // Every text written here has a size known in advance, so each copy is a move or two.
+    if (fields > 0) b.Write(kFirstByte);
+    if (record.packed) {
+      for (size_t i = 0; i < fields; ++i) {
+        if (i > 0) b.Write(kNextByte);
         b.Write(
             std::string_view(&kUpperHexPairs[2 * static_cast<unsigned char>(record.bytes[i])], 2));
-      } else {
+      }
+    } else {
+      for (size_t i = 0; i < fields; ++i) {
+        if (i > 0) b.Write(kNextByte);
         b.Write(record.bytes.substr(i * kByteFieldStep, 2));
       }
     }
