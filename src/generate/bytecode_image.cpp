@@ -60,15 +60,12 @@ void WriteImageLine(LineWriter& out, std::string_view prefix, const ImageRecord&
     b.Write(prefix);
     // Every text written here has a size known in advance, so each copy is a move or two.
     if (fields > 0) b.Write(kFirstByte);
-    if (record.packed) {
-      for (size_t i = 0; i < fields; ++i) {
-        if (i > 0) b.Write(kNextByte);
+    for (size_t i = 0; i < fields; ++i) {
+      if (i > 0) b.Write(kNextByte);
+      if (record.packed) {
         b.Write(
             std::string_view(&kUpperHexPairs[2 * static_cast<unsigned char>(record.bytes[i])], 2));
-      }
-    } else {
-      for (size_t i = 0; i < fields; ++i) {
-        if (i > 0) b.Write(kNextByte);
+      } else {
         b.Write(record.bytes.substr(i * kByteFieldStep, 2));
       }
     }
