@@ -188,21 +188,35 @@ Fields LabelFields(std::string_view label) {
   return f;
 }
 
-// True when operands put a literal where a register belongs: at the start, or right after a
-// comma. The forms "0-0" and "$1F7" are left to the programmer: at the start they clear only
-// themselves, after any comma they clear the whole field.
-bool LooksLiteral(std::string_view operands) {
-  bool at_start = !operands.empty() && IsLiteralChar(operands[0]) &&
-                  !operands.starts_with("0-0,") && !operands.starts_with("$1F7,");
-  if (at_start) return true;
-  bool after_comma = false;
+// What follows the commas of an operand field, found in one pass, as every assembly line is
+// checked for it.
+struct AfterCommas {
+  bool constant = false;  // ",#k_": a constant where its value belongs
+  bool literal = false;   // a literal value where a register belongs
+  bool cleared = false;   // ",0-0" or ",$1F7": left to the programmer
+};
+AfterCommas CheckAfterCommas(std::string_view operands) {
+  AfterCommas found;
   for (size_t i = 0; i < operands.size(); ++i) {
     if (operands[i] != ',') continue;
     std::string_view rest = operands.substr(i + 1);
-    if (rest.starts_with("0-0") || rest.starts_with("$1F7")) return false;
-    if (!rest.empty() && IsLiteralChar(rest[0])) after_comma = true;
+    if (rest.starts_with("#k_")) found.constant = true;
+    if (rest.starts_with("0-0") || rest.starts_with("$1F7")) {
+      found.cleared = true;
+    } else if (!rest.empty() && IsLiteralChar(rest[0])) {
+      found.literal = true;
+    }
   }
-  return after_comma;
+  return found;
+}
+
+// True when operands put a literal where a register belongs: at the start, or right after a
+// comma. The forms "0-0" and "$1F7" are left to the programmer: at the start they clear only
+// themselves, after any comma they clear the whole field.
+bool LooksLiteral(std::string_view operands, const AfterCommas& after) {
+  bool at_start = !operands.empty() && IsLiteralChar(operands[0]) &&
+                  !operands.starts_with("0-0,") && !operands.starts_with("$1F7,");
+  return at_start || (after.literal && !after.cleared);
 }
 
 // The countdown for a relative jump whose operand field is "#$+" + text: the number that
@@ -268,8 +282,9 @@ void AddInstruction(RunContext& ctx, const Fields& f) {
       Warn(ctx, UpperAscii(m) + " with register without #");
     }
   }
-  if (Contains(o, ",#k_")) Warn(ctx, "Use of constant using #k_");
-  if (group != MnemonicGroup::kDataOrPlacement && LooksLiteral(o)) {
+  const AfterCommas after = CheckAfterCommas(o);
+  if (after.constant) Warn(ctx, "Use of constant using #k_");
+  if (group != MnemonicGroup::kDataOrPlacement && LooksLiteral(o, after)) {
     Warn(ctx, "Suspicious " + UpperAscii(m) + " " + std::string(o));
   }
 

@@ -93,6 +93,29 @@ TEST(LineReader, LineEndAcrossABlockBoundary) {
   }
 }
 
+// Lines of every length from 0 to 150 with all three line ends, so that line ends fall at
+// every place of the 16-byte steps in which the reader looks for them, and across blocks.
+TEST(LineReader, ManyLinesOfEveryLength) {
+  const std::string ends[] = {"\r\n", "\n", "\r"};
+  std::string text;
+  std::vector<std::string> want;
+  for (size_t round = 0; text.size() < 3 * LineReader::kBlockSize; ++round) {
+    for (size_t length = 0; length <= 150; ++length) {
+      std::string line(length, static_cast<char>('a' + (length + round) % 26));
+      // The end turns with the length, so a lone CR is never followed by the LF that ends an
+      // empty line (the two would be one CR LF).
+      const std::string& end = ends[(length + round) % 3];
+      text += line + end;
+      want.push_back(line);
+    }
+  }
+  text += "last";
+  want.push_back("last");
+  LineReader memory(text);
+  EXPECT_EQ(AllLines(memory), want);
+  EXPECT_EQ(FileLines(text), want);
+}
+
 TEST(LineReader, LongLinesSpanManyBlocks) {
   std::string long_line(3 * (1 << 20) + 17, 'x');
   EXPECT_EQ(FileLines("a\n" + long_line + "\r\nz"),

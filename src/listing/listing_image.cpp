@@ -87,11 +87,21 @@ void ListingImage::KeepImageLine(std::string_view line) {
   size_t space = 0;
   uint32_t value = 0;
   int all_digits = 0;  // below 0 once a character is no upper-case digit
-  while (space < line.size() && line[space] != ' ') {
-    const int digit = kUpperHexValues[static_cast<unsigned char>(line[space])];
-    all_digits |= digit;
-    value = value * 16u + static_cast<uint32_t>(digit & 15);
-    ++space;
+  // Most code lines have the address in four digits: those are read at once.
+  const auto digit_at = [&](size_t i) {
+    return kUpperHexValues[static_cast<unsigned char>(line[i])];
+  };
+  if (line[kFewestDigits] == ' ' && (digit_at(0) | digit_at(1) | digit_at(2) | digit_at(3)) >= 0) {
+    space = kFewestDigits;
+    value = static_cast<uint32_t>(digit_at(0) << 12 | digit_at(1) << 8 | digit_at(2) << 4 |
+                                  digit_at(3));
+  } else {
+    while (space < line.size() && line[space] != ' ') {
+      const int digit = digit_at(space);
+      all_digits |= digit;
+      value = value * 16u + static_cast<uint32_t>(digit & 15);
+      ++space;
+    }
   }
   if (space == line.size()) return;
   const std::string_view address_text = line.substr(0, space);
