@@ -270,6 +270,10 @@ bool BuildProgram(RunContext& ctx, std::string_view kernel_file, std::string* er
     }
   }
   if (reader->failed()) failed = true;
+  // The reader's buffer and the template's UTF-8 form are freed before the program is
+  // written, so the output buffer can take their memory instead of fresh pages.
+  reader.reset();
+  std::string().swap(utf8);
   file.reset();
   if (failed) {
     *err = "Cannot open " + std::string(kernel_file);
