@@ -22,6 +22,8 @@
 #include <chrono>
 #include <thread>
 #else
+#include <dirent.h>
+#include <fcntl.h>
 #include <unistd.h>
 #endif
 #ifdef __linux__
@@ -54,28 +56,42 @@ bool MatchesNoWildcards(std::string_view a, std::string_view b) {
   return true;
 }
 
-// Calls visit(name, entry) for every entry of dir (the current directory when dir is empty).
-// On POSIX systems the name is the end of the entry's path, so no path is made per entry.
+// Calls visit(name, is_directory) for every entry of dir (the current directory when dir is
+// empty) but "." and "..". is_directory() tells whether the entry is a directory or a link to
+// one; it is asked only of an entry whose name counts, as it may cost a call to the system.
+#ifdef _WIN32
 template <typename Visit>
 void ForEachEntry(const std::filesystem::path& dir, Visit visit) {
   std::error_code ec;
   std::filesystem::directory_iterator it(dir.empty() ? std::filesystem::path(".") : dir, ec);
   for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
-#ifdef _WIN32
-    std::string name = Utf8FromWide(it->path().filename().native());
-#else
-    std::string_view path = it->path().native();
-    std::string_view name = path.substr(path.rfind('/') + 1);
-#endif
-    visit(std::string_view(name), *it);
+    const std::string name = Utf8FromWide(it->path().filename().native());
+    visit(std::string_view(name), [&] {
+      std::error_code type_error;
+      return it->is_directory(type_error);
+    });
   }
 }
-
-// True for a directory, or a link to one.
-bool IsDirectory(const std::filesystem::directory_entry& entry) {
-  std::error_code ec;
-  return entry.is_directory(ec);
+#else
+// Every run reads the directory several times, so it is read with the system's own calls,
+// which hand over each name as it stands and mostly its type too.
+template <typename Visit>
+void ForEachEntry(const std::filesystem::path& dir, Visit visit) {
+  DIR* const stream = opendir(dir.empty() ? "." : dir.c_str());
+  if (stream == nullptr) return;
+  while (const dirent* entry = readdir(stream)) {
+    const std::string_view name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    visit(name, [&] {
+      if (entry->d_type == DT_DIR) return true;
+      if (entry->d_type != DT_LNK && entry->d_type != DT_UNKNOWN) return false;
+      struct stat info {};
+      return fstatat(dirfd(stream), entry->d_name, &info, 0) == 0 && S_ISDIR(info.st_mode);
+    });
+  }
+  closedir(stream);
 }
+#endif
 
 // The path of a name, which is UTF-8 inside the program: on Windows through the wide form, so
 // the path never passes through the ANSI code page.
@@ -229,12 +245,12 @@ std::optional<std::string> Host::Find(std::string_view pattern, bool wildcards) 
   std::optional<std::string> best;
   if (!has_files_ || (kDeviceNames && IsDeviceName(pattern))) return best;
   bool best_exact = false;
-  ForEachEntry(dir_, [&](std::string_view name, const std::filesystem::directory_entry& entry) {
+  ForEachEntry(dir_, [&](std::string_view name, auto is_directory) {
     bool match = wildcards ? NameMatches(pattern, name) : MatchesNoWildcards(pattern, name);
     if (!match) return;
     bool exact = wildcards ? ExactMatch(pattern, name) : name == pattern;
     if (best && (best_exact > exact || (best_exact == exact && *best <= name))) return;
-    if (IsDirectory(entry)) return;
+    if (is_directory()) return;
     best.emplace(name);
     best_exact = exact;
   });
@@ -244,8 +260,8 @@ std::optional<std::string> Host::Find(std::string_view pattern, bool wildcards) 
 std::vector<std::string> Host::FileNames() const {
   std::vector<std::string> names;
   if (!has_files_) return names;
-  ForEachEntry(dir_, [&](std::string_view name, const std::filesystem::directory_entry& entry) {
-    if (!IsDirectory(entry)) names.emplace_back(name);
+  ForEachEntry(dir_, [&](std::string_view name, auto is_directory) {
+    if (!is_directory()) names.emplace_back(name);
   });
   return names;
 }

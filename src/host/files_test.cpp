@@ -93,6 +93,22 @@ TEST(FindFile, DirectoriesNeverMatch) {
   EXPECT_EQ(d.host.NameForWriting("Other.Lst"), "Other.Lst");
 }
 
+// A link counts as what it leads to: a link to a directory never matches, one to a file does,
+// and so does a link that leads nowhere, which then cannot be opened.
+TEST(FindFile, LinksCountAsWhatTheyLeadTo) {
+#ifdef _WIN32
+  GTEST_SKIP() << test::kNoLinksOnWindows;
+#endif
+  Dir d({"prog.Lst"});
+  std::filesystem::create_directory(d.dir.path() / "sub");
+  std::filesystem::create_directory_symlink("sub", d.dir.path() / "dir.Lst");
+  std::filesystem::create_symlink("prog.Lst", d.dir.path() / "file.Lst");
+  std::filesystem::create_symlink("absent", d.dir.path() / "broken.Lst");
+  EXPECT_EQ(d.host.FindFile("dir.Lst"), std::nullopt);
+  EXPECT_EQ(d.host.FindFile("FILE.LST"), "file.Lst");
+  EXPECT_EQ(d.host.FindFile("broken.Lst"), "broken.Lst");
+}
+
 TEST(FindFile, MissingDirectoryFindsNothing) {
   test::TempDir dir;
   Console console(Console::Capture{});
