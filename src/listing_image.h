@@ -48,6 +48,8 @@ class ListingImage {
   ListingImage() = default;
   ListingImage(const ListingImage&) = delete;
   ListingImage& operator=(const ListingImage&) = delete;
+  ListingImage(ListingImage&&) = default;
+  ListingImage& operator=(ListingImage&&) = default;
 
   // Forgets everything kept.
   void Clear();

@@ -102,6 +102,11 @@ struct RunContext {
   LineWriter* LogFile = nullptr;
   int32_t LogIndent = 0;
 
+  // A listing of at least this many bytes is read on a thread of its own while the kernel
+  // template is read (see Note [listing alongside the template]). For a smaller one,
+  // starting the thread would cost about as much time as it saves. Tests set it to compare.
+  uint64_t ListingAlongsideFrom = uint64_t{256} << 10;
+
   // Tables of the source listing.
   std::array<std::string, kOpcodeCount> OpcodeNames;  // by opcode number, "" when unnamed
   int32_t MaxOpcode = 0;

@@ -73,6 +73,11 @@ class TextStore {
     return std::string_view(data_.get() + ref.pos, ref.len);
   }
   bool overflowed() const { return overflowed_; }
+  // Forgets every text; the room stays.
+  void Clear() {
+    size_ = 0;
+    overflowed_ = false;
+  }
 
  private:
   static constexpr size_t kLimit = std::numeric_limits<uint32_t>::max();

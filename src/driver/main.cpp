@@ -49,6 +49,9 @@ void PrepareProcess() {
   // and shrinking by 128 KiB in a system call each time.
   mallopt(M_TOP_PAD, 1 << 20);
   mallopt(M_TRIM_THRESHOLD, 1 << 30);
+  // The thread that reads the listing allocates little: it shares the one heap instead of
+  // setting up a heap of its own.
+  mallopt(M_ARENA_MAX, 1);
 #endif
   for (int fd = 0; fd <= 2; ++fd) {
     if (fcntl(fd, F_GETFD) != -1) continue;

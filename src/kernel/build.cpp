@@ -7,7 +7,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <exception>
+#include <optional>
 #include <string>
+#include <system_error>
+#include <thread>
 
 #include "ascii.h"
 #include "emit/instruction_parser.h"
@@ -17,6 +21,7 @@
 #include "host/utf16.h"
 #include "kernel/directives.h"
 #include "listing/source_listing.h"
+#include "options.h"
 
 namespace veltrix {
 namespace {
@@ -225,23 +230,24 @@ void ClassifyLine(RunContext& ctx, std::string_view line) {
   }
 }
 
-bool BuildProgram(RunContext& ctx, std::string_view kernel_file, std::string* err) {
-  if (!ReadSourceListing(ctx)) {
-    *err = "Cannot open " + ctx.SourceName + ".Lst";
-    return false;
-  }
+namespace {
+
+// Sets the template's tables and reading state to their start.
+void StartTemplate(RunContext& ctx) {
   ctx.KeptLines.clear();
   ctx.Instructions.clear();
   ctx.HideStack.Clear();
   ctx.BraceDepth = 0;
   ctx.InDocComment = false;
   ctx.LineNumber = 0;
-  RegisterOpcodes(ctx);
+}
 
+// Reads the kernel template into the tables, behind the entries made before. Returns the
+// error that ends the build, or "" when the template was read.
+std::string ReadKernelTemplate(RunContext& ctx, std::string_view kernel_file) {
   FileHandle file;
   if (ctx.host.OpenForReading(kernel_file, &file) != Host::OpenResult::kOpened) {
-    *err = "Cannot open " + std::string(kernel_file);
-    return false;
+    return "Cannot open " + std::string(kernel_file);
   }
   ReserveTables(ctx, FileSize(file.get()));
   // A UTF-16LE template is read as its UTF-8 form, every other one as its bytes.
@@ -270,20 +276,177 @@ bool BuildProgram(RunContext& ctx, std::string_view kernel_file, std::string* er
     }
   }
   if (reader->failed()) failed = true;
-  // The reader's buffer and the template's UTF-8 form are freed before the program is
-  // written, so the output buffer can take their memory instead of fresh pages.
-  reader.reset();
-  std::string().swap(utf8);
-  file.reset();
-  if (failed) {
-    *err = "Cannot open " + std::string(kernel_file);
+  if (failed) return "Cannot open " + std::string(kernel_file);
+  if (!marker) return "File " + std::string(kernel_file) + " is not a Kernel file";
+  return {};
+}
+
+// The build with the listing read first, then the template.
+bool BuildInTurn(RunContext& ctx, std::string_view kernel_file, std::string* err) {
+  if (!ReadSourceListing(ctx)) {
+    *err = "Cannot open " + ctx.SourceName + ".Lst";
     return false;
   }
-  if (!marker) {
-    *err = "File " + std::string(kernel_file) + " is not a Kernel file";
+  StartTemplate(ctx);
+  RegisterOpcodes(ctx);
+  *err = ReadKernelTemplate(ctx, kernel_file);
+  // The template's reader is gone, so the output buffer can take its memory.
+  return err->empty() && WriteOutputProgram(ctx, err);
+}
+
+// Note [listing alongside the template]
+// Of the listing, the template's reading needs only the opcode names, for the opcode entries
+// made before its first line, and with BATCH the listing's flags among the options. So,
+// without BATCH, the listing is read on a thread of its own, into tables of its own, while
+// the template is read, and the tables meet when both are read. The build is the same as
+// one that reads the listing first:
+// - the listing is opened before the template: one that cannot be opened ends the build
+//   before the template is looked at, and once it is open its name may go or change;
+// - the template's console lines wait until the listing is read: they follow the lines of
+//   the opcode entries, and they go unseen when the listing cannot be read;
+// - the opcode entries are made then, from the parser's state at the start, and go in front
+//   of the template's entries;
+// - where that cannot give the same build, it is made again in turn, the listing first: an
+//   opcode entry that starts a relative jump reaches into the template's entries, and where
+//   the texts fill the text store its order decides which texts are kept.
+// With LOG (the log shows the template's reading, also of a build whose listing cannot be
+// read), for a small listing (RunContext::ListingAlongsideFrom) and where no thread can be
+// started, the build goes in turn from the start. Either way the listing is read once; the
+// build made again reads it a second time.
+
+// The parser's label state, which an entry may change for the entries after it.
+struct LabelState {
+  std::string current_label;
+  std::string label_context;
+  int32_t jump_countdown = 0;
+  int32_t jump_label_count = 0;
+  std::string jump_label;
+
+  static LabelState Of(const RunContext& ctx) {
+    return {ctx.CurrentLabel, ctx.LabelContext, ctx.JumpCountdown, ctx.JumpLabelCount,
+            ctx.JumpLabel};
+  }
+  void Restore(RunContext& ctx) const {
+    ctx.CurrentLabel = current_label;
+    ctx.LabelContext = label_context;
+    ctx.JumpCountdown = jump_countdown;
+    ctx.JumpLabelCount = jump_label_count;
+    ctx.JumpLabel = jump_label;
+  }
+  bool operator==(const LabelState&) const = default;
+};
+
+// The listing read on a thread of its own. See Note [listing alongside the template].
+class ListingAlongside {
+ public:
+  // Starts reading the open listing file; throws std::system_error when no thread can be
+  // started.
+  ListingAlongside(const RunContext& ctx, FileHandle file)
+      : tables_(ctx.host), file_(std::move(file)) {
+    tables_.SourceName = ctx.SourceName;
+    tables_.Options = ctx.Options;
+    thread_ = std::jthread([this] {
+      try {
+        read_ = ReadSourceListing(tables_, file_.get());
+      } catch (...) {
+        error_ = std::current_exception();
+      }
+    });
+  }
+  // Waits for the reading and moves its tables into ctx; false when the listing could not
+  // be read.
+  bool Finish(RunContext& ctx) {
+    thread_.join();
+    if (error_) std::rethrow_exception(error_);
+    if (!read_) return false;
+    ctx.OpcodeNames = std::move(tables_.OpcodeNames);
+    ctx.MaxOpcode = tables_.MaxOpcode;
+    ctx.CodeLines = std::move(tables_.CodeLines);
+    for (CodeLine& line : ctx.CodeLines) line.label = ctx.Texts.Add(tables_.Text(line.label));
+    ctx.Listing = std::move(tables_.Listing);
+    return true;
+  }
+
+ private:
+  RunContext tables_;
+  FileHandle file_;
+  bool read_ = false;
+  std::exception_ptr error_;
+  std::jthread thread_;  // the last member, so it ends before the others go
+};
+
+// Makes the opcode entries after the template was read, as the parser makes them at the
+// start, and puts them and their console lines in front. False, with nothing written, when
+// they leave the label state other than they found it: the template's reading began from
+// the wrong state.
+bool PutOpcodeEntriesFirst(RunContext& ctx, const LabelState& start) {
+  const LabelState after_template = LabelState::Of(ctx);
+  const int32_t line_number = ctx.LineNumber;
+  veltrix::HideStack hide_stack;
+  std::swap(hide_stack, ctx.HideStack);
+  start.Restore(ctx);
+  ctx.LineNumber = 0;
+  const size_t template_entries = ctx.Instructions.size();
+  ctx.host.console().Hold();
+  RegisterOpcodes(ctx);
+  const std::string lines = ctx.host.console().TakeHeld();
+  if (!(LabelState::Of(ctx) == start)) return false;
+  std::rotate(ctx.Instructions.begin(), ctx.Instructions.begin() + template_entries,
+              ctx.Instructions.end());
+  after_template.Restore(ctx);
+  ctx.LineNumber = line_number;
+  std::swap(hide_stack, ctx.HideStack);
+  ctx.host.console().Lines(lines);
+  return true;
+}
+
+}  // namespace
+
+bool BuildProgram(RunContext& ctx, std::string_view kernel_file, std::string* err) {
+  if (HasOption(ctx, "BATCH") || ctx.LogFile != nullptr) {
+    return BuildInTurn(ctx, kernel_file, err);
+  }
+  // The listing is opened first, as in turn: a listing that cannot be opened ends the build
+  // before the template is looked at, and once it is open, its name may go.
+  FileHandle listing_file;
+  if (!OpenSourceListing(ctx, &listing_file)) {
+    *err = "Cannot open " + ctx.SourceName + ".Lst";
     return false;
   }
-  return WriteOutputProgram(ctx, err);
+  if (FileSize(listing_file.get()) < ctx.ListingAlongsideFrom) {
+    listing_file.reset();
+    return BuildInTurn(ctx, kernel_file, err);
+  }
+  const std::string options = ctx.Options;
+  const LabelState start = LabelState::Of(ctx);
+  std::optional<ListingAlongside> listing;
+  try {
+    listing.emplace(ctx, std::move(listing_file));
+  } catch (const std::system_error&) {
+    return BuildInTurn(ctx, kernel_file, err);
+  }
+  StartTemplate(ctx);
+  ctx.host.console().Hold();
+  const std::string error = ReadKernelTemplate(ctx, kernel_file);
+  const std::string template_lines = ctx.host.console().TakeHeld();
+  if (!listing->Finish(ctx)) {
+    // As when the template is never read.
+    ctx.Options = options;
+    start.Restore(ctx);
+    StartTemplate(ctx);
+    *err = "Cannot open " + ctx.SourceName + ".Lst";
+    return false;
+  }
+  if (!PutOpcodeEntriesFirst(ctx, start) || ctx.Texts.overflowed()) {
+    // The same build in turn, from the start.
+    ctx.Options = options;
+    start.Restore(ctx);
+    ctx.Texts.Clear();
+    return BuildInTurn(ctx, kernel_file, err);
+  }
+  ctx.host.console().Lines(template_lines);
+  *err = error;
+  return err->empty() && WriteOutputProgram(ctx, err);
 }
 
 }  // namespace veltrix

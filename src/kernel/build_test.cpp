@@ -311,5 +311,81 @@ TEST(BuildProgram, RegistersNamedOpcodesFromOneUp) {
   EXPECT_EQ(b.dir.Read("prog.Spin"), CrLf({""}));
 }
 
+// What a build gives: its result, console lines, program and entries.
+struct Outcome {
+  bool built = false;
+  std::string err;
+  std::string console;
+  std::string program;
+  std::vector<std::string> entries;  // line number, mnemonic and operands of each entry
+  bool operator==(const Outcome&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Outcome& o) {
+  os << o.built << " [" << o.err << "]\n" << o.console << "--\n" << o.program << "--\n";
+  for (const std::string& entry : o.entries) os << entry << "\n";
+  return os;
+}
+
+Outcome BuildWith(bool alongside, const std::string* listing, const std::string* kernel) {
+  Build b;
+  if (listing != nullptr) {
+    b.dir.Write("prog.Lst", *listing);
+  } else {
+    std::filesystem::remove(b.dir.path() / "prog.Lst");
+  }
+  if (kernel != nullptr) b.dir.Write("Kernel.Spin", *kernel);
+  b.ctx.ListingAlongsideFrom = alongside ? 0 : UINT64_MAX;
+  Outcome o;
+  o.built = b.Run();
+  o.err = b.err;
+  o.console = b.console.out() + b.console.err();
+  o.program = b.dir.Read("prog.Spin");
+  for (const Instruction& ins : b.ctx.Instructions) {
+    o.entries.push_back(std::to_string(ins.line_number) + " " +
+                        std::string(b.ctx.Text(ins.mnemonic())) + " " +
+                        std::string(b.ctx.Text(ins.operands())));
+  }
+  return o;
+}
+
+// The listing read on its own thread while the template is read gives the build that reads
+// the listing first: the same console lines in the same order, the same program and entries,
+// also where an opcode entry reaches into the template or an input is missing.
+TEST(BuildProgram, ListingAlongsideGivesTheSameBuild) {
+  const std::string code = "0000    C1 05                   LDA     5";
+  const std::string listing = CrLf({OpcodeLine("C1", "LDA"), OpcodeLine("C2", "1ABC"), code});
+  // The registration of "#$+1" starts a relative jump that places a label in the template.
+  const std::string jumping = CrLf({OpcodeLine("C1", "#$+1"), OpcodeLine("C2", "2X"), code});
+  const std::string kernel =
+      CrLf({"' <<KERNEL FOR LCC>>", "DAT", "start   jmp     start", "        mov     a,#1",
+            "        jmp     #$+2", "' <<INSERT LCCCODE>>", "' <<END>>", "        nop"});
+  const std::string hidden_at_end =
+      CrLf({"' <<KERNEL FOR LCC>>", "DAT", "x       jmp     x", "' <<IF NOTHING>>", "        nop"});
+  const std::string no_kernel = CrLf({"PUB Main"});
+  struct Case {
+    std::string what;
+    const std::string* listing;
+    const std::string* kernel;
+  };
+  const Case cases[] = {
+      {"warnings of the opcodes, then of the template", &listing, &kernel},
+      {"an opcode entry that starts a relative jump", &jumping, &kernel},
+      {"a template that ends hidden and in a relative jump", &jumping, &hidden_at_end},
+      {"no listing", nullptr, &kernel},
+      {"no template", &listing, nullptr},
+      {"no kernel marker", &listing, &no_kernel},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Outcome in_turn = BuildWith(false, c.listing, c.kernel);
+    EXPECT_EQ(BuildWith(true, c.listing, c.kernel), in_turn);
+    if (c.listing == &listing && c.kernel == &kernel) {
+      EXPECT_NE(in_turn.console.find("Suspicious OPC 1ABC"), std::string::npos);
+      EXPECT_NE(in_turn.console.find("JMP via register without # in start"), std::string::npos);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace veltrix

@@ -46,11 +46,16 @@ void ReadDataLine(RunContext& ctx, std::string_view line) {
 
 bool ReadSourceListing(RunContext& ctx) {
   FileHandle file;
-  if (ctx.host.OpenForReading(ctx.SourceName + ".Lst", &file) != Host::OpenResult::kOpened) {
-    return false;
-  }
-  ctx.Listing.Reserve(static_cast<size_t>(std::min<uint64_t>(FileSize(file.get()), SIZE_MAX)));
-  LineReader reader(file.get());
+  return OpenSourceListing(ctx, &file) && ReadSourceListing(ctx, file.get());
+}
+
+bool OpenSourceListing(const RunContext& ctx, FileHandle* file) {
+  return ctx.host.OpenForReading(ctx.SourceName + ".Lst", file) == Host::OpenResult::kOpened;
+}
+
+bool ReadSourceListing(RunContext& ctx, std::FILE* file) {
+  ctx.Listing.Reserve(static_cast<size_t>(std::min<uint64_t>(FileSize(file), SIZE_MAX)));
+  LineReader reader(file);
   ReadSourceListing(ctx, reader);
   return !reader.failed();
 }

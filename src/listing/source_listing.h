@@ -2,6 +2,9 @@
 
 #pragma once
 
+#include <cstdio>
+
+#include "host/files.h"
 #include "host/line_reader.h"
 #include "run_context.h"
 
@@ -12,6 +15,11 @@ namespace veltrix {
 // listing's flags to Options. False when the file cannot be opened (the tables
 // are then left as they were) or when reading it fails part way (they hold what was read).
 bool ReadSourceListing(RunContext& ctx);
+
+// The two steps of ReadSourceListing: opening SourceName + ".Lst" (false when it cannot be
+// opened), then reading the open file (false when reading fails part way).
+bool OpenSourceListing(const RunContext& ctx, FileHandle* file);
+bool ReadSourceListing(RunContext& ctx, std::FILE* file);
 
 // The same from an open reader: creates the tables afresh and reads up to the end line or
 // the end of the text. Reports nothing; lines it does not know are passed over.
