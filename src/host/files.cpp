@@ -237,6 +237,13 @@ bool NameMatches(std::string_view pattern, std::string_view name) {
   return true;
 }
 
+namespace {
+// True when a match name, exact or not, wins over the best one so far.
+bool Beats(bool exact, std::string_view name, bool best_exact, std::string_view best) {
+  return exact > best_exact || (exact == best_exact && name < best);
+}
+}  // namespace
+
 // The directory is read in the host's own order, so of several matches the winner is picked
 // by exact case first and byte order second, never by the order of reading. See Note [file
 // lookup]. The type of an entry is looked at only when its name would win, as that may cost
@@ -249,7 +256,7 @@ std::optional<std::string> Host::Find(std::string_view pattern, bool wildcards) 
     bool match = wildcards ? NameMatches(pattern, name) : MatchesNoWildcards(pattern, name);
     if (!match) return;
     bool exact = wildcards ? ExactMatch(pattern, name) : name == pattern;
-    if (best && (best_exact > exact || (best_exact == exact && *best <= name))) return;
+    if (best && !Beats(exact, name, best_exact, *best)) return;
     if (is_directory()) return;
     best.emplace(name);
     best_exact = exact;
