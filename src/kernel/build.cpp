@@ -12,6 +12,7 @@
 #include <string>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "ascii.h"
 #include "emit/instruction_parser.h"
@@ -391,8 +392,12 @@ bool PutOpcodeEntriesFirst(RunContext& ctx, const LabelState& start) {
   RegisterOpcodes(ctx);
   const std::string lines = ctx.host.console().TakeHeld();
   if (!(LabelState::Of(ctx) == start)) return false;
-  std::rotate(ctx.Instructions.begin(), ctx.Instructions.begin() + template_entries,
-              ctx.Instructions.end());
+  // The few opcode entries go in front: the template's entries move behind them in one move.
+  const std::vector<Instruction> opcode_entries(
+      ctx.Instructions.begin() + static_cast<std::ptrdiff_t>(template_entries),
+      ctx.Instructions.end());
+  ctx.Instructions.resize(template_entries);
+  ctx.Instructions.insert(ctx.Instructions.begin(), opcode_entries.begin(), opcode_entries.end());
   after_template.Restore(ctx);
   ctx.LineNumber = line_number;
   std::swap(hide_stack, ctx.HideStack);
