@@ -282,9 +282,14 @@ std::string ReadKernelTemplate(RunContext& ctx, std::string_view kernel_file) {
   return {};
 }
 
-// The build with the listing read first, then the template.
-bool BuildInTurn(RunContext& ctx, std::string_view kernel_file, std::string* err) {
-  if (!ReadSourceListing(ctx)) {
+// The build with the listing read first, then the template; listing_file is the listing
+// when it is open already.
+bool BuildInTurn(RunContext& ctx, std::string_view kernel_file, std::string* err,
+                 FileHandle listing_file = nullptr) {
+  const bool read =
+      listing_file ? ReadSourceListing(ctx, listing_file.get()) : ReadSourceListing(ctx);
+  listing_file.reset();
+  if (!read) {
     *err = "Cannot open " + ctx.SourceName + ".Lst";
     return false;
   }
@@ -419,8 +424,7 @@ bool BuildProgram(RunContext& ctx, std::string_view kernel_file, std::string* er
     return false;
   }
   if (FileSize(listing_file.get()) < ctx.ListingAlongsideFrom) {
-    listing_file.reset();
-    return BuildInTurn(ctx, kernel_file, err);
+    return BuildInTurn(ctx, kernel_file, err, std::move(listing_file));
   }
   const std::string options = ctx.Options;
   const LabelState start = LabelState::Of(ctx);
