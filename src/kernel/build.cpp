@@ -282,6 +282,9 @@ std::string ReadKernelTemplate(RunContext& ctx, std::string_view kernel_file) {
   return {};
 }
 
+// The error of a build whose listing cannot be read.
+std::string ListingError(const RunContext& ctx) { return "Cannot open " + ctx.SourceName + ".Lst"; }
+
 // The build with the listing read first, then the template; listing_file is the listing
 // when it is open already.
 bool BuildInTurn(RunContext& ctx, std::string_view kernel_file, std::string* err,
@@ -290,7 +293,7 @@ bool BuildInTurn(RunContext& ctx, std::string_view kernel_file, std::string* err
       listing_file ? ReadSourceListing(ctx, listing_file.get()) : ReadSourceListing(ctx);
   listing_file.reset();
   if (!read) {
-    *err = "Cannot open " + ctx.SourceName + ".Lst";
+    *err = ListingError(ctx);
     return false;
   }
   StartTemplate(ctx);
@@ -420,7 +423,7 @@ bool BuildProgram(RunContext& ctx, std::string_view kernel_file, std::string* er
   // before the template is looked at, and once it is open, its name may go.
   FileHandle listing_file;
   if (!OpenSourceListing(ctx, &listing_file)) {
-    *err = "Cannot open " + ctx.SourceName + ".Lst";
+    *err = ListingError(ctx);
     return false;
   }
   if (FileSize(listing_file.get()) < ctx.ListingAlongsideFrom) {
@@ -428,6 +431,12 @@ bool BuildProgram(RunContext& ctx, std::string_view kernel_file, std::string* er
   }
   const std::string options = ctx.Options;
   const LabelState start = LabelState::Of(ctx);
+  // What the template's reading changed, back as it was.
+  const auto undo_template = [&] {
+    ctx.Options = options;
+    start.Restore(ctx);
+    StartTemplate(ctx);
+  };
   std::optional<ListingAlongside> listing;
   try {
     listing.emplace(ctx, std::move(listing_file));
@@ -440,16 +449,13 @@ bool BuildProgram(RunContext& ctx, std::string_view kernel_file, std::string* er
   const std::string template_lines = ctx.host.console().TakeHeld();
   if (!listing->Finish(ctx)) {
     // As when the template is never read.
-    ctx.Options = options;
-    start.Restore(ctx);
-    StartTemplate(ctx);
-    *err = "Cannot open " + ctx.SourceName + ".Lst";
+    undo_template();
+    *err = ListingError(ctx);
     return false;
   }
   if (!PutOpcodeEntriesFirst(ctx, start) || ctx.Texts.overflowed()) {
     // The same build in turn, from the start.
-    ctx.Options = options;
-    start.Restore(ctx);
+    undo_template();
     ctx.Texts.Clear();
     return BuildInTurn(ctx, kernel_file, err);
   }

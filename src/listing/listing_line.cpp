@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "listing_image.h"
+
 namespace veltrix {
 namespace {
 constexpr char kHexDigits[] = "0123456789ABCDEF";
@@ -36,17 +38,7 @@ int32_t DecimalValue(std::string_view text) {
   return static_cast<int32_t>(value);
 }
 
-std::string_view HexByte(uint32_t n) {
-  static const std::string kTable = [] {
-    std::string table;
-    for (int i = 0; i < 256; ++i) {
-      table += kHexDigits[i >> 4];
-      table += kHexDigits[i & 15];
-    }
-    return table;
-  }();
-  return std::string_view(kTable).substr((n & 0xFFu) * 2, 2);
-}
+std::string_view HexByte(uint32_t n) { return {&kUpperHexPairs[2 * (n & 0xFFu)], 2}; }
 
 std::string HexText(uint32_t n) {
   std::string text;
