@@ -57,9 +57,9 @@ else()
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_SECTION devel)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+  # The summary above is the description's first line.
   set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-      "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}\n\
-VELTRIX reads the assembler listing NAME.Lst that an LCC compiler with a back end for a\n\
+      "VELTRIX reads the assembler listing NAME.Lst that an LCC compiler with a back end for a\n\
 small virtual machine wrote for a C program, and a kernel template (a Spin object that\n\
 holds the virtual machine in Propeller assembly), and writes NAME.Spin, one Spin program\n\
 for the Parallax Propeller.")
