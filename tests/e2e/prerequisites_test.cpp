@@ -4,7 +4,9 @@
 // with a stand-in installer, or with a stand-in apt-get that only records that it was asked.
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <cstdlib>
 #include <filesystem>
@@ -68,6 +70,15 @@ class PathWithout {
 };
 
 const std::string kSourceDir = VELTRIX_SOURCE_DIR;
+
+// True when this process runs as root.
+bool IsRoot() {
+#ifdef _WIN32
+  return false;
+#else
+  return geteuid() == 0;
+#endif
+}
 
 // Runs script with bash in the source tree, with PATH and the variables given.
 RunResult RunBash(const fs::path& path, const std::vector<std::string>& variables,
@@ -211,7 +222,7 @@ TEST_F(Prerequisites, TooOldCmakeIsOneLineWithBothVersions) {
     std::vector<std::string> variables;
   };
   std::vector<Case> cases = {{"this user", {}}, {"an ordinary user", {"VELTRIX_UID=1000"}}};
-  if (geteuid() == 0) cases.push_back({"root", {"VELTRIX_UID=0"}});
+  if (IsRoot()) cases.push_back({"root", {"VELTRIX_UID=0"}});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.user);
     RunResult run = RunBash(path, c.variables, "bash scripts/example.sh");
@@ -225,7 +236,7 @@ TEST_F(Prerequisites, TooOldCmakeIsOneLineWithBothVersions) {
 
   // The same as the user nobody, where root can become it and nobody can read the scripts.
   const fs::path setpriv = FindInPath("setpriv");
-  if (geteuid() != 0 || setpriv.empty()) GTEST_SKIP() << "running as nobody needs root and setpriv";
+  if (!IsRoot() || setpriv.empty()) GTEST_SKIP() << "running as nobody needs root and setpriv";
   const std::vector<std::string> as_nobody = {"--reuid=nobody", "--regid=nogroup",
                                               "--clear-groups", FindInPath("env").string(),
                                               "PATH=" + path,   "bash"};
