@@ -1,9 +1,12 @@
 // prerequisites_test.cpp - the check of the build tools that scripts/example.sh,
 // scripts/test.sh and .ci/run share (scripts/prerequisites.sh), run with a PATH that hides
-// cmake. Nothing is installed: the check runs in its check-only mode or with a stand-in
-// installer.
+// cmake or puts a stand-in first. Nothing is installed: the check runs in its check-only mode,
+// with a stand-in installer, or with a stand-in apt-get that only records that it was asked.
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 #include <cstdlib>
 #include <filesystem>
@@ -68,6 +71,15 @@ class PathWithout {
 
 const std::string kSourceDir = VELTRIX_SOURCE_DIR;
 
+// True when this process runs as root.
+bool IsRoot() {
+#ifdef _WIN32
+  return false;
+#else
+  return geteuid() == 0;
+#endif
+}
+
 // Runs script with bash in the source tree, with PATH and the variables given.
 RunResult RunBash(const fs::path& path, const std::vector<std::string>& variables,
                   const std::string& script) {
@@ -105,8 +117,11 @@ TEST_F(Prerequisites, MissingToolsAreNamedWithTheirCommand) {
     PathWithout path(c.hidden);
     RunResult run = RunBash(path.dir(), {"VELTRIX_PREREQUISITES=check", "CXX="}, kCheck);
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.err.find("VELTRIX needs " + c.packages + ";"), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find("apt-get install -y " + c.packages + "\n"), std::string::npos)
+    EXPECT_NE(run.err.find("VELTRIX needs " + c.packages + ", which this machine lacks;"),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("apt-get update && apt-get install -y " + c.packages + "\n"),
+              std::string::npos)
         << run.err;
     EXPECT_EQ(run.out, "");
   }
@@ -158,6 +173,132 @@ TEST_F(Prerequisites, BothScriptsStopAtTheMissingTool) {
     EXPECT_NE(run.err.find("apt-get install -y cmake\n"), std::string::npos) << run.err;
     EXPECT_EQ(run.out, "");
   }
+}
+
+// A directory of stand-in programs, each a shell script, for the front of PATH.
+class StandIns {
+ public:
+  void Add(const std::string& name, const std::string& script) const {
+    bin_.Write(name, "#!/bin/sh\n" + script);
+    fs::permissions(bin_.PathOf(name),
+                    fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
+                    fs::perm_options::add);
+  }
+  const fs::path& dir() const { return bin_.path(); }
+
+ private:
+  TempDir bin_;
+};
+
+// The lines of text, each without its line end.
+std::vector<std::string> LinesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  return lines;
+}
+
+// A cmake older than 3.25 first on the PATH: scripts/example.sh stops before it builds, with one
+// line that names both versions, and installs nothing, as root and as an ordinary user (one
+// that the script is told it is, and where this test runs as root, the user nobody).
+TEST_F(Prerequisites, TooOldCmakeIsOneLineWithBothVersions) {
+  StandIns old;
+  old.Add("cmake", "echo 'cmake version 3.18.4'\necho\necho 'CMake suite'\n");
+  TempDir work;
+  const fs::path asked = work.path() / "asked";
+  old.Add("apt-get", "echo \"$@\" >>'" + asked.string() + "'\nexit 1\n");
+  const std::string path = old.dir().string() + ":" + std::getenv("PATH");
+  const std::string expected =
+      "error: VELTRIX needs cmake 3.25 or later, but the cmake first on "
+      "the PATH, " +
+      (old.dir() / "cmake").string() + ", is 3.18.4";
+  struct Case {
+    std::string user;
+    std::vector<std::string> variables;
+  };
+  std::vector<Case> cases = {{"this user", {}}, {"an ordinary user", {"VELTRIX_UID=1000"}}};
+  if (IsRoot()) cases.push_back({"root", {"VELTRIX_UID=0"}});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.user);
+    RunResult run = RunBash(path, c.variables, "bash scripts/example.sh");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    const std::vector<std::string> lines = LinesOf(run.err);
+    ASSERT_EQ(lines.size(), 1u) << run.err;
+    EXPECT_EQ(lines[0].substr(0, expected.size()), expected);
+    EXPECT_FALSE(work.Exists("asked")) << work.Read("asked");
+  }
+
+  // The same as the user nobody, where root can become it and nobody can read the scripts.
+  const fs::path setpriv = FindInPath("setpriv");
+  if (!IsRoot() || setpriv.empty()) GTEST_SKIP() << "running as nobody needs root and setpriv";
+  const std::vector<std::string> as_nobody = {"--reuid=nobody", "--regid=nogroup",
+                                              "--clear-groups", FindInPath("env").string(),
+                                              "PATH=" + path,   "bash"};
+  std::vector<std::string> probe = as_nobody;
+  probe.insert(probe.end(), {"-c", "test -r scripts/example.sh"});
+  if (RunProgram(kSourceDir, setpriv.string(), probe).status != 0) {
+    GTEST_SKIP() << "nobody cannot read the source tree";
+  }
+  std::vector<std::string> args = as_nobody;
+  args.push_back("scripts/example.sh");
+  RunResult run = RunProgram(kSourceDir, setpriv.string(), args);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "");
+  const std::vector<std::string> lines = LinesOf(run.err);
+  ASSERT_EQ(lines.size(), 1u) << run.err;
+  EXPECT_EQ(lines[0].substr(0, expected.size()), expected);
+}
+
+// A compiler that does not compile C++20 is named with the version it gives.
+TEST_F(Prerequisites, CompilerWithoutCxx20IsNamedWithItsVersion) {
+  StandIns tools;
+  tools.Add("old-c++", "[ \"$1\" = --version ] && echo 'old-c++ (Old) 8.3.0' && exit 0\nexit 1\n");
+  RunResult run =
+      RunBash(std::getenv("PATH"), {"CXX=" + (tools.dir() / "old-c++").string()}, kCheck);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "error: VELTRIX needs a C++20 compiler (such as g++ 12 or clang++ 14), but " +
+                         (tools.dir() / "old-c++").string() +
+                         " (old-c++ (Old) 8.3.0) does not compile C++20\n");
+}
+
+// An ordinary user who cannot install is told so without "installing", and the command to run
+// is whole: with sudo where there is sudo, as root where there is none.
+TEST_F(Prerequisites, OrdinaryUserGetsTheWholeCommand) {
+  TempDir work;
+  const fs::path asked = work.path() / "asked";
+  StandIns tools;
+  tools.Add("apt-get", "echo \"apt-get $@\" >>'" + asked.string() + "'\nexit 1\n");
+  PathWithout without({"cmake", "sudo", "apt-get"});
+  const std::string no_sudo = tools.dir().string() + ":" + without.dir().string();
+  StandIns with_sudo_tools;
+  with_sudo_tools.Add("sudo", "echo \"sudo $@\" >>'" + asked.string() + "'\nexit 1\n");
+  const std::string with_sudo = with_sudo_tools.dir().string() + ":" + no_sudo;
+  struct Case {
+    std::string path;
+    std::string command;
+  };
+  const Case cases[] = {
+      {no_sudo,
+       "  apt-get update && apt-get install -y cmake   (as root: this machine has no sudo)\n"},
+      {with_sudo, "  sudo apt-get update && sudo apt-get install -y cmake\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    RunResult run = RunBash(c.path, {"VELTRIX_UID=1000"}, kCheck);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err,
+              "error: VELTRIX needs cmake, which this machine lacks; install with:\n" + c.command);
+  }
+  // sudo was asked only whether it works without a password; apt-get never.
+  EXPECT_EQ(work.Read("asked"), "sudo -n true\n");
 }
 
 }  // namespace

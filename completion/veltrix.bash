@@ -1,0 +1,74 @@
+# bash completion for veltrix.
+#
+#   veltrix hel<Tab>         the listings of the current directory: hello for hello.Lst
+#   veltrix hello /sp<Tab>   the options: /spin (in the letter case typed), also inside a run
+#                            of options such as /SPIN/LO<Tab>
+#   veltrix --v<Tab>         the flags, which stand alone as the only argument
+#
+# Installed as share/bash-completion/completions/veltrix; `source completion/veltrix.bash`
+# in a clone.
+
+# The flags: each is a whole command line of its own. A new flag is added here.
+_veltrix_flags=(--help --version)
+
+# The options that VELTRIX acts on itself; /KERNEL: takes a name after its colon.
+_veltrix_options=(
+  /SPIN /TEST /DEBUG /OBJECT
+  /KERNEL: /LOG /BATCH /QUIET /NOOPT
+  /XTAL1 /XTAL2 /XTAL3 /XINPUT /RCFAST /RCSLOW
+  /PLL1X /PLL2X /PLL4X /PLL8X /PLL16X
+  /5MHZ /6MHZ /10MHZ /80MHZ /96MHZ /100MHZ /118MHZ
+  /KORVEL /PROTO /DEMO /HYDRA
+)
+
+_veltrix() {
+  local line=${COMP_LINE:0:COMP_POINT}
+  # The word being completed, whole: bash's own split would cut it at the colon of /KERNEL:.
+  local cur=${line##*[[:space:]]}
+  local words=()
+  read -r -a words <<<"${line%"$cur"}"
+  local position=${#words[@]}
+  COMPREPLY=()
+
+  if [ "$position" -le 1 ] && [[ $cur == -* ]]; then
+    local flag
+    for flag in "${_veltrix_flags[@]}"; do
+      [[ $flag == "$cur"* ]] && COMPREPLY+=("$flag")
+    done
+    return 0
+  fi
+  # After a flag nothing more is read.
+  [ "$position" -ge 2 ] && [[ ${words[1]} == --* ]] && return 0
+
+  if [[ $cur == /* ]]; then
+    # Options may follow each other without a space: the last one is completed.
+    local before=${cur%/*} last=/${cur##*/}
+    local upper=${last^^} option reply
+    local lower=0
+    [[ $last == *[[:lower:]]* ]] && lower=1
+    for option in "${_veltrix_options[@]}"; do
+      [[ $option == "$upper"* ]] || continue
+      reply=$option
+      [ "$lower" -eq 1 ] && reply=${option,,}
+      reply=$before$reply
+      # bash puts the reply in place of the text after the last colon of the word.
+      if [[ $cur == *:* ]]; then reply=${reply#"${cur%:*}":}; fi
+      [ -n "$reply" ] && COMPREPLY+=("$reply")
+    done
+    # The colon of /KERNEL: is followed by the name: no space after it.
+    if [ "${#COMPREPLY[@]}" -eq 1 ] && [[ ${COMPREPLY[0]} == *: ]]; then compopt -o nospace 2>/dev/null || true; fi
+    return 0
+  fi
+
+  if [ "$position" -le 1 ]; then
+    # The name: each listing NAME.Lst of the directory (any letter case of .Lst) as NAME.
+    local file
+    compopt -o filenames 2>/dev/null || true
+    while IFS= read -r file; do
+      [ -f "$file" ] || continue
+      [[ ${file,,} == *.lst ]] && COMPREPLY+=("${file%.*}")
+    done < <(compgen -f -- "$cur")
+  fi
+  return 0
+}
+complete -F _veltrix veltrix

@@ -1,0 +1,68 @@
+// completion_test.cpp - the bash completion of completion/veltrix.bash, called by bash the way
+// its programmable completion calls it: with the command line and the cursor position set.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "test_support.h"
+
+namespace veltrix {
+namespace {
+namespace fs = std::filesystem;
+using test::RunProgram;
+using test::RunResult;
+using test::TempDir;
+
+const fs::path kBash = "/bin/bash";
+
+// The words bash offers for line, the cursor at its end, in a directory with these files.
+// The first line of the answer is how the completion is registered; the words follow, sorted.
+RunResult Complete(const TempDir& dir, const std::string& line) {
+  const std::string script = "source '" + std::string(VELTRIX_SOURCE_DIR) +
+                             "/completion/veltrix.bash' && complete -p veltrix && "
+                             "COMP_LINE=$1 && COMP_POINT=${#COMP_LINE} && _veltrix && "
+                             "printf '%s\\n' \"${COMPREPLY[@]}\" | LC_ALL=C sort";
+  return RunProgram(dir.path(), kBash.string(), {"-c", script, "bash", line});
+}
+
+TEST(BashCompletion, CompletesNamesOptionsAndFlags) {
+  if (!fs::exists(kBash)) GTEST_SKIP() << "needs bash";
+  TempDir dir;
+  test::WriteEmptyFiles(dir, {"hello.Lst", "Hi.LST", "hello.Spin", "notes.txt"});
+  fs::create_directory(dir.path() / "folder.Lst");  // a directory is no listing
+  struct Case {
+    std::string line;
+    std::string offered;
+  };
+  const Case cases[] = {
+      // The name: the listings of the directory, without .Lst in any letter case.
+      {"veltrix h", "hello\n"},
+      {"veltrix ", "Hi\nhello\n"},
+      {"veltrix x", "\n"},
+      // Options, in the letter case typed, also the last of a run of options.
+      {"veltrix hello /sp", "/spin\n"},
+      {"veltrix hello /SPIN /PLL1", "/PLL16X\n/PLL1X\n"},
+      {"veltrix hello /SPIN/LO", "/SPIN/LOG\n"},
+      {"veltrix hello /ker", "/kernel:\n"},
+      {"veltrix /HY", "/HYDRA\n"},
+      // The flags, as the only argument; nothing after one.
+      {"veltrix --", "--help\n--version\n"},
+      {"veltrix --v", "--version\n"},
+      {"veltrix --help ", "\n"},
+      {"veltrix hello --", "\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    RunResult run = Complete(dir, c.line);
+    EXPECT_EQ(run.status, 0) << run.err;
+    std::string offered = run.out.substr(run.out.find('\n') + 1);
+    EXPECT_EQ(offered, c.offered);
+    EXPECT_EQ(run.out.substr(0, run.out.find('\n')), "complete -F _veltrix veltrix");
+  }
+}
+
+}  // namespace
+}  // namespace veltrix
