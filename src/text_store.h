@@ -10,7 +10,6 @@
 #include <string_view>
 
 #include "ascii.h"
-#include "host/large_pages.h"
 #include "short_copy.h"
 
 namespace veltrix {
@@ -101,7 +100,9 @@ class TextStore {
   void Grow(size_t capacity) {
     capacity = std::min(capacity, kLimit);
     if (capacity <= capacity_) return;
-    GrowBlock(&data_, size_, capacity);
+    std::unique_ptr<char[]> bigger = std::make_unique_for_overwrite<char[]>(capacity);
+    if (size_ > 0) std::memcpy(bigger.get(), data_.get(), size_);
+    data_ = std::move(bigger);
     capacity_ = capacity;
   }
   std::unique_ptr<char[]> data_;
