@@ -10,7 +10,6 @@
 #include <string_view>
 
 #include "ascii.h"
-#include "short_copy.h"
 
 namespace veltrix {
 
@@ -36,7 +35,7 @@ class TextStore {
   TextRef Add(std::string_view text) {
     char* at = Room(text.size());
     if (at == nullptr) return {};
-    CopyShortText(at, text.data(), text.size());
+    std::memcpy(at, text.data(), text.size());
     return Added(text.size());
   }
   // Appends text in upper case (ASCII letters only), as Add does.
@@ -58,7 +57,8 @@ class TextStore {
     for (size_t i = 0; i < upper.size(); ++i) at[i] = UpperAsciiChar(upper[i]);
     at += upper.size();
     for (std::string_view text : rest) {
-      CopyShortText(at, text.data(), text.size());
+      if (text.empty()) continue;
+      std::memcpy(at, text.data(), text.size());
       at += text.size();
     }
     return Added(total);

@@ -11,7 +11,6 @@
 
 #include "check.h"
 #include "host/utf16.h"
-#include "short_copy.h"
 
 namespace veltrix {
 
@@ -173,11 +172,9 @@ class LineWriter {
 
 // Lays out lines in memory that has room for them: the room that LineWriter::ReserveLines
 // gives, or a buffer of the caller. Spaces are stored sixteen at a time, so the room must
-// reach kSlack bytes beyond the longest layout. Short texts are copied without a library
-// call (CopyShortText): the lines of the output program are many and their fields short.
-// Every store is checked against the end of the room in checked builds (see Note [checked
-// builds]), so a layout longer than its caller's estimate stops there instead of writing
-// past it.
+// reach kSlack bytes beyond the longest layout. Every store is checked against the end of the room
+// in checked builds (see Note [checked builds]), so a layout longer than its caller's estimate
+// stops there instead of writing past it.
 class LineBuilder {
  public:
   static constexpr size_t kSlack = 16;
@@ -187,7 +184,8 @@ class LineBuilder {
 
   void Write(std::string_view text) {
     VELTRIX_CHECK(text.size() <= Room());
-    CopyShortText(end_, text.data(), text.size());
+    if (text.empty()) return;
+    std::memcpy(end_, text.data(), text.size());
     end_ += text.size();
   }
   void WriteSpaces(size_t count) {
