@@ -3,9 +3,14 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <memory>
 #include <string_view>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
 
 namespace veltrix {
 
@@ -52,8 +57,20 @@ class LineReader {
 
   // Offset of the first CR or LF in data from `from` up to `end`, or end when there is none.
   static size_t FindLineEnd(const char* data, size_t from, size_t end) {
+    size_t at = from;
+#if defined(__SSE2__) || defined(_M_X64)
+    // One pass looks for both bytes, 16 bytes a step.
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (; end - at >= sizeof(__m128i); at += sizeof(__m128i)) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+      const __m128i hits = _mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf));
+      const auto marks = static_cast<unsigned>(_mm_movemask_epi8(hits));
+      if (marks != 0) return at + static_cast<size_t>(std::countr_zero(marks));
+    }
+#endif
     const char* stop =
-        std::find_if(data + from, data + end, [](char c) { return c == '\n' || c == '\r'; });
+        std::find_if(data + at, data + end, [](char c) { return c == '\n' || c == '\r'; });
     return static_cast<size_t>(stop - data);
   }
   // Next for every other case: the buffer is empty or ends within the line or its line end,
