@@ -71,7 +71,8 @@ int RunHere(const std::string& command_line) {
   veltrix::Host host({}, console);
   int status = veltrix::Run(host, command_line);
   // Console text that did not arrive (a full device, a pipe whose reader has gone) makes the
-  // run a failure even when the program was written, as it does for the GNU tools.
+  // run a failure even when the program was written: a script that reads the console must not
+  // take a run whose messages it lost for a clean one.
   if (!console.Flush()) {
     console.Screen("veltrix: cannot write standard output");
     status = 1;

@@ -30,9 +30,9 @@ class LineWriter {
  public:
   // How many bytes are collected before they go to the file: enough for few writes, small
   // enough to stay in the processor's cache. Once kLargeAfter bytes have gone to the file,
-  // the buffer grows to kLargeBufferSize: large writes let the system take the file's pages
-  // in large pieces (writing a 100 MB program took about a third less system time with
-  // 1 MiB writes), while a small program keeps the small buffer that costs less to set up.
+  // the buffer grows to kLargeBufferSize: a large program then goes to the file in fewer,
+  // larger writes, which the system handles in larger pieces, while a small program keeps the
+  // small buffer that costs less to set up.
   static constexpr size_t kBufferSize = 1 << 16;
   static constexpr size_t kLargeBufferSize = 1 << 20;
   static constexpr size_t kLargeAfter = 4 << 20;
