@@ -6,8 +6,9 @@
 #   bench/run.sh [BUILD_DIR] [--keep] [--no-pgo]     (default build/bench)
 #   --keep     keep the generated inputs and outputs
 #   --no-pgo   build without the profile (one pass, quicker to build)
-# From a fresh build folder the build takes about 35 s with JOBS=4, the measurement about 5 s. JOBS sets the build's parallel
-# jobs (default: every processor). Then the stage benchmarks: BUILD_DIR/bench/veltrix_bench
+# From a fresh build folder the build takes about 35 s with JOBS=4, the measurement about 5 s.
+# JOBS sets the build's parallel jobs (default: every processor).
+# Then the stage benchmarks: BUILD_DIR/bench/veltrix_bench
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=build/bench
