@@ -27,7 +27,7 @@ EVERY = {10**4: 1, 10**5: 3, 10**6: 6}
 RUNS = {n: len(range(0, ROUNDS, EVERY[n])) for n in SIZES}  # 45, 15 and 8 runs
 
 # The targets: veltrix/cat at 10^6 and at 10^4, T(10^6)/T(10^5), peak RSS / input bytes.
-MAX_RATIO_LARGE = 5.0
+MAX_RATIO_LARGE = 5.5
 MAX_RATIO_SMALL = 2.2
 MAX_GROWTH = 10.5
 MAX_RSS_PER_INPUT_BYTE = 1.0

@@ -1,21 +1,28 @@
 #!/usr/bin/env bash
 # Times veltrix against cat on generated inputs of 10^4, 10^5 and 10^6 lines and prints the
 # figures with the targets: median wall times, veltrix/cat, T(10^6)/T(10^5), peak RSS per
-# input byte. Builds a Release tree first, profile-guided with GCC as an installed one is.
-#   bench/run.sh [BUILD_DIR] [--keep]     (default build/bench)
+# input byte. Builds the release first as it is shipped: a Release build, profile-guided
+# (-DVELTRIX_PGO=ON) where the compiler is GCC.
+#   bench/run.sh [BUILD_DIR] [--keep] [--no-pgo]     (default build/bench)
+#   --keep     keep the generated inputs and outputs
+#   --no-pgo   build without the profile (one pass, quicker to build)
+# From a fresh build folder the build takes about 35 s with JOBS=4, the measurement about 5 s.
+# JOBS sets the build's parallel jobs (default: every processor).
 # Then the stage benchmarks: BUILD_DIR/bench/veltrix_bench
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=build/bench
 keep=()
+pgo=ON
 for arg in "$@"; do
   case $arg in
     --keep) keep=(--keep) ;;
+    --no-pgo) pgo=OFF ;;
     *) build=$arg ;;
   esac
 done
-jobs=$(getconf _NPROCESSORS_ONLN 2>/dev/null || echo 2)
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVELTRIX_BENCH=ON >/dev/null
-cmake --build "$build" -j "$jobs" --target veltrix make_inputs run_once veltrix_bench >/dev/null
+jobs=${JOBS:-$(getconf _NPROCESSORS_ONLN 2>/dev/null || echo 2)}
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVELTRIX_PGO="$pgo" -DVELTRIX_BENCH=ON >/dev/null
+cmake --build "$build" --parallel "$jobs" --target veltrix make_inputs run_once veltrix_bench >/dev/null
 python3 bench/measure.py --veltrix "$build/veltrix" --make-inputs "$build/bench/make_inputs" \
   --run-once "$build/bench/run_once" "${keep[@]}"

@@ -12,9 +12,8 @@ veltrix_prerequisites build
 jobs=$(nproc 2>/dev/null || echo 2)
 
 echo "== building VELTRIX in build/example"
-# One pass, without the training of a profile-guided release: the example takes no time to run.
-cmake -S . -B build/example -DCMAKE_BUILD_TYPE=Release -DVELTRIX_TESTS=OFF -DVELTRIX_PGO=OFF >/dev/null
-cmake --build build/example -j "$jobs" >/dev/null
+cmake -S . -B build/example -DCMAKE_BUILD_TYPE=Release -DVELTRIX_TESTS=OFF >/dev/null
+cmake --build build/example --parallel "$jobs" >/dev/null
 veltrix=$root/build/example/veltrix
 
 run=build/example-run

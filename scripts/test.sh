@@ -14,7 +14,7 @@ run_suite() {
   local dir=$1
   shift
   cmake -S . -B "$dir" -DVELTRIX_WERROR=ON "$@" >/dev/null
-  cmake --build "$dir" -j "$jobs"
+  cmake --build "$dir" --parallel "$jobs"
   # A test that never ends fails after its timeout instead of stalling the run.
   ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 300
 }
@@ -23,6 +23,7 @@ echo "== normal build"
 run_suite build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELTRIX_CHECKS=ON
 echo "== sanitizer build (address, undefined)"
 run_suite build/sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELTRIX_CHECKS=ON -DVELTRIX_SANITIZE=ON
-# The program as it is installed: optimized from its training runs where the compiler can.
+# The program as it is shipped: a Release build optimized from its training runs where the
+# compiler is GCC (elsewhere the option builds it without a profile).
 echo "== release build"
-run_suite build/release-test -DCMAKE_BUILD_TYPE=Release
+run_suite build/release-test -DCMAKE_BUILD_TYPE=Release -DVELTRIX_PGO=ON

@@ -3,9 +3,6 @@
 
 #pragma once
 
-#include <bit>
-#include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -36,22 +33,7 @@ inline bool EqualsUpperAscii(std::string_view text, std::string_view upper) {
 // text without leading and trailing spaces (the space character only). Every kernel line
 // passes through these, so they are defined in this header, where the compiler can inline them.
 inline std::string_view TrimLeadingSpaces(std::string_view text) {
-  // Assembly lines begin with up to sixteen spaces: eight are compared at once.
-  constexpr uint64_t kEightSpaces = 0x2020202020202020ull;
   size_t first = 0;
-  while (text.size() - first >= sizeof kEightSpaces) {
-    uint64_t eight;
-    std::memcpy(&eight, text.data() + first, sizeof eight);
-    const uint64_t others = eight ^ kEightSpaces;
-    if (others != 0) {
-      // The first byte that is not a space is the lowest nonzero byte of a little-endian word.
-      if constexpr (std::endian::native == std::endian::little) {
-        return text.substr(first + static_cast<size_t>(std::countr_zero(others)) / 8);
-      }
-      break;
-    }
-    first += sizeof eight;
-  }
   while (first < text.size() && text[first] == ' ') ++first;
   return text.substr(first);
 }

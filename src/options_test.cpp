@@ -41,13 +41,5 @@ TEST(HasOption, FindsSlashAndNameAnywhere) {
   }
 }
 
-TEST(NumberText, DigitsWithoutBlanks) {
-  EXPECT_EQ(NumberText(0), "0");
-  EXPECT_EQ(NumberText(1234), "1234");
-  EXPECT_EQ(NumberText(-1), "-1");
-  EXPECT_EQ(NumberText(INT32_MAX), "2147483647");
-  EXPECT_EQ(NumberText(INT32_MIN), "-2147483648");
-}
-
 }  // namespace
 }  // namespace veltrix

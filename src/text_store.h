@@ -10,8 +10,6 @@
 #include <string_view>
 
 #include "ascii.h"
-#include "host/large_pages.h"
-#include "short_copy.h"
 
 namespace veltrix {
 
@@ -37,7 +35,7 @@ class TextStore {
   TextRef Add(std::string_view text) {
     char* at = Room(text.size());
     if (at == nullptr) return {};
-    CopyShortText(at, text.data(), text.size());
+    std::memcpy(at, text.data(), text.size());
     return Added(text.size());
   }
   // Appends text in upper case (ASCII letters only), as Add does.
@@ -59,7 +57,8 @@ class TextStore {
     for (size_t i = 0; i < upper.size(); ++i) at[i] = UpperAsciiChar(upper[i]);
     at += upper.size();
     for (std::string_view text : rest) {
-      CopyShortText(at, text.data(), text.size());
+      if (text.empty()) continue;
+      std::memcpy(at, text.data(), text.size());
       at += text.size();
     }
     return Added(total);
@@ -101,7 +100,9 @@ class TextStore {
   void Grow(size_t capacity) {
     capacity = std::min(capacity, kLimit);
     if (capacity <= capacity_) return;
-    GrowBlock(&data_, size_, capacity);
+    std::unique_ptr<char[]> bigger = std::make_unique_for_overwrite<char[]>(capacity);
+    if (size_ > 0) std::memcpy(bigger.get(), data_.get(), size_);
+    data_ = std::move(bigger);
     capacity_ = capacity;
   }
   std::unique_ptr<char[]> data_;

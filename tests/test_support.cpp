@@ -10,6 +10,9 @@
 #include "host/utf16.h"
 #else
 #include <fcntl.h>
+#include <grp.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -133,11 +136,15 @@ HANDLE InheritedHandle(const std::filesystem::path& path, bool write) {
 }  // namespace
 
 RunResult RunProgram(const std::filesystem::path& dir, const std::string& program,
-                     const std::vector<std::string>& args) {
+                     const std::vector<std::string>& args, const Launch& launch) {
+  RunResult result;
+  if (launch.as_nobody || launch.file_size_limit != 0 || launch.out != Launch::Out::kFile) {
+    result.err = "this launch cannot be made on Windows";
+    return result;
+  }
   TempDir capture;
   std::filesystem::path out_path = capture.path() / "stdout";
   std::filesystem::path err_path = capture.path() / "stderr";
-  RunResult result;
   std::vector<std::string> argv = {program};
   argv.insert(argv.end(), args.begin(), args.end());
   std::wstring command = WideFromUtf8(WindowsCommandLine(argv));
@@ -154,7 +161,13 @@ RunResult RunProgram(const std::filesystem::path& dir, const std::string& progra
                      dir.c_str(), &startup, &info)) {
     WaitForSingleObject(info.hProcess, INFINITE);
     DWORD code = 0;
-    if (GetExitCodeProcess(info.hProcess, &code)) result.status = static_cast<int>(code);
+    if (GetExitCodeProcess(info.hProcess, &code)) {
+      // A code that no exit call gives (an NTSTATUS such as 0xC0000005 for a crash) counts as
+      // no normal end.
+      result.status = static_cast<int>(code);
+      result.exited = result.status >= 0;
+      if (!result.exited) result.signal = result.status;
+    }
     CloseHandle(info.hThread);
     CloseHandle(info.hProcess);
   } else {
@@ -179,22 +192,64 @@ void UnsetEnvironment(const std::string& name) {
 
 #else
 
+namespace {
+
+constexpr uid_t kNobody = 65534;
+
+// Gives up root for the rest of this (child) process. True when the process now runs
+// without root, or never had it.
+bool DropRoot() {
+  if (geteuid() != 0) return true;
+  return setgroups(0, nullptr) == 0 && setgid(kNobody) == 0 && setuid(kNobody) == 0;
+}
+
+}  // namespace
+
 RunResult RunProgram(const std::filesystem::path& dir, const std::string& program,
-                     const std::vector<std::string>& args) {
+                     const std::vector<std::string>& args, const Launch& launch) {
   TempDir capture;
-  std::filesystem::path out_path = capture.path() / "stdout";
-  std::filesystem::path err_path = capture.path() / "stderr";
+  const std::filesystem::path out_path = capture.path() / "stdout";
+  const std::filesystem::path err_path = capture.path() / "stderr";
   RunResult result;
+  int pipe_fds[2] = {-1, -1};
+  if (launch.out == Launch::Out::kBrokenPipe) {
+    if (pipe(pipe_fds) != 0) return result;
+    close(pipe_fds[0]);  // nobody will ever read
+  }
   std::fflush(nullptr);
   pid_t pid = fork();
   if (pid == 0) {
-    if (chdir(dir.c_str()) != 0) _exit(126);
+    signal(SIGPIPE, SIG_DFL);
+    signal(SIGXFSZ, SIG_DFL);
     int in = open("/dev/null", O_RDONLY);
-    int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int out = -1;
+    switch (launch.out) {
+      case Launch::Out::kFile:
+        out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        break;
+      case Launch::Out::kBrokenPipe:
+        out = pipe_fds[1];
+        break;
+      case Launch::Out::kFull:
+        out = open("/dev/full", O_WRONLY);
+        break;
+      case Launch::Out::kClosed:
+        break;
+    }
     dup2(in, 0);
-    dup2(out, 1);
     dup2(err, 2);
+    if (out >= 0) {
+      dup2(out, 1);
+    } else {
+      close(1);
+    }
+    if (launch.file_size_limit != 0) {
+      const rlimit limit{launch.file_size_limit, launch.file_size_limit};
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(125);
+    }
+    if (launch.as_nobody && !DropRoot()) _exit(125);
+    if (chdir(dir.c_str()) != 0) _exit(126);
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
@@ -202,9 +257,14 @@ RunResult RunProgram(const std::filesystem::path& dir, const std::string& progra
     execv(program.c_str(), argv.data());
     _exit(127);
   }
+  if (pipe_fds[1] >= 0) close(pipe_fds[1]);
   int status = 0;
-  if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) {
-    result.status = WEXITSTATUS(status);
+  rusage usage{};
+  if (pid > 0 && wait4(pid, &status, 0, &usage) == pid) {
+    result.exited = WIFEXITED(status);
+    if (result.exited) result.status = WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
+    result.max_rss_kib = usage.ru_maxrss;
   }
   result.out = ReadWhole(out_path);
   result.err = ReadWhole(err_path);
@@ -365,8 +425,38 @@ std::filesystem::path VeltrixForAnyUser(std::string* why) {
 }
 #endif
 
-RunResult RunVeltrix(const std::filesystem::path& dir, const std::vector<std::string>& args) {
-  return RunProgram(dir, VELTRIX_BINARY, args);
+bool PermissionsApply(std::string* why) {
+#ifdef _WIN32
+  *why = "Windows has no root to give up";
+  return false;
+#else
+  pid_t pid = fork();
+  if (pid == 0) _exit(DropRoot() ? 0 : 1);
+  int status = 0;
+  if (!(pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
+        WEXITSTATUS(status) == 0)) {
+    *why = "this process cannot give up root";
+    return false;
+  }
+  return geteuid() != 0 || !VeltrixForAnyUser(why).empty();
+#endif
+}
+
+RunResult RunVeltrix(const std::filesystem::path& dir, const std::vector<std::string>& args,
+                     const Launch& launch) {
+#ifndef _WIN32
+  if (launch.as_nobody && geteuid() == 0) {
+    std::string why;
+    const std::filesystem::path copy = VeltrixForAnyUser(&why);
+    if (copy.empty()) {
+      RunResult result;
+      result.err = "no copy of veltrix that any user may run: " + why;
+      return result;
+    }
+    return RunProgram(dir, copy.string(), args, launch);
+  }
+#endif
+  return RunProgram(dir, VELTRIX_BINARY, args, launch);
 }
 
 }  // namespace veltrix::test

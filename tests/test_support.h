@@ -2,6 +2,7 @@
 
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -70,13 +71,28 @@ std::string ReadWhole(const std::filesystem::path& path);
 std::string ReadSourceFile(std::string_view relative_path);
 
 struct RunResult {
-  int status = -1;  // exit status; -1 when the program did not end normally
-  std::string out;  // standard output
-  std::string err;  // standard error
+  bool exited = false;   // ended by exit, not by a signal or (on Windows) a crash
+  int status = -1;       // exit status; -1 on POSIX systems when the program did not exit
+  int signal = 0;        // what ended it otherwise: the signal, or on Windows the crash's code
+  std::string out;       // standard output, when it went to a file
+  std::string err;       // standard error
+  long max_rss_kib = 0;  // peak resident memory (POSIX); includes the test's own at the start
 };
 
-// Runs the built veltrix in dir with args (each one argument) and no standard input.
-RunResult RunVeltrix(const std::filesystem::path& dir, const std::vector<std::string>& args);
+// How a program is started: in a folder, with standard input from the null device, standard
+// output and error in files that the result holds, and, as a shell starts it, with the
+// default handling of every signal. The fields change that; on Windows only the default
+// launch exists, and a run asked for more fails with a message in err.
+struct Launch {
+  bool as_nobody = false;        // without root's right to ignore file permissions
+  uint64_t file_size_limit = 0;  // RLIMIT_FSIZE in bytes, as "ulimit -f" sets it; 0 for none
+  enum class Out { kFile, kClosed, kBrokenPipe, kFull } out = Out::kFile;  // standard output
+};
+
+// Runs the built veltrix in dir with args (each one argument), as launch says. Without root
+// (as_nobody, in a process that has it) it runs the copy of VeltrixForAnyUser.
+RunResult RunVeltrix(const std::filesystem::path& dir, const std::vector<std::string>& args,
+                     const Launch& launch = {});
 
 // The path of a copy of the built veltrix that any user may run: a fresh folder of mode 0755
 // under the temporary directory, made once per test process and removed at its end. A test
@@ -84,9 +100,14 @@ RunResult RunVeltrix(const std::filesystem::path& dir, const std::vector<std::st
 // only its owner may enter. Empty, with the reason in *why, when no such copy can be made.
 std::filesystem::path VeltrixForAnyUser(std::string* why);
 
-// Runs a program in dir with args; standard output and error captured.
+// True when a run with Launch::as_nobody is one that file permissions apply to: this process
+// runs without root, or it can give root up and reach the copy of VeltrixForAnyUser. False,
+// with the reason in *why, otherwise (always on Windows, which has no root to give up).
+bool PermissionsApply(std::string* why);
+
+// Runs a program in dir with args, as launch says.
 RunResult RunProgram(const std::filesystem::path& dir, const std::string& program,
-                     const std::vector<std::string>& args);
+                     const std::vector<std::string>& args, const Launch& launch = {});
 
 // The UTF-8 name of a path.
 std::string NameOf(const std::filesystem::path& path);

@@ -17,9 +17,6 @@
 #else
 #include <fcntl.h>
 #include <unistd.h>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 #include <csignal>
 #endif
@@ -43,16 +40,6 @@ void PrepareProcess() {
 #else
   std::signal(SIGPIPE, SIG_IGN);
   std::signal(SIGXFSZ, SIG_IGN);
-#ifdef __GLIBC__
-  // A run is one build that ends with the process: the heap grows in steps of 1 MiB, whose
-  // pages cost nothing until used, and is never handed back on the way, instead of growing
-  // and shrinking by 128 KiB in a system call each time.
-  mallopt(M_TOP_PAD, 1 << 20);
-  mallopt(M_TRIM_THRESHOLD, 1 << 30);
-  // The thread that reads the listing allocates little: it shares the one heap instead of
-  // setting up a heap of its own.
-  mallopt(M_ARENA_MAX, 1);
-#endif
   for (int fd = 0; fd <= 2; ++fd) {
     if (fcntl(fd, F_GETFD) != -1) continue;
     int null_fd = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
@@ -84,7 +71,8 @@ int RunHere(const std::string& command_line) {
   veltrix::Host host({}, console);
   int status = veltrix::Run(host, command_line);
   // Console text that did not arrive (a full device, a pipe whose reader has gone) makes the
-  // run a failure even when the program was written, as it does for the GNU tools.
+  // run a failure even when the program was written: a script that reads the console must not
+  // take a run whose messages it lost for a clean one.
   if (!console.Flush()) {
     console.Screen("veltrix: cannot write standard output");
     status = 1;

@@ -18,7 +18,6 @@ constexpr std::string_view kDigits = "0123456789";
 
 // The groups of mnemonics that the checks treat alike.
 enum class MnemonicGroup { kOther, kJump, kRegisterJump, kDataOrPlacement };
-constexpr size_t kLongestGroupMember = 6;
 
 // One instruction line split into its fields, before the checks and rewrites.
 struct Fields {
@@ -48,41 +47,32 @@ size_t WordLength(std::string_view text) {
   return i;
 }
 
-// A word of up to six letters as one number: its characters in lower case, first lowest,
-// and its length in the top byte, so that a NUL never makes a word equal to a shorter one.
-constexpr uint64_t LowerWordKey(std::string_view word) {
-  uint64_t key = static_cast<uint64_t>(word.size()) << 56;
-  for (size_t i = 0; i < word.size(); ++i) {
-    key |= static_cast<uint64_t>(static_cast<unsigned char>(word[i]) | 0x20u) << (8 * i);
-  }
-  return key;
-}
+// The mnemonics of each group but kOther, in upper case.
+struct GroupMember {
+  std::string_view upper;
+  MnemonicGroup group;
+};
+constexpr GroupMember kGroupMembers[] = {
+    {"JMP", MnemonicGroup::kJump},
+    {"CALL", MnemonicGroup::kJump},
+    {"TJZ", MnemonicGroup::kRegisterJump},
+    {"TJNZ", MnemonicGroup::kRegisterJump},
+    {"DJNZ", MnemonicGroup::kRegisterJump},
+    {"JMPRET", MnemonicGroup::kRegisterJump},
+    {"BYTE", MnemonicGroup::kDataOrPlacement},
+    {"WORD", MnemonicGroup::kDataOrPlacement},
+    {"LONG", MnemonicGroup::kDataOrPlacement},
+    {"ORG", MnemonicGroup::kDataOrPlacement},
+    {"RES", MnemonicGroup::kDataOrPlacement},
+    {"FIT", MnemonicGroup::kDataOrPlacement},
+};
 
-// The group of a mnemonic in any letter case. Every assembly line asks, so the mnemonic
-// becomes one number that is compared with the members' numbers at once. Setting the case bit
-// of a character gives a lower-case letter only for that letter in either case, so the
-// members, all letters, match exactly the mnemonics that equal them without regard to case.
+// The group of a mnemonic in any letter case.
 MnemonicGroup GroupOf(std::string_view mnemonic) {
-  if (mnemonic.size() > kLongestGroupMember) return MnemonicGroup::kOther;
-  switch (LowerWordKey(mnemonic)) {
-    case LowerWordKey("jmp"):
-    case LowerWordKey("call"):
-      return MnemonicGroup::kJump;
-    case LowerWordKey("tjz"):
-    case LowerWordKey("tjnz"):
-    case LowerWordKey("djnz"):
-    case LowerWordKey("jmpret"):
-      return MnemonicGroup::kRegisterJump;
-    case LowerWordKey("byte"):
-    case LowerWordKey("word"):
-    case LowerWordKey("long"):
-    case LowerWordKey("org"):
-    case LowerWordKey("res"):
-    case LowerWordKey("fit"):
-      return MnemonicGroup::kDataOrPlacement;
-    default:
-      return MnemonicGroup::kOther;
+  for (const GroupMember& member : kGroupMembers) {
+    if (EqualsUpperAscii(mnemonic, member.upper)) return member.group;
   }
+  return MnemonicGroup::kOther;
 }
 
 // True for a character that starts a literal value where a register is expected.

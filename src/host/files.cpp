@@ -134,12 +134,12 @@ bool Writable(const std::filesystem::path& path) {
 
 // Puts the complete new file in place of the old one. Where the system can swap two names in
 // one step, the old file is swapped to the temporary name and then deleted: the target name
-// shows the old or the new program at every moment, as with a rename. Unlike a rename over
-// an existing file, the swap does not make ext4 write the new file out at once, and the
-// deleted old file, rewritten seconds ago by the previous build, then usually has no blocks
-// on the disk to free: a build script that reruns the build saves several milliseconds a run.
-// Like any build tool that does not sync, a power cut in the next seconds may cost the new
-// program, which a rerun makes again; the old file is never lost to a failed build.
+// shows the old or the new program at every moment, as with a rename. Unlike a rename over an
+// existing file, the swap leaves the file system free to write the new file out when it
+// chooses, and an old file that the previous build wrote moments ago then usually has no
+// blocks on the disk to free, so a build that is run again and again finishes sooner. The new
+// program is not synced: a power cut in the next seconds may cost it, and running the build
+// again makes it again; the old file is never lost to a failed build.
 void ReplaceFile(const std::filesystem::path& temp, const std::filesystem::path& target,
                  std::error_code& ec) {
 #if defined(__linux__) && defined(SYS_renameat2)
@@ -306,8 +306,8 @@ std::string Host::NameForWriting(std::string_view name) const {
 
 FileHandle Host::OpenForWriting(std::string_view name) const {
   if (!has_files_ || (kDeviceNames && IsDeviceName(name))) return nullptr;
-  // As for the program: a file that may not be written is refused, also where the system
-  // would let this process write it anyway (wine run by root ignores the read-only attribute).
+  // As for the program: a file that may not be written is refused, also where this process's
+  // rights would let it write the file anyway (as root, which file modes do not stop).
   std::filesystem::path path = PathOf(NameForWriting(name));
   if (!Writable(path)) return nullptr;
   return FileHandle(OpenPath(path, "wb"));

@@ -2,10 +2,9 @@
 
 #pragma once
 
+#include <algorithm>
 #include <bit>
-#include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <string_view>
 
@@ -60,7 +59,7 @@ class LineReader {
   static size_t FindLineEnd(const char* data, size_t from, size_t end) {
     size_t at = from;
 #if defined(__SSE2__) || defined(_M_X64)
-    // Lines are short and many, so one pass looks for both bytes, 16 bytes a step.
+    // One pass looks for both bytes, 16 bytes a step.
     const __m128i cr = _mm_set1_epi8('\r');
     const __m128i lf = _mm_set1_epi8('\n');
     for (; end - at >= sizeof(__m128i); at += sizeof(__m128i)) {
@@ -69,27 +68,10 @@ class LineReader {
       const auto marks = static_cast<unsigned>(_mm_movemask_epi8(hits));
       if (marks != 0) return at + static_cast<size_t>(std::countr_zero(marks));
     }
-#else
-    // Without SSE2, 8 bytes a step in a 64-bit word: the high bit of each zero byte of
-    // word ^ pattern is set, and a byte above a marked one may be marked too, never one below.
-    constexpr uint64_t kEveryByte = 0x0101010101010101ull;
-    constexpr uint64_t kHighBits = 0x8080808080808080ull;
-    const auto zero_bytes = [](uint64_t word) { return (word - kEveryByte) & ~word & kHighBits; };
-    if constexpr (std::endian::native == std::endian::little) {
-      for (; end - at >= sizeof(uint64_t); at += sizeof(uint64_t)) {
-        uint64_t word;
-        std::memcpy(&word, data + at, sizeof word);
-        const uint64_t marks =
-            zero_bytes(word ^ (kEveryByte * '\n')) | zero_bytes(word ^ (kEveryByte * '\r'));
-        // The first byte in memory is the lowest one of a little-endian word.
-        if (marks != 0) return at + static_cast<size_t>(std::countr_zero(marks)) / 8;
-      }
-    }
 #endif
-    for (; at < end; ++at) {
-      if (data[at] == '\n' || data[at] == '\r') return at;
-    }
-    return end;
+    const char* stop =
+        std::find_if(data + at, data + end, [](char c) { return c == '\n' || c == '\r'; });
+    return static_cast<size_t>(stop - data);
   }
   // Next for every other case: the buffer is empty or ends within the line or its line end,
   // or the file has ended.

@@ -11,7 +11,6 @@
 
 #include "check.h"
 #include "host/utf16.h"
-#include "short_copy.h"
 
 namespace veltrix {
 
@@ -31,9 +30,9 @@ class LineWriter {
  public:
   // How many bytes are collected before they go to the file: enough for few writes, small
   // enough to stay in the processor's cache. Once kLargeAfter bytes have gone to the file,
-  // the buffer grows to kLargeBufferSize: large writes let the system take the file's pages
-  // in large pieces (writing a 100 MB program took about a third less system time with
-  // 1 MiB writes), while a small program keeps the small buffer that costs less to set up.
+  // the buffer grows to kLargeBufferSize: a large program then goes to the file in fewer,
+  // larger writes, which the system handles in larger pieces, while a small program keeps the
+  // small buffer that costs less to set up.
   static constexpr size_t kBufferSize = 1 << 16;
   static constexpr size_t kLargeBufferSize = 1 << 20;
   static constexpr size_t kLargeAfter = 4 << 20;
@@ -173,11 +172,9 @@ class LineWriter {
 
 // Lays out lines in memory that has room for them: the room that LineWriter::ReserveLines
 // gives, or a buffer of the caller. Spaces are stored sixteen at a time, so the room must
-// reach kSlack bytes beyond the longest layout. Short texts are copied without a library
-// call (CopyShortText): the lines of the output program are many and their fields short.
-// Every store is checked against the end of the room in checked builds (see Note [checked
-// builds]), so a layout longer than its caller's estimate stops there instead of writing
-// past it.
+// reach kSlack bytes beyond the longest layout. Every store is checked against the end of the room
+// in checked builds (see Note [checked builds]), so a layout longer than its caller's estimate
+// stops there instead of writing past it.
 class LineBuilder {
  public:
   static constexpr size_t kSlack = 16;
@@ -187,7 +184,8 @@ class LineBuilder {
 
   void Write(std::string_view text) {
     VELTRIX_CHECK(text.size() <= Room());
-    CopyShortText(end_, text.data(), text.size());
+    if (text.empty()) return;
+    std::memcpy(end_, text.data(), text.size());
     end_ += text.size();
   }
   void WriteSpaces(size_t count) {

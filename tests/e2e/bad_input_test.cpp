@@ -11,11 +11,7 @@
 #include <thread>
 #else
 #include <fcntl.h>
-#include <grp.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
@@ -45,167 +41,20 @@ namespace {
 using namespace std::string_literals;
 using test::CrLf;
 using test::KernelTemplate;
+using test::Launch;
 using test::Lst;
+using test::PermissionsApply;
 using test::ReadSourceFile;
 using test::ReadWhole;
+using test::RunResult;
 using test::TempDir;
 
 namespace fs = std::filesystem;
 
 constexpr std::string_view kFixtures = "tests/fixtures/bad_input/";
-#ifdef _WIN32
-// Windows has no resource limits, so a run there always has none.
-using rlim_t = uint64_t;
-constexpr rlim_t RLIM_INFINITY = UINT64_MAX;
-#else
-constexpr uid_t kNobody = 65534;
-#endif
 
-// How the program is started. A shell would start it with the default handling of every
-// signal; these tests do the same.
-struct Launch {
-  bool as_nobody = false;                  // without root's right to ignore file permissions
-  rlim_t file_size_limit = RLIM_INFINITY;  // RLIMIT_FSIZE, as "ulimit -f" sets it
-  enum class Out { kFile, kClosed, kBrokenPipe, kFull } out = Out::kFile;
-};
-
-struct Ended {
-  bool exited = false;  // ended by exit, not by a signal
-  int status = -1;      // exit status when exited
-  int signal = 0;       // the signal that ended it otherwise
-  std::string out;      // standard output, when it went to a file
-  std::string err;
-  long max_rss_kib = 0;  // peak resident memory; includes the test's own at the fork
-};
-
-#ifndef _WIN32
-// Gives up root for the rest of this (child) process. True when the process now runs
-// without root, or never had it.
-bool DropRoot() {
-  if (geteuid() != 0) return true;
-  return setgroups(0, nullptr) == 0 && setgid(kNobody) == 0 && setuid(kNobody) == 0;
-}
-
-// True when a child process can run the program without root, so file permissions apply to
-// it. A process without root cannot reach a build tree in a folder only its owner may
-// enter, so it runs a copy that every user can reach; when none can be made, *why says so.
-bool PermissionsApply(std::string* why) {
-  pid_t pid = fork();
-  if (pid == 0) _exit(DropRoot() ? 0 : 1);
-  int status = 0;
-  if (!(pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
-        WEXITSTATUS(status) == 0)) {
-    *why = "this process cannot give up root";
-    return false;
-  }
-  return geteuid() != 0 || !test::VeltrixForAnyUser(why).empty();
-}
-
-// The program a run as launch says starts: without root, the copy that every user can reach.
-std::string ProgramFor(const Launch& launch) {
-  std::string why;
-  if (launch.as_nobody && geteuid() == 0) return test::VeltrixForAnyUser(&why).string();
-  return VELTRIX_BINARY;
-}
-
-// Runs the built veltrix in dir with args, as launch says.
-Ended RunWith(const fs::path& dir, const std::vector<std::string>& args, const Launch& launch) {
-  const std::string program = ProgramFor(launch);
-  TempDir capture;
-  const fs::path out_path = capture.path() / "stdout";
-  const fs::path err_path = capture.path() / "stderr";
-  int pipe_fds[2] = {-1, -1};
-  if (launch.out == Launch::Out::kBrokenPipe) {
-    if (pipe(pipe_fds) != 0) return {};
-    close(pipe_fds[0]);  // nobody will ever read
-  }
-  std::fflush(nullptr);
-  pid_t pid = fork();
-  if (pid == 0) {
-    signal(SIGPIPE, SIG_DFL);
-    signal(SIGXFSZ, SIG_DFL);
-    int in = open("/dev/null", O_RDONLY);
-    int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    int out = -1;
-    switch (launch.out) {
-      case Launch::Out::kFile:
-        out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        break;
-      case Launch::Out::kBrokenPipe:
-        out = pipe_fds[1];
-        break;
-      case Launch::Out::kFull:
-        out = open("/dev/full", O_WRONLY);
-        break;
-      case Launch::Out::kClosed:
-        break;
-    }
-    dup2(in, 0);
-    dup2(err, 2);
-    if (out >= 0) {
-      dup2(out, 1);
-    } else {
-      close(1);
-    }
-    if (launch.file_size_limit != RLIM_INFINITY) {
-      rlimit limit{launch.file_size_limit, launch.file_size_limit};
-      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(125);
-    }
-    if (launch.as_nobody && !DropRoot()) _exit(125);
-    if (chdir(dir.c_str()) != 0) _exit(126);
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(program.c_str()));
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    execv(program.c_str(), argv.data());
-    _exit(127);
-  }
-  if (pipe_fds[1] >= 0) close(pipe_fds[1]);
-  Ended ended;
-  int status = 0;
-  rusage usage{};
-  if (pid > 0 && wait4(pid, &status, 0, &usage) == pid) {
-    ended.exited = WIFEXITED(status);
-    if (ended.exited) ended.status = WEXITSTATUS(status);
-    if (WIFSIGNALED(status)) ended.signal = WTERMSIG(status);
-    ended.max_rss_kib = usage.ru_maxrss;
-  }
-  ended.out = ReadWhole(out_path);
-  ended.err = ReadWhole(err_path);
-  return ended;
-}
-
-#else
-
-// Windows has no root to drop (its permissions are no mode bits), no file-size limit and no
-// signals: only the plain launch exists there, and the tests that need more skip.
-bool PermissionsApply(std::string* why) {
-  *why = "Windows has no root to give up";
-  return false;
-}
-
-Ended RunWith(const fs::path& dir, const std::vector<std::string>& args, const Launch& launch) {
-  Ended ended;
-  if (launch.as_nobody || launch.file_size_limit != RLIM_INFINITY ||
-      launch.out != Launch::Out::kFile) {
-    ADD_FAILURE() << "this launch cannot be made on Windows";
-    return ended;
-  }
-  test::RunResult run = test::RunProgram(dir, VELTRIX_BINARY, args);
-  // A status that no exit call gives (-1 when the program did not start, an NTSTATUS such as
-  // 0xC0000005 when it crashed) counts as no normal end.
-  ended.exited = run.status >= 0;
-  if (!ended.exited) ended.signal = run.status;
-  ended.status = run.status;
-  ended.out = run.out;
-  ended.err = run.err;
-  return ended;
-}
-
-#endif
-
-Ended RunIn(const TempDir& dir, const std::vector<std::string>& args) {
-  return RunWith(dir.path(), args, Launch{});
+RunResult RunIn(const TempDir& dir, const std::vector<std::string>& args) {
+  return test::RunVeltrix(dir.path(), args);
 }
 
 // The test process's own resident memory now, in KiB: a forked child starts with it.
@@ -267,7 +116,7 @@ const std::set<std::string> kInputsAndProgram = {"prog.Lst", "Kernel.Spin", "pro
 
 // A run that ended by itself with status 0 and left a whole program of CR LF lines and
 // nothing else beside the inputs.
-void ExpectWholeProgram(const TempDir& dir, const Ended& run) {
+void ExpectWholeProgram(const TempDir& dir, const RunResult& run) {
   ASSERT_TRUE(run.exited) << "signal " << run.signal;
   EXPECT_EQ(run.status, 0);
   EXPECT_TRUE(IsCrLfLines(dir.Read("prog.Spin")));
@@ -276,7 +125,7 @@ void ExpectWholeProgram(const TempDir& dir, const Ended& run) {
 
 // A run refused to write the program: it ended by itself with status 1 and "Cannot write
 // prog.Spin", the old program as it was and nothing else beside the inputs.
-void ExpectOldProgramKept(const TempDir& dir, const Ended& run) {
+void ExpectOldProgramKept(const TempDir& dir, const RunResult& run) {
   ASSERT_TRUE(run.exited) << "signal " << run.signal;
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, CrLf({"", "Cannot write prog.Spin"}));
@@ -319,7 +168,7 @@ TEST(BadInput, RandomBytesAsKernelTemplate) {
       TempDir dir;
       WriteFixtures(dir);
       dir.Write("Kernel.Spin", bytes);
-      Ended run = RunIn(dir, {"prog"});
+      RunResult run = RunIn(dir, {"prog"});
       ASSERT_TRUE(run.exited) << "signal " << run.signal;
       EXPECT_EQ(run.status, 1);
       EXPECT_EQ(run.out, CrLf({"", "File Kernel.Spin is not a Kernel file"}));
@@ -348,7 +197,7 @@ TEST(BadInput, NulBytesPassThroughUnchanged) {
       "Kernel.Spin",
       KernelTemplate({"PUB main", "  x := 1 ' \0 here"s, "DAT", "' <<INSERT OPCTABLE>>",
                       "' <<END>>", "' <<INSERT VARNAMES>>", "' <<END>>", "n\0l             nop"s}));
-  Ended run = RunIn(dir, {"prog"});
+  RunResult run = RunIn(dir, {"prog"});
   ASSERT_TRUE(run.exited) << "signal " << run.signal;
   EXPECT_EQ(run.status, 0);
   std::string program = dir.Read("prog.Spin");
@@ -367,7 +216,7 @@ TEST(BadInput, TenMegabyteLinesPassThrough) {
     TempDir dir;
     WriteFixtures(dir);
     dir.Write("Kernel.Spin", KernelTemplate({"PUB main", "  " + long_text, "  return"}));
-    Ended run = RunIn(dir, {"prog"});
+    RunResult run = RunIn(dir, {"prog"});
     ASSERT_TRUE(run.exited) << "signal " << run.signal;
     EXPECT_EQ(run.status, 0);
     EXPECT_TRUE(
@@ -378,7 +227,7 @@ TEST(BadInput, TenMegabyteLinesPassThrough) {
     WriteFixtures(dir);
     dir.Write("prog.Lst", CrLf({Lst("0000    C0", "        " + long_text)}));
     dir.Write("Kernel.Spin", KernelTemplate({"DAT", "' <<INSERT LCCCODE>>", "' <<END>>"}));
-    Ended run = RunIn(dir, {"prog"});
+    RunResult run = RunIn(dir, {"prog"});
     ASSERT_TRUE(run.exited) << "signal " << run.signal;
     EXPECT_EQ(run.status, 0);
     std::string image_line = "LccCode byte    $C0";
@@ -390,7 +239,7 @@ TEST(BadInput, TenMegabyteLinesPassThrough) {
     TempDir dir;
     WriteFixtures(dir);
     dir.Write("prog.Lst", long_text);
-    Ended run = RunIn(dir, {"prog"});
+    RunResult run = RunIn(dir, {"prog"});
     ASSERT_TRUE(run.exited) << "signal " << run.signal;
     EXPECT_EQ(run.status, 0);
     EXPECT_TRUE(IsCrLfLines(dir.Read("prog.Spin")));
@@ -420,7 +269,7 @@ TEST(BadInput, LineEndsDoNotChangeTheOutput) {
   };
   TempDir reference;
   WriteFixtures(reference);
-  Ended want = RunIn(reference, {"prog"});
+  RunResult want = RunIn(reference, {"prog"});
   ASSERT_EQ(want.status, 0);
   const std::string want_program = reference.Read("prog.Spin");
   const char* names[] = {"CR LF", "LF", "CR", "mixed", "mixed, no final line end"};
@@ -429,7 +278,7 @@ TEST(BadInput, LineEndsDoNotChangeTheOutput) {
     TempDir dir;
     dir.Write("prog.Lst", with_ends(listing, style));
     dir.Write("Kernel.Spin", with_ends(kernel, style));
-    Ended run = RunIn(dir, {"prog"});
+    RunResult run = RunIn(dir, {"prog"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, want.out);
     EXPECT_EQ(run.err, want.err);
@@ -454,7 +303,7 @@ TEST(BadInput, HundredThousandNestedLevels) {
   TempDir dir;
   WriteFixtures(dir);
   dir.Write("Kernel.Spin", KernelTemplate(body));
-  Ended run = RunIn(dir, {"prog", "/SPIN"});
+  RunResult run = RunIn(dir, {"prog", "/SPIN"});
   ASSERT_TRUE(run.exited) << "signal " << run.signal;
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out, CrLf({""}));
@@ -476,7 +325,7 @@ TEST(BadInput, HundredThousandNestedLevelsKeepTheLogShort) {
   TempDir dir;
   WriteFixtures(dir);
   dir.Write("Kernel.Spin", KernelTemplate(body));
-  Ended run = RunIn(dir, {"prog", "/SPIN/LOG"});
+  RunResult run = RunIn(dir, {"prog", "/SPIN/LOG"});
   ASSERT_TRUE(run.exited) << "signal " << run.signal;
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(dir.Read("prog.Spin"), CrLf({"", "PUB main", "  deep", ""}));
@@ -510,7 +359,7 @@ TEST(BadInput, HundredThousandUnbalancedEnds) {
   TempDir dir;
   WriteFixtures(dir);
   dir.Write("Kernel.Spin", KernelTemplate(body));
-  Ended run = RunIn(dir, {"prog", "/LOG"});
+  RunResult run = RunIn(dir, {"prog", "/LOG"});
   ASSERT_TRUE(run.exited) << "signal " << run.signal;
   EXPECT_EQ(run.status, 0);
   std::vector<std::string> want = {""};
@@ -531,7 +380,7 @@ TEST(BadInput, LongSourceNameIsReportedMissing) {
   const std::string name(4000, 'n');
   TempDir dir;
   WriteFixtures(dir);
-  Ended run = RunIn(dir, {name});
+  RunResult run = RunIn(dir, {name});
   ASSERT_TRUE(run.exited) << "signal " << run.signal;
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, CrLf({"", "Cannot find " + name + ".Lst"}));
@@ -560,7 +409,7 @@ TEST(BadInput, LongOptionTextBuildsAsWithout) {
     SCOPED_TRACE(options.substr(0, 20));
     TempDir dir;
     WriteFixtures(dir);
-    Ended run = RunIn(dir, {"prog", options});
+    RunResult run = RunIn(dir, {"prog", options});
     ASSERT_TRUE(run.exited) << "signal " << run.signal;
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, CrLf({""}));
@@ -588,7 +437,7 @@ TEST(BadInput, AddressesBeyondTheImageAreNotFilled) {
     dir.Write("prog.Lst", CrLf({Lst("0000    C0", "        PUSH"), far_line, next}));
     dir.Write("Kernel.Spin", KernelTemplate(kernel));
     long own_rss = OwnRssKib();
-    Ended run = RunIn(dir, {"prog"});
+    RunResult run = RunIn(dir, {"prog"});
     ASSERT_TRUE(run.exited) << "signal " << run.signal;
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, CrLf({"Address out of range " + TrimTrailing(far_line)}));
@@ -601,7 +450,7 @@ TEST(BadInput, AddressesBeyondTheImageAreNotFilled) {
   dir.Write("prog.Lst",
             CrLf({Lst("0000    C0", "        PUSH"), Lst("10000   C1", "        ADD")}));
   dir.Write("Kernel.Spin", KernelTemplate(kernel));
-  Ended run = RunIn(dir, {"prog"});
+  RunResult run = RunIn(dir, {"prog"});
   ASSERT_TRUE(run.exited) << "signal " << run.signal;
   EXPECT_EQ(run.err, "");
   std::string filler = "        byte    $00";
@@ -622,7 +471,7 @@ TEST(BadInput, UnwritableDirectory) {
                                   fs::perms::others_read | fs::perms::others_exec);
   Launch launch;
   launch.as_nobody = true;
-  Ended run = RunWith(dir.path(), {"prog"}, launch);
+  RunResult run = test::RunVeltrix(dir.path(), {"prog"}, launch);
   fs::permissions(dir.path(), fs::perms::owner_all, fs::perm_options::add);
   ExpectOldProgramKept(dir, run);
 }
@@ -645,7 +494,7 @@ TEST(BadInput, ReadOnlyProgramIsNotReplaced) {
 #ifndef _WIN32
   launch.as_nobody = true;
 #endif
-  Ended run = RunWith(dir.path(), {"prog"}, launch);
+  RunResult run = test::RunVeltrix(dir.path(), {"prog"}, launch);
   ExpectOldProgramKept(dir, run);
   fs::permissions(dir.path() / "prog.Spin", fs::perms::owner_write, fs::perm_options::add);
 }
@@ -671,7 +520,7 @@ TEST(BadInput, ProgramHeldOpenByAnotherProgram) {
         CloseHandle(held);
       });
     }
-    Ended run = RunIn(dir, {"prog"});
+    RunResult run = RunIn(dir, {"prog"});
     if (let_go) {
       closer.join();
       ExpectWholeProgram(dir, run);
@@ -690,7 +539,7 @@ TEST(BadInput, DeviceNamesAreNoFiles) {
     SCOPED_TRACE(name);
     TempDir dir;
     WriteFixtures(dir);
-    Ended run = RunIn(dir, {name});
+    RunResult run = RunIn(dir, {name});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, CrLf({"", "Cannot find " + name + ".Lst"}));
     EXPECT_EQ(StrayFiles(dir, {"prog.Lst", "Kernel.Spin"}), std::vector<std::string>{});
@@ -706,14 +555,14 @@ TEST(BadInput, NonAsciiNamesAreFoundAndWritten) {
   WriteFixtures(dir);
   dir.Write(name + ".Lst", dir.Read("prog.Lst"));
   fs::remove(dir.PathOf("prog.Lst"));
-  Ended run = RunIn(dir, {name});
+  RunResult run = RunIn(dir, {name});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out, CrLf({""}));
   EXPECT_TRUE(IsCrLfLines(dir.Read(name + ".Spin")));
   EXPECT_EQ(StrayFiles(dir, {name + ".Lst", "Kernel.Spin", name + ".Spin"}),
             std::vector<std::string>{});
   // Missing, the name is reported as given.
-  Ended missing = RunIn(dir, {name + "x"});
+  RunResult missing = RunIn(dir, {name + "x"});
   EXPECT_EQ(missing.status, 1);
   EXPECT_EQ(missing.out, CrLf({"", "Cannot find " + name + "x.Lst"}));
 }
@@ -731,7 +580,7 @@ TEST(BadInput, WriteFailurePartWayKeepsTheOldProgram) {
   dir.Write("prog.Spin", "old program\r\n");
   Launch launch;
   launch.file_size_limit = 64 * 1024;
-  Ended run = RunWith(dir.path(), {"prog"}, launch);
+  RunResult run = test::RunVeltrix(dir.path(), {"prog"}, launch);
   ExpectOldProgramKept(dir, run);
 }
 
@@ -751,7 +600,7 @@ TEST(BadInput, LogWriteFailurePartWay) {
   dir.Write("Kernel.Spin", KernelTemplate(body));
   Launch launch;
   launch.file_size_limit = 64 * 1024;
-  Ended run = RunWith(dir.path(), {"prog", "/SPIN/LOG"}, launch);
+  RunResult run = test::RunVeltrix(dir.path(), {"prog", "/SPIN/LOG"}, launch);
   ASSERT_TRUE(run.exited) << "signal " << run.signal;
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, CrLf({"", "Cannot write prog.Log"}));
@@ -776,7 +625,7 @@ TEST(BadInput, StandardOutputClosedEarly) {
   TempDir reference;
   WriteFixtures(reference);
   reference.Write("prog.Lst", listing);
-  Ended want = RunIn(reference, {"prog"});
+  RunResult want = RunIn(reference, {"prog"});
   ASSERT_EQ(want.status, 0);
   ASSERT_NE(want.err, "");
   const std::string want_program = reference.Read("prog.Spin");
@@ -796,7 +645,7 @@ TEST(BadInput, StandardOutputClosedEarly) {
     dir.Write("prog.Lst", listing);
     Launch launch;
     launch.out = c.out;
-    Ended run = RunWith(dir.path(), {"prog"}, launch);
+    RunResult run = test::RunVeltrix(dir.path(), {"prog"}, launch);
     EXPECT_TRUE(run.exited) << "signal " << run.signal;
     EXPECT_EQ(run.status, c.status);
     EXPECT_TRUE(SameBytes(dir.Read("prog.Spin"), want_program));
@@ -817,7 +666,7 @@ TEST(BadInput, InputsThatCannotBeRead) {
     fs::permissions(dir.path() / name, fs::perms::none);
     Launch launch;
     launch.as_nobody = true;
-    Ended run = RunWith(dir.path(), {"prog"}, launch);
+    RunResult run = test::RunVeltrix(dir.path(), {"prog"}, launch);
     ASSERT_TRUE(run.exited) << "signal " << run.signal;
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, CrLf({"", "Cannot open " + name}));
@@ -827,7 +676,7 @@ TEST(BadInput, InputsThatCannotBeRead) {
   WriteFixtures(dir);
   fs::remove(dir.path() / "prog.Lst");
   fs::create_directory(dir.path() / "prog.Lst");
-  Ended run = RunIn(dir, {"prog"});
+  RunResult run = RunIn(dir, {"prog"});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, CrLf({"", "Cannot find prog.Lst"}));
 }
@@ -934,7 +783,7 @@ TEST(BadInput, FuzzFindingsStayMended) {
     TempDir dir;
     dir.Write("prog.Lst", input.listing);
     dir.Write("Kernel.Spin", input.kernel);
-    Ended run = RunIn(dir, {"prog", input.options});
+    RunResult run = RunIn(dir, {"prog", input.options});
     ASSERT_TRUE(run.exited) << "signal " << run.signal;
     EXPECT_TRUE(run.status == 0 || run.status == 1);
     if (dir.Exists("prog.Spin")) {
