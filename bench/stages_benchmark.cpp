@@ -20,7 +20,7 @@
 #include "host/line_reader.h"
 #include "host/line_writer.h"
 #include "input_generator.h"
-#include "kernel/build.h"
+#include "kernel/template_reader.h"
 #include "listing/source_listing.h"
 #include "run_context.h"
 

@@ -14,6 +14,7 @@
 #include "fuzz_input.h"
 #include "host/console.h"
 #include "host/files.h"
+#include "numbers.h"
 #include "options.h"
 #include "run_context.h"
 

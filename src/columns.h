@@ -2,6 +2,7 @@
 
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "host/line_writer.h"
@@ -15,13 +16,14 @@ constexpr int kOperandColumn = 24;
 constexpr int kEffectsColumn = 40;
 constexpr int kCommentColumn = 48;
 
-// Returns text made to reach column by SpacesToColumn: padded with spaces to exactly column
-// characters when it is shorter, else given one space unless it already ends in one.
+// The column rule: a text reaches column padded with spaces to exactly column characters
+// when it is shorter; else it gets one space, or none when it already ends in one. What
+// follows therefore starts at position column + 1 or later, after at least one space. A
+// negative column counts as 0.
+
+// Returns text made to reach column.
 std::string PadToColumn(int column, std::string text);
 // The same for the line that out is writing.
-inline void PadToColumn(int column, LineWriter& out) {
-  size_t width = column < 0 ? 0 : static_cast<size_t>(column);
-  out.WriteSpaces(SpacesToColumn(out.LineLength(), width, out.EndsInSpace()));
-}
+void PadToColumn(int column, LineWriter& out);
 
 }  // namespace veltrix

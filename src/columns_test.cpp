@@ -17,8 +17,7 @@ struct PadCase {
   std::string want;
 };
 
-// Every form lays out the same text: the string, the line of a LineWriter and the line of a
-// LineBuilder.
+// Both forms lay out the same text: the string and the line of a LineWriter.
 TEST(PadToColumn, ReachesTheColumnOrAddsOneSpace) {
   const PadCase cases[] = {
       {16, "loop", "loop" + std::string(12, ' ')},
@@ -41,18 +40,16 @@ TEST(PadToColumn, ReachesTheColumnOrAddsOneSpace) {
     EXPECT_EQ(out.LineLength(), c.want.size());
     out.EndLine();
     EXPECT_EQ(out.text(), c.want + "\r\n");
-
-    std::string room(c.want.size() + LineBuilder::kSlack + 2, '#');
-    LineBuilder b(room.data(), room.size());
-    b.Write(c.text);
-    b.PadToColumn(static_cast<size_t>(c.column));
-    EXPECT_EQ(b.text(), c.want);
   }
 }
 
 TEST(PadToColumn, NegativeColumnCountsAsZero) {
   EXPECT_EQ(PadToColumn(-3, ""), " ");
   EXPECT_EQ(PadToColumn(-3, "a "), "a ");
+  LineWriter out;
+  out.Write("a");
+  PadToColumn(-3, out);
+  EXPECT_EQ(out.LineLength(), 2u);
 }
 
 }  // namespace

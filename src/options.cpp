@@ -1,4 +1,4 @@
-// options.cpp - the option test and the number text used in messages and generated text.
+// options.cpp - the option test.
 
 #include "options.h"
 
@@ -16,7 +16,5 @@ bool HasOption(const RunContext& ctx, std::string_view name) {
   }
   return false;
 }
-
-std::string NumberText(int32_t n) { return std::to_string(n); }
 
 }  // namespace veltrix

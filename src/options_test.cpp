@@ -7,6 +7,7 @@
 #include <climits>
 #include <string>
 
+#include "numbers.h"
 #include "test_support.h"
 
 namespace veltrix {

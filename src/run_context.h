@@ -11,7 +11,6 @@
 #include "hide_stack.h"
 #include "host/files.h"
 #include "host/line_writer.h"
-#include "listing_image.h"
 #include "text_store.h"
 
 namespace veltrix {
@@ -27,6 +26,38 @@ struct CodeLine {
   TextRef label;        // without its ":"
   int32_t address = 0;  // from the hexadecimal address in column 1
   int32_t size = 0;     // 1 for BYTE, 2 for WORD, 4 for LONG
+};
+
+// A code line of the source listing as the bytecode image writes it: its address and byte
+// fields as written, its source text, and what ends the line before it when its address
+// does not follow on the bytes before (a filler of zero bytes, or a warning on the console
+// screen). Its texts stand one after another in ListingImage::Texts: the warning, the
+// address, the byte fields (column 9 up to the end of the last field, a field every third
+// column), then the source text (column 25 to the end).
+struct ImageLine {
+  uint32_t texts = 0;  // where its texts begin
+  uint32_t warning_size = 0;
+  uint32_t address_size = 0;
+  uint32_t bytes_size = 0;
+  uint32_t source_size = 0;
+  int32_t zeros = 0;          // the zero bytes of a filler line before it; 0 for none
+  bool marks_opcode = false;  // an instruction line, not a data line: its first byte is an opcode
+
+  TextRef warning() const { return {texts, warning_size}; }
+  TextRef address() const { return {texts + warning_size, address_size}; }
+  TextRef bytes() const { return {texts + warning_size + address_size, bytes_size}; }
+  TextRef source() const { return {texts + warning_size + address_size + bytes_size, source_size}; }
+};
+
+// Note [kept listing]
+// The listing is read once. The bytecode image and version blocks, written long after, take
+// what they need from what that reading kept, so a later change of the file cannot affect
+// the run.
+struct ListingImage {
+  std::vector<ImageLine> Lines;  // one per code line, in the order of the listing
+  TextStore Texts;               // the texts of Lines
+  bool VersionFound = false;     // a version line was read
+  std::string Version;           // the version field of the first version line
 };
 
 // A kernel template line copied through to the output program.
@@ -89,6 +120,30 @@ inline Instruction MakeInstruction(TextStore& texts, int32_t line_number,
   return ins;
 }
 
+// The working state of the kernel template reader: the block comments open at the end of the
+// last line read. See Note [block comments].
+struct TemplateReaderState {
+  int64_t BraceDepth = 0;     // levels of { } comments
+  bool InDocComment = false;  // a {{ }} comment
+};
+
+// The label state of the instruction parser.
+struct ParserLabelState {
+  std::string CurrentLabel;
+  std::string LabelContext;  // " in " + CurrentLabel, empty before the first global label
+  int32_t JumpCountdown = 0;
+  int32_t JumpLabelCount = 0;
+  std::string JumpLabel;
+};
+
+// The working state of the output program writer.
+struct ProgramWriterState {
+  std::string PendingLabel;  // label waiting for its instruction
+  // The error of a generated block that could not be written whole; the program is then
+  // not written.
+  std::string GeneratorError;
+};
+
 struct RunContext {
   explicit RunContext(Host& run_host) : host(run_host) {}
 
@@ -101,11 +156,6 @@ struct RunContext {
   // Processing log, open only with LOG.
   LineWriter* LogFile = nullptr;
   int32_t LogIndent = 0;
-
-  // A listing of at least this many bytes is read on a thread of its own while the kernel
-  // template is read (see Note [listing alongside the template]). For a smaller one,
-  // starting the thread would cost about as much time as it saves. Tests set it to compare.
-  uint64_t ListingAlongsideFrom = uint64_t{256} << 10;
 
   // Tables of the source listing.
   std::array<std::string, kOpcodeCount> OpcodeNames;  // by opcode number, "" when unnamed
@@ -124,22 +174,13 @@ struct RunContext {
   std::vector<Instruction> Instructions;  // InstructionCount is Instructions.size()
   TextStore Texts;                        // the texts of KeptLines, Instructions, CodeLines
   bool KernelUtf16Le = false;  // the template was a UTF-16LE file: the program is one too
-  // Block comments open at the end of the last line read. See Note [block comments].
-  int64_t BraceDepth = 0;     // levels of { } comments
-  bool InDocComment = false;  // a {{ }} comment
+  TemplateReaderState Reader;
 
-  // Label state of the instruction parser.
-  std::string CurrentLabel;
-  std::string LabelContext;  // " in " + CurrentLabel, empty before the first global label
-  int32_t JumpCountdown = 0;
-  int32_t JumpLabelCount = 0;
-  std::string JumpLabel;
+  // Instruction parsing.
+  ParserLabelState Parser;
 
   // Output program writing.
-  std::string PendingLabel;  // label waiting for its instruction
-  // The error of a generated block that could not be written whole, such as "Cannot open
-  // NAME.Lst" when the listing cannot be read again; the program is then not written.
-  std::string GeneratorError;
+  ProgramWriterState Writer;
 
   std::string_view Text(TextRef ref) const { return Texts.Get(ref); }
 };

@@ -27,6 +27,7 @@
 #include <stdexcept>
 
 #include "host/line_reader.h"
+#include "listing/listing_image.h"
 
 namespace veltrix::test {
 namespace {
@@ -308,11 +309,11 @@ std::string ProgramFile(const std::string& name) {
 }
 
 void KeepListing(RunContext& ctx, const std::vector<std::string>& listing) {
-  ctx.Listing.Clear();
+  ListingImageReader image(ctx.Listing, 0);
   const std::string text = CrLf(listing);
   LineReader reader(text);
   std::string_view line;
-  while (reader.Next(&line)) ctx.Listing.Keep(line);
+  while (reader.Next(&line)) image.Keep(line);
 }
 
 void InstallStandIn(const TempDir& dir, std::string_view name, std::string_view commands) {

@@ -3,6 +3,7 @@
 
 #include "emit/emitter.h"
 
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -21,37 +22,38 @@ constexpr size_t kLongConditionIndent = 2;
 
 // Writes the block that operand names, or says that there is none by that name.
 void WriteBlock(RunContext& ctx, LineWriter& out, std::string_view operand) {
-  using Generator = void (*)(RunContext&, LineWriter&);
+  // A block reads the run (reads), or changes it (changes); LMMCODE writes nothing.
   struct Entry {
     std::string_view operand;
-    Generator write;
+    void (*reads)(const RunContext&, LineWriter&) = nullptr;
+    void (*changes)(RunContext&, LineWriter&) = nullptr;
   };
   static constexpr Entry kBlocks[] = {
-      {"HEADER", [](RunContext& c, LineWriter& o) { WriteHeaderBox(c, o); }},
-      {"COGDEBUG", [](RunContext& c, LineWriter& o) { WriteDebuggerObject(c, o); }},
-      {"BYTECODEVERSION", WriteBytecodeVersion},
-      {"SOURCEFILE", WriteSourceFileName},
-      {"OPCVALUES", WriteOpcodeValues},
-      {"OPCTABLE", WriteOpcodeTable},
-      {"OPCNAMES", WriteOpcodeNames},
-      {"VARNAMES", WriteVariableNames},
-      {"CLKMODE", WriteClockSettings},
-      {"TVPIN", WriteTvPin},
-      {"LCCCODE", WriteBytecodeImage},
-      {"LMMCODE", [](RunContext&, LineWriter&) {}},
-      {"METHODS", WriteMethodWrappers},
+      {.operand = "HEADER", .reads = WriteHeaderBox},
+      {.operand = "COGDEBUG", .reads = WriteDebuggerObject},
+      {.operand = "BYTECODEVERSION", .reads = WriteBytecodeVersion},
+      {.operand = "SOURCEFILE", .reads = WriteSourceFileName},
+      {.operand = "OPCVALUES", .reads = WriteOpcodeValues},
+      {.operand = "OPCTABLE", .reads = WriteOpcodeTable},
+      {.operand = "OPCNAMES", .reads = WriteOpcodeNames},
+      {.operand = "VARNAMES", .reads = WriteVariableNames},
+      {.operand = "CLKMODE", .changes = WriteClockSettings},
+      {.operand = "TVPIN", .reads = WriteTvPin},
+      {.operand = "LCCCODE", .changes = WriteBytecodeImage},
+      {.operand = "LMMCODE"},
+      {.operand = "METHODS", .reads = WriteMethodWrappers},
   };
   for (const Entry& entry : kBlocks) {
-    if (entry.operand == operand) {
-      entry.write(ctx, out);
-      return;
-    }
+    if (entry.operand != operand) continue;
+    if (entry.reads != nullptr) entry.reads(ctx, out);
+    if (entry.changes != nullptr) entry.changes(ctx, out);
+    return;
   }
   ctx.host.console().Line("Does not handle INSERT " + std::string(operand));
 }
 
 // Writes the label alone when it stands before an entry that takes no label.
-void WriteLabelLine(LineWriter& out, const std::string& label) {
+void WriteLabelLine(LineWriter& out, std::string_view label) {
   if (!label.empty()) out.WriteLine(label);
 }
 
@@ -76,53 +78,36 @@ void WriteLoneLabel(const RunContext& ctx, LineWriter& out, const Instruction& i
   }
   out.EndLine();
 }
-void WriteInstructionLine(RunContext& ctx, LineWriter& out, const Instruction& ins,
-                          const std::string& pending) {
+// An instruction in its columns, behind the label that waited for it.
+void WriteInstructionLine(const RunContext& ctx, LineWriter& out, const Instruction& ins,
+                          std::string_view label) {
   const std::string_view condition = ctx.Text(ins.condition());
-  const std::string_view mnemonic = ctx.Text(ins.mnemonic());
-  const std::string_view operands = ctx.Text(ins.operands());
-  const std::string_view effects = ctx.Text(ins.effects());
-  const std::string_view comment = ctx.Text(ins.comment());
-  // The fields, the indent of a condition, the spaces up to the comment column, a space
-  // before each field and two line ends at most.
-  const size_t room = pending.size() + condition.size() + mnemonic.size() + operands.size() +
-                      effects.size() + comment.size() + static_cast<size_t>(kCommentColumn) + 32;
-  WriteLaidOutLines(out, room, [&](LineBuilder& b) {
-    b.Write(pending);
-    if (!condition.empty()) {
-      size_t indent =
-          condition.size() < kShortCondition ? kShortConditionIndent : kLongConditionIndent;
-      b.WriteSpaces(pending.size() + 1 <= indent ? indent - pending.size() : 1);
-      b.Write(condition);
-    }
-    // A long condition without a label stands on a line of its own, so the mnemonic keeps
-    // its column. See Note [labels stay on their line] for a line that holds a label.
-    if (pending.empty() && b.LineLength() >= static_cast<size_t>(kMnemonicColumn)) {
-      b.EndLine();
-    }
-    b.PadToColumn(kMnemonicColumn);
-    b.Write(mnemonic);
-    if (!operands.empty()) {
-      b.PadToColumn(kOperandColumn);
-      b.Write(operands);
-    }
-    if (!effects.empty()) {
-      b.PadToColumn(kEffectsColumn);
-      b.Write(effects);
-    }
-    if (!comment.empty()) {
-      b.PadToColumn(kCommentColumn);
-      b.Write(comment);
-    }
-    b.EndLine();
-  });
-  // Last, as pending may be the waiting label itself.
-  ctx.PendingLabel.clear();
+  out.Write(label);
+  if (!condition.empty()) {
+    size_t indent =
+        condition.size() < kShortCondition ? kShortConditionIndent : kLongConditionIndent;
+    out.WriteSpaces(label.size() + 1 <= indent ? indent - label.size() : 1);
+    out.Write(condition);
+  }
+  // A long condition without a label stands on a line of its own, so the mnemonic keeps its
+  // column. See Note [labels stay on their line] for a line that holds a label.
+  if (label.empty() && out.LineLength() >= static_cast<size_t>(kMnemonicColumn)) out.EndLine();
+  PadToColumn(kMnemonicColumn, out);
+  out.Write(ctx.Text(ins.mnemonic()));
+  const std::string_view fields[] = {ctx.Text(ins.operands()), ctx.Text(ins.effects()),
+                                     ctx.Text(ins.comment())};
+  const int columns[] = {kOperandColumn, kEffectsColumn, kCommentColumn};
+  for (size_t i = 0; i < std::size(fields); ++i) {
+    if (fields[i].empty()) continue;
+    PadToColumn(columns[i], out);
+    out.Write(fields[i]);
+  }
+  out.EndLine();
 }
 
 }  // namespace
 
-void EmitInstruction(RunContext& ctx, LineWriter& out, size_t index, const std::string& pending) {
+void EmitInstruction(RunContext& ctx, LineWriter& out, size_t index) {
   const Instruction& ins = ctx.Instructions[index];
   const std::string_view mnemonic = ctx.Text(ins.mnemonic());
   if (mnemonic.empty() || EqualsUpperAscii(mnemonic, "OPC") ||
@@ -137,21 +122,23 @@ void EmitInstruction(RunContext& ctx, LineWriter& out, size_t index, const std::
     if (!out.BlankPending()) out.EndLine();
     return;
   }
+  if (EqualsUpperAscii(mnemonic, "LAB") && ins.lone_label) {
+    WriteLoneLabel(ctx, out, ins);
+    return;
+  }
+  // Every other entry takes the waiting label: it goes before the instruction, or on a line
+  // of its own.
+  std::string& pending = ctx.Writer.PendingLabel;
   if (EqualsUpperAscii(mnemonic, "FINISH")) {
     WriteLabelLine(out, pending);
-    ctx.PendingLabel.clear();
-    return;
-  }
-  if (EqualsUpperAscii(mnemonic, "LAB")) {
-    if (ins.lone_label) {
-      WriteLoneLabel(ctx, out, ins);
-      return;
-    }
+    pending.clear();
+  } else if (EqualsUpperAscii(mnemonic, "LAB")) {
     WriteLabelLine(out, pending);
-    ctx.PendingLabel.assign(ctx.Text(ins.operands()));
-    return;
+    pending.assign(ctx.Text(ins.operands()));
+  } else {
+    WriteInstructionLine(ctx, out, ins, pending);
+    pending.clear();
   }
-  WriteInstructionLine(ctx, out, ins, pending);
 }
 
 }  // namespace veltrix

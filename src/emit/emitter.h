@@ -2,16 +2,16 @@
 
 #pragma once
 
-#include <string>
+#include <cstddef>
 
 #include "host/line_writer.h"
 #include "run_context.h"
 
 namespace veltrix {
 
-// Writes Instructions[index] in columns, with the label that waits for it (pending, the value
-// of ctx.PendingLabel when called, which it may be) in front, or carries out its generator
-// mnemonic. Updates ctx.PendingLabel.
-void EmitInstruction(RunContext& ctx, LineWriter& out, size_t index, const std::string& pending);
+// Writes Instructions[index] in columns, with the label that waits for it
+// (Writer.PendingLabel) in front, or carries out its generator mnemonic. Updates the label
+// that waits.
+void EmitInstruction(RunContext& ctx, LineWriter& out, size_t index);
 
 }  // namespace veltrix

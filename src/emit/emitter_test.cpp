@@ -30,7 +30,7 @@ struct Emitter : ContextFixture {
         MakeInstruction(ctx.Texts, 0, f.condition, f.mnemonic, f.operands, f.effects, f.comment);
     ins.lone_label = f.lone_label;
     ctx.Instructions.push_back(ins);
-    EmitInstruction(ctx, out, ctx.Instructions.size() - 1, ctx.PendingLabel);
+    EmitInstruction(ctx, out, ctx.Instructions.size() - 1);
   }
   void Label(const std::string& label) { Emit({"", "LAB", label, "", ""}); }
   void LoneLabel(const std::string& label, const std::string& comment = "") {
@@ -83,7 +83,7 @@ TEST(EmitInstruction, LaysOutTheColumns) {
     if (!c.label.empty()) e.Label(c.label);
     e.Emit(c.fields);
     EXPECT_EQ(e.Written(), CrLf(c.want));
-    EXPECT_TRUE(e.ctx.PendingLabel.empty());
+    EXPECT_TRUE(e.ctx.Writer.PendingLabel.empty());
   }
 }
 
@@ -95,13 +95,13 @@ TEST(EmitInstruction, LabelWaitsForItsInstruction) {
   e.Emit({"", "REMOVE", "", "", ""});
   e.Emit({"", "DEFINE", "X", "", ""});
   e.Emit({"", "", "", "", ""});
-  EXPECT_EQ(e.ctx.PendingLabel, "second");
+  EXPECT_EQ(e.ctx.Writer.PendingLabel, "second");
   e.Emit({"", "jmp", "#first", "", ""});
   e.Label("last");
   e.Emit({"", "Finish", "", "", ""});
   e.Emit({"", "FINISH", "", "", ""});  // nothing waits: nothing written
   EXPECT_EQ(e.Written(), CrLf({"first", "second          jmp     #first", "last"}));
-  EXPECT_TRUE(e.ctx.PendingLabel.empty());
+  EXPECT_TRUE(e.ctx.Writer.PendingLabel.empty());
 }
 
 // A label alone on its kernel line was joined to the next instruction: it took that line's
@@ -120,7 +120,7 @@ TEST(EmitInstruction, LabelAloneOnItsLineIsWrittenAtOnce) {
             CrLf({"startfill", Sp(16) + "long    0", "C64CharMap" + Sp(38) + "' the character map",
                   "a_label_that_reaches_the_comment_column_itself__ ' c", "alone",
                   "NEI4_1          nop"}));
-  EXPECT_TRUE(e.ctx.PendingLabel.empty());
+  EXPECT_TRUE(e.ctx.Writer.PendingLabel.empty());
 }
 
 TEST(EmitInstruction, InsertFramesItsBlockAndKeepsTheLabel) {

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "ascii.h"
-#include "listing/listing_line.h"
+#include "numbers.h"
 #include "options.h"
 
 namespace veltrix {
@@ -225,15 +225,15 @@ int32_t RelativeJumpCountdown(std::string_view text) {
 }
 
 void Warn(RunContext& ctx, const std::string& text) {
-  ctx.host.console().Line(text + ctx.LabelContext);
+  ctx.host.console().Line(text + ctx.Parser.LabelContext);
 }
 
 // The instruction path of one call: places a waiting generated label, then appends the entry
 // for f after its checks and rewrites.
 void AddInstruction(RunContext& ctx, const Fields& f) {
   // See Note [relative jumps].
-  if (ctx.JumpCountdown > 0 && --ctx.JumpCountdown == 0) {
-    const std::string label = ctx.JumpLabel;
+  if (ctx.Parser.JumpCountdown > 0 && --ctx.Parser.JumpCountdown == 0) {
+    const std::string label = ctx.Parser.JumpLabel;
     AddInstruction(ctx, LabelFields(label));
   }
 
@@ -279,10 +279,11 @@ void AddInstruction(RunContext& ctx, const Fields& f) {
   }
 
   if (o.starts_with(kRelativeJump)) {
-    ctx.JumpCountdown = RelativeJumpCountdown(o.substr(kRelativeJump.size()));
-    ctx.JumpLabelCount = static_cast<int32_t>(static_cast<uint32_t>(ctx.JumpLabelCount) + 1u);
-    ctx.JumpLabel = ctx.CurrentLabel + "_" + NumberText(ctx.JumpLabelCount);
-    add(f.condition, "#" + ctx.JumpLabel);
+    ctx.Parser.JumpCountdown = RelativeJumpCountdown(o.substr(kRelativeJump.size()));
+    ctx.Parser.JumpLabelCount =
+        static_cast<int32_t>(static_cast<uint32_t>(ctx.Parser.JumpLabelCount) + 1u);
+    ctx.Parser.JumpLabel = ctx.Parser.CurrentLabel + "_" + NumberText(ctx.Parser.JumpLabelCount);
+    add(f.condition, "#" + ctx.Parser.JumpLabel);
   } else {
     add(f.condition, stored);
   }
@@ -326,9 +327,9 @@ void ParseInstructionLine(RunContext& ctx, std::string_view line) {
   AddInstruction(ctx, fields);
   if (label[0] != ':') {
     // A label beginning with ":" is local and leaves the context alone.
-    ctx.CurrentLabel.assign(label);
-    ctx.LabelContext.assign(" in ").append(label);
-    ctx.JumpLabelCount = 0;
+    ctx.Parser.CurrentLabel.assign(label);
+    ctx.Parser.LabelContext.assign(" in ").append(label);
+    ctx.Parser.JumpLabelCount = 0;
   }
   if (!fields.lone_label) ParseInstructionLine(ctx, line.substr(blank));
 }

@@ -135,7 +135,7 @@ TEST(ParseInstructionLine, LabelAloneOnItsLineIsMarked) {
     ParseInstructionLine(f.ctx, c.line);
     ASSERT_EQ(AllFields(f.ctx), std::vector<std::string>{c.want});
     EXPECT_TRUE(f.ctx.Instructions[0].lone_label);
-    EXPECT_EQ(f.ctx.CurrentLabel, std::string(f.ctx.Text(f.ctx.Instructions[0].operands())));
+    EXPECT_EQ(f.ctx.Parser.CurrentLabel, std::string(f.ctx.Text(f.ctx.Instructions[0].operands())));
   }
   TextContext f;
   ParseAll(f.ctx, {"loop djnz n,#loop", "lbl {c}"});
@@ -145,17 +145,17 @@ TEST(ParseInstructionLine, LabelAloneOnItsLineIsMarked) {
 TEST(ParseInstructionLine, GlobalLabelsSetTheContextAndLocalLabelsDoNot) {
   TextContext f;
   ParseInstructionLine(f.ctx, "main mov x,#1");
-  EXPECT_EQ(f.ctx.CurrentLabel, "main");
-  EXPECT_EQ(f.ctx.LabelContext, " in main");
-  f.ctx.JumpLabelCount = 3;
+  EXPECT_EQ(f.ctx.Parser.CurrentLabel, "main");
+  EXPECT_EQ(f.ctx.Parser.LabelContext, " in main");
+  f.ctx.Parser.JumpLabelCount = 3;
   ParseAll(f.ctx, {":inner jmp #:inner", ":x"});
-  EXPECT_EQ(f.ctx.CurrentLabel, "main");
-  EXPECT_EQ(f.ctx.LabelContext, " in main");
-  EXPECT_EQ(f.ctx.JumpLabelCount, 3);
+  EXPECT_EQ(f.ctx.Parser.CurrentLabel, "main");
+  EXPECT_EQ(f.ctx.Parser.LabelContext, " in main");
+  EXPECT_EQ(f.ctx.Parser.JumpLabelCount, 3);
   ParseInstructionLine(f.ctx, "next");
-  EXPECT_EQ(f.ctx.CurrentLabel, "next");
-  EXPECT_EQ(f.ctx.LabelContext, " in next");
-  EXPECT_EQ(f.ctx.JumpLabelCount, 0);
+  EXPECT_EQ(f.ctx.Parser.CurrentLabel, "next");
+  EXPECT_EQ(f.ctx.Parser.LabelContext, " in next");
+  EXPECT_EQ(f.ctx.Parser.JumpLabelCount, 0);
 }
 
 TEST(ParseInstructionLine, ChecksOperandsAndRewritesMarkers) {
@@ -291,8 +291,8 @@ TEST(ParseInstructionLine, RelativeJumpCountdownReadsTheNumber) {
     SCOPED_TRACE(c.operands);
     TextContext f;
     ParseInstructionLine(f.ctx, " jmp " + c.operands);
-    EXPECT_EQ(f.ctx.JumpCountdown, c.want_countdown);
-    EXPECT_EQ(f.ctx.JumpLabel, "_1");
+    EXPECT_EQ(f.ctx.Parser.JumpCountdown, c.want_countdown);
+    EXPECT_EQ(f.ctx.Parser.JumpLabel, "_1");
     EXPECT_EQ(f.ctx.Text(f.ctx.Instructions.back().operands()), "#_1");
   }
   // A countdown that wrapped below 1 never places its label.
@@ -311,10 +311,10 @@ TEST(ParseInstructionLine, HiddenLinesLeaveNoTrace) {
   ParseAll(f.ctx, {"other", "lbl jmp next", " nop", " mov x,5", " jmp #$+0", " INSERT X"});
   EXPECT_EQ(f.ctx.Instructions.size(), before);
   EXPECT_EQ(f.console.out(), "");
-  EXPECT_EQ(f.ctx.CurrentLabel, "main");
-  EXPECT_EQ(f.ctx.JumpCountdown, 2);
-  EXPECT_EQ(f.ctx.JumpLabel, "main_1");
-  EXPECT_EQ(f.ctx.JumpLabelCount, 1);
+  EXPECT_EQ(f.ctx.Parser.CurrentLabel, "main");
+  EXPECT_EQ(f.ctx.Parser.JumpCountdown, 2);
+  EXPECT_EQ(f.ctx.Parser.JumpLabel, "main_1");
+  EXPECT_EQ(f.ctx.Parser.JumpLabelCount, 1);
 
   // Visible again: the countdown goes on from where the hidden lines left it.
   f.ctx.HideStack.Pop();

@@ -13,9 +13,9 @@ namespace {
 
 // A label still waiting goes on a line of its own.
 void FlushPendingLabel(RunContext& ctx, LineWriter& out) {
-  if (ctx.PendingLabel.empty()) return;
-  out.WriteLine(ctx.PendingLabel);
-  ctx.PendingLabel.clear();
+  if (ctx.Writer.PendingLabel.empty()) return;
+  out.WriteLine(ctx.Writer.PendingLabel);
+  ctx.Writer.PendingLabel.clear();
 }
 
 }  // namespace
@@ -38,7 +38,7 @@ void WriteKeptLine(RunContext& ctx, LineWriter& out, size_t index) {
 
 void WriteProgramLines(RunContext& ctx, LineWriter& out) {
   out.EndLine();
-  ctx.PendingLabel.clear();
+  ctx.Writer.PendingLabel.clear();
   const size_t kept_count = ctx.KeptLines.size();
   const size_t instruction_count = ctx.Instructions.size();
   size_t i = 0;
@@ -49,7 +49,7 @@ void WriteProgramLines(RunContext& ctx, LineWriter& out) {
         i >= kept_count ||
         (j < instruction_count && ctx.Instructions[j].line_number < ctx.KeptLines[i].line_number);
     if (instruction_next) {
-      EmitInstruction(ctx, out, j, ctx.PendingLabel);
+      EmitInstruction(ctx, out, j);
       ++j;
     } else {
       WriteKeptLine(ctx, out, i);
@@ -68,13 +68,13 @@ bool WriteOutputProgram(RunContext& ctx, std::string* err) {
     *err = "Cannot write " + file.name();
     return false;
   }
-  ctx.GeneratorError.clear();
+  ctx.Writer.GeneratorError.clear();
   // A program opens in the editor of its template when it has the template's encoding.
   if (ctx.KernelUtf16Le) file.writer().EncodeUtf16Le();
   WriteProgramLines(ctx, file.writer());
   // A block written short leaves the old program in place (the file is dropped uncommitted).
-  if (!ctx.GeneratorError.empty()) {
-    *err = ctx.GeneratorError;
+  if (!ctx.Writer.GeneratorError.empty()) {
+    *err = ctx.Writer.GeneratorError;
     return false;
   }
   if (!file.Commit()) {

@@ -8,8 +8,7 @@
 
 #include "columns.h"
 #include "generate/generators.h"
-#include "listing/listing_line.h"
-#include "listing_image.h"
+#include "numbers.h"
 
 namespace veltrix {
 namespace {
@@ -19,7 +18,8 @@ constexpr std::string_view kFirstByte = "byte    $";
 constexpr std::string_view kNextByte = ", $";
 constexpr std::string_view kUsedMark = "*";
 constexpr size_t kByteFieldStep = 3;
-constexpr int kAddressWidth = 6;
+// The source text follows the comment's "' " and the address padded to 6 characters.
+constexpr int kSourceColumn = kCommentColumn + 2 + 6;
 constexpr size_t kFillerChunkBytes = 256;
 constexpr std::string_view kZeroByte = ", $00";
 
@@ -46,42 +46,28 @@ void WriteZeroBytes(LineWriter& out, int64_t count) {
 // on a line of its own when the bytes already reach past column 48. The listing line had no
 // trailing spaces, so the comment ends in a space only where the padded address stands
 // alone; that padding is left out. With used, marks the first byte as an opcode met.
-void WriteImageLine(LineWriter& out, std::string_view prefix, const ImageRecord& record,
-                    std::array<bool, kOpcodeCount>* used) {
-  char digits[8];
-  const std::string_view address = record.address_digits > 0
-                                       ? AddressDigits(record.pc, record.address_digits, digits)
-                                       : record.address;
-  const size_t fields = record.packed ? record.bytes.size()
-                                      : (record.bytes.size() + kByteFieldStep - 1) / kByteFieldStep;
-  // Each byte takes 5 characters, the address and the source text once.
-  const size_t room = 5 * fields + address.size() + record.source.size() + 128;
-  WriteLaidOutLines(out, room, [&](LineBuilder& b) {
-    b.Write(prefix);
-    // Every text written here has a size known in advance, so each copy is a move or two.
-    if (fields > 0) b.Write(kFirstByte);
-    for (size_t i = 0; i < fields; ++i) {
-      if (i > 0) b.Write(kNextByte);
-      if (record.packed) {
-        b.Write(
-            std::string_view(&kUpperHexPairs[2 * static_cast<unsigned char>(record.bytes[i])], 2));
-      } else {
-        b.Write(record.bytes.substr(i * kByteFieldStep, 2));
-      }
-    }
-    if (used != nullptr && fields > 0) (*used)[static_cast<size_t>(record.first_byte)] = true;
-    const size_t comment_column = static_cast<size_t>(kCommentColumn);
-    if (b.LineLength() > comment_column) b.EndLine();
-    b.WriteSpaces(comment_column - b.LineLength());
-    b.Write("' ");
-    b.Write(address);
-    if (!record.source.empty()) {
-      const size_t width = static_cast<size_t>(kAddressWidth);
-      b.WriteSpaces(address.size() < width ? width - address.size() : 1);
-      b.Write(record.source);
-    }
-    b.EndLine();
-  });
+void WriteImageLine(const RunContext& ctx, LineWriter& out, std::string_view prefix,
+                    const ImageLine& line, std::array<bool, kOpcodeCount>* used) {
+  const std::string_view bytes = ctx.Listing.Texts.Get(line.bytes());
+  const std::string_view source = ctx.Listing.Texts.Get(line.source());
+  out.Write(prefix);
+  const size_t fields = (bytes.size() + kByteFieldStep - 1) / kByteFieldStep;
+  for (size_t i = 0; i < fields; ++i) {
+    out.Write(i == 0 ? kFirstByte : kNextByte);
+    out.Write(bytes.substr(i * kByteFieldStep, 2));
+  }
+  if (used != nullptr && fields > 0)
+    (*used)[static_cast<size_t>(HexValue(bytes.substr(0, 2)) & 0xFF)] = true;
+  const auto comment_column = static_cast<size_t>(kCommentColumn);
+  if (out.LineLength() > comment_column) out.EndLine();
+  if (out.LineLength() < comment_column) PadToColumn(kCommentColumn, out);
+  out.Write("' ");
+  out.Write(ctx.Listing.Texts.Get(line.address()));
+  if (!source.empty()) {
+    PadToColumn(kSourceColumn, out);
+    out.Write(source);
+  }
+  out.EndLine();
 }
 
 // Names, in rising order from $C0, the numbers without a name (up to MaxOpcode every one,
@@ -110,20 +96,18 @@ void ReportOpcodes(const RunContext& ctx) {
 void WriteBytecodeImage(RunContext& ctx, LineWriter& out) {
   std::string_view prefix = kFirstPrefix;
   std::array<bool, kOpcodeCount> used{};  // opcodes met so far; marked in OpcodeNames at the end
-  ListingImage::Reader reader(ctx.Listing);
-  ImageRecord record;
-  while (reader.Next(&record)) {
-    if (record.before != ImageRecord::Before::kNothing) {
+  for (const ImageLine& line : ctx.Listing.Lines) {
+    if (line.warning_size > 0 || line.zeros > 0) {
       out.Write(prefix);
       prefix = kLinePrefix;
-      if (record.before == ImageRecord::Before::kScreen) {
-        ctx.host.console().Screen(record.screen);
+      if (line.warning_size > 0) {
+        ctx.host.console().Screen(ctx.Listing.Texts.Get(line.warning()));
       } else {
-        WriteZeroBytes(out, record.zeros);
+        WriteZeroBytes(out, line.zeros);
       }
       out.EndLine();
     }
-    WriteImageLine(out, prefix, record, record.marks_opcode ? &used : nullptr);
+    WriteImageLine(ctx, out, prefix, line, line.marks_opcode ? &used : nullptr);
     prefix = kLinePrefix;
   }
   for (size_t n = 0; n < used.size(); ++n) {

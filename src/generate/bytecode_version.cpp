@@ -7,10 +7,10 @@
 namespace veltrix {
 // The first version line anywhere in the listing counts, also one behind the end line; the
 // listing's reading kept it. See Note [kept listing].
-void WriteBytecodeVersion(RunContext& ctx, LineWriter& out) {
-  if (!ctx.Listing.version_found()) return;
+void WriteBytecodeVersion(const RunContext& ctx, LineWriter& out) {
+  if (!ctx.Listing.VersionFound) return;
   out.Write("  return String( \"");
-  out.Write(ctx.Listing.version());
+  out.Write(ctx.Listing.Version);
   out.WriteLine("\" )");
 }
 

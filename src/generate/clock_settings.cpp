@@ -49,13 +49,14 @@ std::string ConstantLine(std::string_view name, std::string_view value) {
   return PadToColumn(kMnemonicColumn, "  " + std::string(name)) + "= " + std::string(value);
 }
 
-}  // namespace
-
+// Returns current when it is not empty, else candidate when the options hold it, else "".
 std::string PickOption(const RunContext& ctx, std::string current, std::string_view candidate) {
   if (!current.empty()) return current;
   if (HasOption(ctx, candidate)) return std::string(candidate);
   return "";
 }
+
+}  // namespace
 
 // A board preset only appends its clock options, which the later picks then find first.
 // The default messages come in the order clock mode, PLL factor, speed, before the lines.

@@ -17,15 +17,6 @@ const std::string kXtal1 = "Defaulting to XTAL1";
 const std::string kPll16 = "Defaulting to PLL16X";
 const std::string kSpeed = "Defaulting to 5MHz(80MHz)";
 
-TEST(PickOption, KeepsAChoiceOrTakesThePresentCandidate) {
-  TextContext fixture;
-  fixture.ctx.Options = "/PLL8X/LOG";
-  EXPECT_EQ(PickOption(fixture.ctx, "", "PLL8"), "PLL8");
-  EXPECT_EQ(PickOption(fixture.ctx, "", "PLL4"), "");
-  EXPECT_EQ(PickOption(fixture.ctx, "PLL16", "PLL8"), "PLL16");
-  EXPECT_EQ(PickOption(fixture.ctx, "", "LOGALL"), "");
-}
-
 TEST(WriteClockSettings, ChoosesByCandidateOrder) {
   struct Case {
     std::string options;

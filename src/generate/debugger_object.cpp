@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "columns.h"
 #include "generate/generators.h"
 #include "host/files.h"
 
@@ -16,7 +17,12 @@ constexpr std::string_view kDebuggerBase = "Korvel_CogDebug";
 void WriteDebuggerObject(const RunContext& ctx, LineWriter& out) {
   std::string name = FindNewestVersion(ctx.host, kDebuggerBase);
   if (name.empty()) return;
-  out.WriteLine("  debug         : \"" + name + "\"");
+  // The object name in front of ":", which stands in column 17.
+  out.Write("  debug");
+  PadToColumn(kMnemonicColumn, out);
+  out.Write(": \"");
+  out.Write(name);
+  out.WriteLine("\"");
 }
 
 }  // namespace veltrix

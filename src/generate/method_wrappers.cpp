@@ -17,6 +17,7 @@
 #include "generate/generators.h"
 #include "host/line_reader.h"
 #include "host/process.h"
+#include "numbers.h"
 #include "options.h"
 
 namespace veltrix {
@@ -33,7 +34,7 @@ std::optional<std::string> FindLccProgram(const Host& host, std::string_view bas
 
 // Runs Q3RCC in its symbolic mode on the C source: the file found for it when it can be
 // started, else q3rcc from PATH. False when neither could be started.
-bool RunCompiler(RunContext& ctx, const std::optional<std::string>& found) {
+bool RunCompiler(const RunContext& ctx, const std::optional<std::string>& found) {
   // A name that begins with "-" would read as an option of the compiler.
   std::string file = (ctx.SourceName.starts_with('-') ? "./" : "") + ctx.SourceName;
   std::vector<std::string> args = {"-target=symbolic", "-g", file + ".c", "-f", file + ".$sy"};
@@ -104,7 +105,7 @@ std::optional<std::string> WrapperLine(std::string_view line) {
 
 // Reports each missing LCC program on every call. With OBJECT it runs the compiler once per
 // call, writes the wrappers and deletes the symbolic file, found or not.
-void WriteMethodWrappers(RunContext& ctx, LineWriter& out) {
+void WriteMethodWrappers(const RunContext& ctx, LineWriter& out) {
   std::optional<std::string> compiler;
   for (std::string_view base : {"Lcc", "Q3Cpp", "Q3Rcc"}) {
     std::optional<std::string> found = FindLccProgram(ctx.host, base);

@@ -5,7 +5,7 @@
 
 #include "columns.h"
 #include "generate/generators.h"
-#include "listing/listing_line.h"
+#include "numbers.h"
 
 namespace veltrix {
 namespace {
@@ -22,7 +22,7 @@ void WriteNameLine(LineWriter& out, std::string& label, std::string_view data) {
 }  // namespace
 
 // Each entry is the opcode byte, the name and a zero byte; the entry $00 "?" ends the table.
-void WriteOpcodeNames(RunContext& ctx, LineWriter& out) {
+void WriteOpcodeNames(const RunContext& ctx, LineWriter& out) {
   std::string label = "OpcNames";
   int32_t last = std::min(ctx.MaxOpcode, kLastOpcode);
   for (int32_t n = kFirstDispatch; n <= last; ++n) {

@@ -5,12 +5,12 @@
 
 #include "columns.h"
 #include "generate/generators.h"
-#include "listing/listing_line.h"
+#include "numbers.h"
 
 namespace veltrix {
 // One jmp per number from $C0 to MaxOpcode, so the entry for opcode n lies n - $C0 longs
 // after OpcTable; an unnamed number jumps to Crash.
-void WriteOpcodeTable(RunContext& ctx, LineWriter& out) {
+void WriteOpcodeTable(const RunContext& ctx, LineWriter& out) {
   std::string label = "OpcTable";
   int32_t last = std::min(ctx.MaxOpcode, kLastOpcode);
   for (int32_t n = kFirstDispatch; n <= last; ++n) {

@@ -5,7 +5,7 @@
 
 #include "columns.h"
 #include "generate/generators.h"
-#include "listing/listing_line.h"
+#include "numbers.h"
 
 namespace veltrix {
 namespace {
@@ -13,7 +13,7 @@ constexpr int32_t kFirstValue = 0x90;
 }  // namespace
 
 // "  VAL_" + name, "=" in column 17 when the name has at most 9 characters.
-void WriteOpcodeValues(RunContext& ctx, LineWriter& out) {
+void WriteOpcodeValues(const RunContext& ctx, LineWriter& out) {
   int32_t last = std::min(ctx.MaxOpcode, kLastOpcode);
   for (int32_t n = kFirstValue; n <= last; ++n) {
     const std::string& name = ctx.OpcodeNames[n];

@@ -4,7 +4,7 @@
 
 namespace veltrix {
 
-void WriteSourceFileName(RunContext& ctx, LineWriter& out) {
+void WriteSourceFileName(const RunContext& ctx, LineWriter& out) {
   out.Write("  return String( \"");
   out.Write(ctx.SourceName);
   out.WriteLine(".c\" )");

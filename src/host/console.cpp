@@ -8,20 +8,7 @@ Console::Console() : out_(stdout), err_(stderr) {}
 
 Console::Console(Capture) {}
 
-void Console::Line(std::string_view text) {
-  if (holding_) {
-    held_.append(text).append("\r\n");
-    return;
-  }
-  out_.WriteLine(text);
-}
-
-std::string Console::TakeHeld() {
-  holding_ = false;
-  std::string lines;
-  lines.swap(held_);
-  return lines;
-}
+void Console::Line(std::string_view text) { out_.WriteLine(text); }
 
 void Console::Screen(std::string_view text) {
   out_.Flush();

@@ -21,16 +21,8 @@ class Console {
   struct Capture {};
   explicit Console(Capture);
 
-  // One line on standard output; between Hold and TakeHeld it waits in memory.
+  // One line on standard output.
   void Line(std::string_view text);
-  // From here on the lines of Line wait, until TakeHeld hands them over (each ended by CR LF)
-  // and lets Line write again. Whoever holds them back writes them later with Lines, or
-  // drops them: a build that reads ahead keeps the console lines in the order they would
-  // have come in.
-  void Hold() { holding_ = true; }
-  std::string TakeHeld();
-  // Lines as TakeHeld gave them.
-  void Lines(std::string_view lines) { out_.WriteLines(lines); }
   // One line on the console screen (standard error).
   void Screen(std::string_view text);
   // Hands both channels to the system. False when any text for standard output could not be
@@ -44,8 +36,6 @@ class Console {
  private:
   LineWriter out_;
   LineWriter err_;
-  bool holding_ = false;
-  std::string held_;
 };
 
 }  // namespace veltrix

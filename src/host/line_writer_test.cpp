@@ -92,75 +92,9 @@ TEST(LineWriter, ReportsAFailedWrite) {
   EXPECT_FALSE(out.Flush());
 }
 
-// Texts of every length up to past the longest short copy, one after another, and spaces:
-// what the builder lays out is what the writer would write.
-TEST(LineBuilder, LaysOutWhatTheWriterWouldWrite) {
-  const std::string letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  std::string room(4096, '#');
-  LineBuilder b(room.data(), room.size());
-  LineWriter expected;
-  for (size_t n = 0; n <= 40; ++n) {
-    b.Write(std::string_view(letters).substr(0, n));
-    expected.Write(std::string_view(letters).substr(0, n));
-    b.WriteSpaces(n % 19);
-    expected.WriteSpaces(n % 19);
-    EXPECT_EQ(b.LineLength(), expected.LineLength());
-    b.EndLine();
-    expected.EndLine();
-  }
-  EXPECT_EQ(b.text(), expected.text());
-}
-
-// A layout longer than its room stops the program in a checked build, whether the overrun is
-// text, spaces stored sixteen at a time, a pad or a line end, and whether the lines go into
-// the writer's buffer or through a buffer of their own.
-TEST(LineBuilderDeathTest, LayoutPastItsRoomStops) {
-  if (!VELTRIX_CHECKS_ON) GTEST_SKIP() << "a build without run-time checks";
-  testing::FLAGS_gtest_death_test_style = "threadsafe";
-  const std::string ten(10, 'x');
-  EXPECT_DEATH(
-      {
-        std::string room(8, '#');
-        LineBuilder b(room.data(), room.size());
-        b.Write(ten);
-      },
-      "internal check failed");
-  EXPECT_DEATH(
-      {
-        std::string room(20, '#');
-        LineBuilder b(room.data(), room.size());
-        b.Write("ab");
-        b.WriteSpaces(17);  // stored as 32
-      },
-      "internal check failed");
-  EXPECT_DEATH(
-      {
-        std::string room(2, '#');
-        LineBuilder b(room.data(), room.size());
-        b.Write("ab");
-        b.EndLine();
-      },
-      "internal check failed");
-  for (bool to_file : {false, true}) {
-    SCOPED_TRACE(to_file ? "into the buffer" : "in memory");
-    EXPECT_DEATH(
-        {
-          test::TempDir dir;
-          FileHandle file(std::fopen((dir.path() / "out.txt").string().c_str(), "wb"));
-          LineWriter out(to_file ? file.get() : nullptr);
-          // Estimated 4 bytes; 6 laid out stay inside the slack but pass the estimate.
-          WriteLaidOutLines(out, 4, [&](LineBuilder& b) {
-            b.Write("abcd");
-            b.EndLine();
-          });
-        },
-        "internal check failed");
-  }
-}
-
-// Laid-out lines go into the buffer, into a fresh buffer when it is nearly full, and through
-// a buffer of their own when they are larger than the whole buffer.
-TEST(LineWriter, LaidOutLinesReachTheFileInOrder) {
+// Lines go into the buffer, into a fresh buffer when it is nearly full, and straight to the
+// file when they are larger than the whole buffer.
+TEST(LineWriter, LongLinesReachTheFileInOrder) {
   test::TempDir dir;
   FileHandle file(std::fopen((dir.path() / "out.txt").string().c_str(), "wb"));
   ASSERT_TRUE(file);
@@ -169,12 +103,7 @@ TEST(LineWriter, LaidOutLinesReachTheFileInOrder) {
   {
     LineWriter out(file.get());
     out.WriteLine(near_full);
-    for (const std::string* text : {&near_full, &huge}) {
-      WriteLaidOutLines(out, text->size() + 2, [&](LineBuilder& b) {
-        b.Write(*text);
-        b.EndLine();
-      });
-    }
+    for (const std::string* text : {&near_full, &huge}) out.WriteLine(*text);
     EXPECT_FALSE(out.BlankPending());
     out.WriteLine("end");
     EXPECT_TRUE(out.Flush());
@@ -184,8 +113,8 @@ TEST(LineWriter, LaidOutLinesReachTheFileInOrder) {
 }
 
 // A large program passes the point where the buffer grows: the same lines written to a file
-// and kept in memory give the same bytes, through plain writes, spaces and laid-out lines, and
-// a laid-out line that fits only the grown buffer is laid out there.
+// and kept in memory give the same bytes, through plain writes and spaces, and a line that
+// fits only the grown buffer is written there.
 TEST(LineWriter, GrownBufferKeepsEveryByteInOrder) {
   test::TempDir dir;
   FileHandle file(std::fopen((dir.path() / "out.txt").string().c_str(), "wb"));
@@ -198,18 +127,12 @@ TEST(LineWriter, GrownBufferKeepsEveryByteInOrder) {
       w.WriteSpaces(i % 37);
       w.Write("|");
       w.EndLine();
-      WriteLaidOutLines(w, 64, [&](LineBuilder& b) {
-        b.Write("laid ");
-        b.Write(std::to_string(i));
-        b.PadToColumn(17);
-        b.Write("x");
-        b.EndLine();
-      });
+      w.Write("next ");
+      w.Write(std::to_string(i));
+      w.WriteSpaces(17 - w.LineLength() % 17);
+      w.WriteLine("x");
     }
-    WriteLaidOutLines(w, wide.size() + 2, [&](LineBuilder& b) {
-      b.Write(wide);
-      b.EndLine();
-    });
+    w.WriteLine(wide);
     w.WriteLine("end");
   };
   LineWriter memory;

@@ -7,6 +7,7 @@
 
 #include "ascii.h"
 #include "emit/instruction_parser.h"
+#include "numbers.h"
 #include "options.h"
 
 namespace veltrix {

@@ -2,13 +2,8 @@
 
 #include "listing/listing_line.h"
 
-#include <string>
-
-#include "listing_image.h"
-
 namespace veltrix {
 namespace {
-constexpr char kHexDigits[] = "0123456789ABCDEF";
 constexpr size_t kDirectiveFirst = 33;
 constexpr size_t kDirectiveLast = 36;
 // An end line that stops right after its directive: "END" in columns 33 to 35.
@@ -27,26 +22,6 @@ int32_t DataItemSize(std::string_view line) {
 bool IsEndLine(std::string_view line) {
   std::string_view kind = KindField(line);
   return kind == " END " || (line.size() == kShortEndLineLength && kind == " END");
-}
-
-int32_t DecimalValue(std::string_view text) {
-  uint32_t value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') break;
-    value = value * 10u + static_cast<uint32_t>(c - '0');
-  }
-  return static_cast<int32_t>(value);
-}
-
-std::string_view HexByte(uint32_t n) { return {&kUpperHexPairs[2 * (n & 0xFFu)], 2}; }
-
-std::string HexText(uint32_t n) {
-  std::string text;
-  do {
-    text.insert(text.begin(), kHexDigits[n & 15u]);
-    n >>= 4;
-  } while (n != 0);
-  return text;
 }
 
 }  // namespace veltrix

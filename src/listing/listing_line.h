@@ -2,7 +2,6 @@
 
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -49,40 +48,5 @@ int32_t DataItemSize(std::string_view line);
 // True for an end line: kind field " END ", or a line of exactly 35 characters that ends in
 // " END" (the directive is the last thing on it, so the kind field lacks its last space).
 bool IsEndLine(std::string_view line);
-// True for "0123456789ABCDEF": the first character of a code line.
-inline bool IsUpperHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }
-
-// The value of each byte as a hexadecimal digit in either case, -1 for any other byte.
-inline constexpr auto kHexDigitValues = [] {
-  std::array<int8_t, 256> values{};
-  for (int c = 0; c < 256; ++c) {
-    values[static_cast<size_t>(c)] = c >= '0' && c <= '9'   ? static_cast<int8_t>(c - '0')
-                                     : c >= 'A' && c <= 'F' ? static_cast<int8_t>(c - 'A' + 10)
-                                     : c >= 'a' && c <= 'f' ? static_cast<int8_t>(c - 'a' + 10)
-                                                            : int8_t{-1};
-  }
-  return values;
-}();
-// The value of a hexadecimal digit in either case, -1 for any other character.
-inline int HexDigitValue(char c) { return kHexDigitValues[static_cast<unsigned char>(c)]; }
-// The value of the hexadecimal digits (either case) that text begins with, 0 when it begins
-// with none. Wraps to a signed 32-bit value, however many digits there are.
-inline int32_t HexValue(std::string_view text) {
-  uint32_t value = 0;
-  for (char c : text) {
-    int digit = HexDigitValue(c);
-    if (digit < 0) break;
-    value = value * 16u + static_cast<uint32_t>(digit);
-  }
-  return static_cast<int32_t>(value);
-}
-// The value of the decimal digits that text begins with, 0 when it begins with none. Wraps to
-// a signed 32-bit value.
-int32_t DecimalValue(std::string_view text);
-
-// n as two upper-case hexadecimal digits (its low byte).
-std::string_view HexByte(uint32_t n);
-// n in upper-case hexadecimal without leading zeros ("0" for 0).
-std::string HexText(uint32_t n);
 
 }  // namespace veltrix

@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <limits>
 #include <string>
 
 namespace veltrix {
@@ -26,31 +24,6 @@ TEST(ListingLine, FieldsBeyondTheLineAreShortOrEmpty) {
   EXPECT_EQ(AddressText("0010"), "0010");  // no space at all: the whole line
 }
 
-TEST(ListingLine, NumbersStopAtTheFirstNonDigitAndWrapTo32Bits) {
-  struct Case {
-    std::string text;
-    int32_t hex;
-    int32_t decimal;
-  };
-  const Case cases[] = {
-      {"", 0, 0},
-      {"x1", 0, 0},
-      {"1f", 0x1F, 1},
-      {"Ab ", 0xAB, 0},
-      {"12G", 0x12, 12},
-      {"7FFFFFFF", 0x7FFFFFFF, 7},
-      {"FFFFFFFF", -1, 0},
-      {"123456789", 0x23456789, 123456789},  // nine hexadecimal digits keep the low 32 bits
-      {"4294967297", static_cast<int32_t>(0x94967297u), 1},  // 2^32 + 1 in decimal
-      {"2147483648", 0x47483648, std::numeric_limits<int32_t>::min()},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE("'" + c.text + "'");
-    EXPECT_EQ(HexValue(c.text), c.hex);
-    EXPECT_EQ(DecimalValue(c.text), c.decimal);
-  }
-}
-
 TEST(ListingLine, EndLinesAndDataSizes) {
   const std::string pad(32, ' ');
   EXPECT_TRUE(IsEndLine(pad + "END"));        // 35 characters
@@ -68,14 +41,6 @@ TEST(ListingLine, EndLinesAndDataSizes) {
   EXPECT_EQ(DataItemSize(pad + "BYT"), 0);
   EXPECT_TRUE(IsDataKind(" WORD"));
   EXPECT_FALSE(IsDataKind(" WORD "));
-}
-
-TEST(ListingLine, HexTexts) {
-  EXPECT_EQ(HexByte(0x0A), "0A");
-  EXPECT_EQ(HexByte(0x1FF), "FF");
-  EXPECT_EQ(HexText(0), "0");
-  EXPECT_EQ(HexText(0x1A2B3), "1A2B3");
-  EXPECT_EQ(HexText(0xFFFFFFFF), "FFFFFFFF");
 }
 
 }  // namespace

@@ -2,13 +2,14 @@
 
 #include "listing/source_listing.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "ascii.h"
+#include "listing/listing_image.h"
 #include "listing/listing_line.h"
+#include "numbers.h"
 #include "options.h"
 
 namespace veltrix {
@@ -54,26 +55,25 @@ bool OpenSourceListing(const RunContext& ctx, FileHandle* file) {
 }
 
 bool ReadSourceListing(RunContext& ctx, std::FILE* file) {
-  ctx.Listing.Reserve(static_cast<size_t>(std::min<uint64_t>(FileSize(file), SIZE_MAX)));
   LineReader reader(file);
-  ReadSourceListing(ctx, reader);
+  ReadSourceListing(ctx, reader, FileSize(file));
   return !reader.failed();
 }
 
-void ReadSourceListing(RunContext& ctx, LineReader& reader) {
+void ReadSourceListing(RunContext& ctx, LineReader& reader, uint64_t listing_bytes) {
   ctx.OpcodeNames.fill(std::string());
   ctx.CodeLines.clear();
   // Flags are appended behind the command-line options, so they never change this answer.
   const bool batch = HasOption(ctx, "BATCH");
-  ctx.Listing.Clear();
+  ListingImageReader image(ctx.Listing, listing_bytes);
   // The tables end at the end line; the image and the version may go on behind it, so the
   // whole file is read. See Note [kept listing].
   bool tables_done = false;
   std::string_view line;
   while (reader.Next(&line)) {
-    ctx.Listing.Keep(line);
+    image.Keep(line);
     if (tables_done) {
-      if (ctx.Listing.done()) break;
+      if (image.done()) break;
       continue;
     }
     std::string_view kind = KindField(line);

@@ -2,6 +2,7 @@
 
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 
 #include "host/files.h"
@@ -11,8 +12,8 @@
 namespace veltrix {
 
 // Reads SourceName + ".Lst", its one reading: fills OpcodeNames, MaxOpcode and CodeLines,
-// keeps in Listing what the bytecode image and version need and, with BATCH, appends the
-// listing's flags to Options. False when the file cannot be opened (the tables
+// keeps in Listing what the bytecode image and version need (see Note [kept listing]) and, with
+// BATCH, appends the listing's flags to Options. False when the file cannot be opened (the tables
 // are then left as they were) or when reading it fails part way (they hold what was read).
 bool ReadSourceListing(RunContext& ctx);
 
@@ -22,7 +23,8 @@ bool OpenSourceListing(const RunContext& ctx, FileHandle* file);
 bool ReadSourceListing(RunContext& ctx, std::FILE* file);
 
 // The same from an open reader: creates the tables afresh and reads up to the end line or
-// the end of the text. Reports nothing; lines it does not know are passed over.
-void ReadSourceListing(RunContext& ctx, LineReader& reader);
+// the end of the text; listing_bytes, the size of the listing when known, tells how much room
+// to make at once. Reports nothing; lines it does not know are passed over.
+void ReadSourceListing(RunContext& ctx, LineReader& reader, uint64_t listing_bytes = 0);
 
 }  // namespace veltrix

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "listing/listing_line.h"
+#include "numbers.h"
 #include "test_support.h"
 
 namespace veltrix {
@@ -165,12 +166,12 @@ TEST(ReadSourceListing, KeepsTheImageAndVersionAlsoBehindTheEndLine) {
   LineReader reader(text);
   ReadSourceListing(f.ctx, reader);
   EXPECT_EQ(NamedOpcodes(f.ctx), (std::vector<std::pair<int, std::string>>{{0xC0, "PUSH"}}));
-  ASSERT_TRUE(f.ctx.Listing.version_found());
-  EXPECT_EQ(f.ctx.Listing.version(), "07");
+  ASSERT_TRUE(f.ctx.Listing.VersionFound);
+  EXPECT_EQ(f.ctx.Listing.Version, "07");
   std::vector<std::string> sources;
-  ListingImage::Reader image(f.ctx.Listing);
-  ImageRecord record;
-  while (image.Next(&record)) sources.emplace_back(record.source);
+  for (const ImageLine& line : f.ctx.Listing.Lines) {
+    sources.emplace_back(f.ctx.Listing.Texts.Get(line.source()));
+  }
   EXPECT_EQ(sources, (std::vector<std::string>{"        PUSH    5", "        PUSH"}));
 }
 

@@ -1,13 +1,14 @@
-// build_test.cpp - the kernel template reader: line classes, section modes and the build.
+// template_reader_test.cpp - the kernel template reader: line classes, section modes, and the
+// build that reads the template.
 
-#include "kernel/build.h"
+#include "kernel/template_reader.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "kernel/build.h"
 #include "test_support.h"
 
 namespace veltrix {
@@ -311,80 +312,21 @@ TEST(BuildProgram, RegistersNamedOpcodesFromOneUp) {
   EXPECT_EQ(b.dir.Read("prog.Spin"), CrLf({""}));
 }
 
-// What a build gives: its result, console lines, program and entries.
-struct Outcome {
-  bool built = false;
-  std::string err;
-  std::string console;
-  std::string program;
-  std::vector<std::string> entries;  // line number, mnemonic and operands of each entry
-  bool operator==(const Outcome&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const Outcome& o) {
-  os << o.built << " [" << o.err << "]\n" << o.console << "--\n" << o.program << "--\n";
-  for (const std::string& entry : o.entries) os << entry << "\n";
-  return os;
-}
-
-Outcome BuildWith(bool alongside, const std::string* listing, const std::string* kernel) {
+// The opcode entries are made before the template is read: their console lines come first,
+// and a relative jump that an opcode entry starts places its label in the template.
+TEST(BuildProgram, OpcodeEntriesComeBeforeTheTemplate) {
   Build b;
-  if (listing != nullptr) {
-    b.dir.Write("prog.Lst", *listing);
-  } else {
-    std::filesystem::remove(b.dir.path() / "prog.Lst");
-  }
-  if (kernel != nullptr) b.dir.Write("Kernel.Spin", *kernel);
-  b.ctx.ListingAlongsideFrom = alongside ? 0 : UINT64_MAX;
-  Outcome o;
-  o.built = b.Run();
-  o.err = b.err;
-  o.console = b.console.out() + b.console.err();
-  o.program = b.dir.Read("prog.Spin");
-  for (const Instruction& ins : b.ctx.Instructions) {
-    o.entries.push_back(std::to_string(ins.line_number) + " " +
-                        std::string(b.ctx.Text(ins.mnemonic())) + " " +
-                        std::string(b.ctx.Text(ins.operands())));
-  }
-  return o;
-}
-
-// The listing read on its own thread while the template is read gives the build that reads
-// the listing first: the same console lines in the same order, the same program and entries,
-// also where an opcode entry reaches into the template or an input is missing.
-TEST(BuildProgram, ListingAlongsideGivesTheSameBuild) {
-  const std::string code = "0000    C1 05                   LDA     5";
-  const std::string listing = CrLf({OpcodeLine("C1", "LDA"), OpcodeLine("C2", "1ABC"), code});
-  // The registration of "#$+1" starts a relative jump that places a label in the template.
-  const std::string jumping = CrLf({OpcodeLine("C1", "#$+1"), OpcodeLine("C2", "2X"), code});
-  const std::string kernel =
-      CrLf({"' <<KERNEL FOR LCC>>", "DAT", "start   jmp     start", "        mov     a,#1",
-            "        jmp     #$+2", "' <<INSERT LCCCODE>>", "' <<END>>", "        nop"});
-  const std::string hidden_at_end =
-      CrLf({"' <<KERNEL FOR LCC>>", "DAT", "x       jmp     x", "' <<IF NOTHING>>", "        nop"});
-  const std::string no_kernel = CrLf({"PUB Main"});
-  struct Case {
-    std::string what;
-    const std::string* listing;
-    const std::string* kernel;
-  };
-  const Case cases[] = {
-      {"warnings of the opcodes, then of the template", &listing, &kernel},
-      {"an opcode entry that starts a relative jump", &jumping, &kernel},
-      {"a template that ends hidden and in a relative jump", &jumping, &hidden_at_end},
-      {"no listing", nullptr, &kernel},
-      {"no template", &listing, nullptr},
-      {"no kernel marker", &listing, &no_kernel},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    const Outcome in_turn = BuildWith(false, c.listing, c.kernel);
-    EXPECT_EQ(BuildWith(true, c.listing, c.kernel), in_turn);
-    if (c.listing == &listing && c.kernel == &kernel) {
-      EXPECT_NE(in_turn.console.find("Suspicious OPC 1ABC"), std::string::npos);
-      EXPECT_NE(in_turn.console.find("JMP via register without # in start"), std::string::npos);
-    }
-  }
+  b.dir.Write("prog.Lst", CrLf({OpcodeLine("C1", "#$+1"), OpcodeLine("C2", "1ABC")}));
+  b.dir.Write("Kernel.Spin", CrLf({"' <<KERNEL FOR LCC>>", "DAT", "start   jmp     start",
+                                   "        mov     a,#1"}));
+  ASSERT_TRUE(b.Run()) << b.err;
+  const std::string out = b.console.out();
+  const size_t opcode = out.find("Suspicious OPC 1ABC");
+  const size_t jump = out.find("JMP via register without # in start");
+  ASSERT_NE(opcode, std::string::npos) << out;
+  ASSERT_NE(jump, std::string::npos) << out;
+  EXPECT_LT(opcode, jump);
+  EXPECT_NE(b.dir.Read("prog.Spin").find("_1"), std::string::npos);
 }
 
 }  // namespace
