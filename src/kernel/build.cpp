@@ -220,8 +220,7 @@ void ClassifyLine(RunContext& ctx, std::string_view line) {
     ctx.HideStack.SetMode(*section);
     return;
   }
-  // See Note [hide stack]: after too many closing directives the bottom entry is no mode,
-  // and code lines are dropped until a section keyword sets one.
+  // A stack without its mode entry, as before the marker, keeps no code line.
   if (ctx.HideStack.empty()) return;
   if (ctx.HideStack.Mode() == Level::kSpin) {
     KeepLine(ctx, line);
@@ -277,6 +276,7 @@ std::string ReadKernelTemplate(RunContext& ctx, std::string_view kernel_file) {
     }
   }
   if (reader->failed()) failed = true;
+  if (marker && !failed) ReportOpenLevels(ctx);
   if (failed) return "Cannot open " + std::string(kernel_file);
   if (!marker) return "File " + std::string(kernel_file) + " is not a Kernel file";
   return {};
@@ -284,6 +284,12 @@ std::string ReadKernelTemplate(RunContext& ctx, std::string_view kernel_file) {
 
 // The error of a build whose listing cannot be read.
 std::string ListingError(const RunContext& ctx) { return "Cannot open " + ctx.SourceName + ".Lst"; }
+
+// A listing read to its last line without an end line was cut short: said as soon as it is
+// read, before any line of the template.
+void ReportMissingEnd(RunContext& ctx) {
+  if (!ctx.ListingEndSeen) ctx.host.console().Line("Missing END in " + ctx.SourceName + ".Lst");
+}
 
 // The build with the listing read first, then the template; listing_file is the listing
 // when it is open already.
@@ -296,6 +302,7 @@ bool BuildInTurn(RunContext& ctx, std::string_view kernel_file, std::string* err
     *err = ListingError(ctx);
     return false;
   }
+  ReportMissingEnd(ctx);
   StartTemplate(ctx);
   RegisterOpcodes(ctx);
   *err = ReadKernelTemplate(ctx, kernel_file);
@@ -373,6 +380,7 @@ class ListingAlongside {
     ctx.CodeLines = std::move(tables_.CodeLines);
     for (CodeLine& line : ctx.CodeLines) line.label = ctx.Texts.Add(tables_.Text(line.label));
     ctx.Listing = std::move(tables_.Listing);
+    ctx.ListingEndSeen = tables_.ListingEndSeen;
     return true;
   }
 
@@ -409,6 +417,7 @@ bool PutOpcodeEntriesFirst(RunContext& ctx, const LabelState& start) {
   after_template.Restore(ctx);
   ctx.LineNumber = line_number;
   std::swap(hide_stack, ctx.HideStack);
+  ReportMissingEnd(ctx);
   ctx.host.console().Lines(lines);
   return true;
 }
