@@ -511,8 +511,8 @@ TEST(BadInput, HundredThousandNestedLevelsKeepTheLogShort) {
   EXPECT_LT(log.size(), 400u * 3 * kLevels);
 }
 
-// 100,000 ENDs with no level open: the first closes the section mode without a word, every
-// later one is a nesting error with its line number; the build still finishes.
+// 100,000 ENDs with no level open: each is a nesting error with its line number and closes
+// nothing, so the section mode stays; the build still finishes.
 TEST(BadInput, HundredThousandUnbalancedEnds) {
   constexpr int kEnds = 100'000;
   std::vector<std::string> body = {"PUB main"};
