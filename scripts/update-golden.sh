@@ -10,7 +10,9 @@
 #             starts with (kept by hand; optional)
 #   input/    files put into the run's directory next (kept by hand)
 #   stand_ins names under which the stand-in compiler for the example is put there, one a
-#             line (kept by hand; the program is tests/stand_ins/q3rcc_hello.cpp)
+#             line (kept by hand; the program is tests/stand_ins/q3rcc_hello.cpp), or a name
+#             and " record_args" for tests/stand_ins/record_args.cpp, which does what the
+#             case's standin.txt asks
 #   status    the exit status                                   (written here)
 #   stdout    standard output, byte for byte                    (written here)
 #   stderr    standard error, byte for byte                     (written here)
@@ -29,6 +31,7 @@ cmake -S . -B build/golden -DCMAKE_BUILD_TYPE=Release -DVELTRIX_TESTS=OFF -DVELT
   >/dev/null
 cmake --build build/golden -j "$jobs" >/dev/null
 stand_in=$root/build/golden/veltrix_q3rcc_hello
+record_args=$root/build/golden/veltrix_record_args
 if [ $# -ge 1 ]; then
   veltrix=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 else
@@ -52,7 +55,11 @@ for case_dir in tests/golden/*/; do
   if [ -f "$case_dir/stand_ins" ]; then
     while IFS= read -r name || [ -n "$name" ]; do
       name=${name%$'\r'}
-      [ -n "$name" ] && cp "$stand_in" "$scratch/$name"
+      if [ "${name% record_args}" != "$name" ]; then
+        cp "$record_args" "$scratch/${name% record_args}"
+      elif [ -n "$name" ]; then
+        cp "$stand_in" "$scratch/$name"
+      fi
     done <"$case_dir/stand_ins"
   fi
 
@@ -74,7 +81,8 @@ for case_dir in tests/golden/*/; do
     name=$(basename "$file")
     # Inputs stay out of output/: the test checks that the run left them unchanged.
     if { [ -n "$base" ] && [ -e "$base/$name" ]; } || [ -e "$case_dir/input/$name" ] ||
-      { [ -f "$case_dir/stand_ins" ] && grep -qxF "$name" "$case_dir/stand_ins"; }; then
+      { [ -f "$case_dir/stand_ins" ] && grep -qxF -e "$name" -e "$name record_args" \
+        "$case_dir/stand_ins"; }; then
       continue
     fi
     cp "$file" "$case_dir/output/$name"

@@ -10,7 +10,7 @@ std::string HideStack::Text(size_t max_entries) const {
   std::string text;
   text.reserve(shown * 4 + 24);
   for (auto it = levels_.rbegin(); it != levels_.rbegin() + static_cast<ptrdiff_t>(shown); ++it) {
-    text += kNames[static_cast<int>(*it)];
+    text += kNames[static_cast<int>(it->level)];
   }
   if (shown < levels_.size()) text += " ... " + std::to_string(levels_.size() - shown);
   return text;

@@ -17,26 +17,30 @@ enum class Level : uint8_t { kHide, kCase, kSpin, kPasm };
 // The top entry decides visibility: the current level is hidden exactly when it is kHide (an
 // empty stack is visible). The bottom entry is the section mode: kSpin in a Spin section,
 // kPasm in a DAT section. A true condition pushes a copy of the top entry, so a copy of a
-// hidden level is hidden too. Too many closing directives can pop the mode entry itself; then
-// the bottom entry, if any, is no mode and code lines are dropped until a section keyword
-// overwrites it. The entries are held bottom first, so a push or pop costs O(1).
+// hidden level is hidden too. A closing directive never removes the mode entry: one that
+// finds no level above it is a nesting error. Each entry keeps the kernel line of the
+// directive that opened it, for the levels still open at the end of the template. The
+// entries are held bottom first, so a push or pop costs O(1).
 class HideStack {
  public:
   bool empty() const { return levels_.empty(); }
   size_t size() const { return levels_.size(); }
-  bool Hidden() const { return !levels_.empty() && levels_.back() == Level::kHide; }
+  bool Hidden() const { return !levels_.empty() && levels_.back().level == Level::kHide; }
   // The top entry; the stack must not be empty.
-  Level Top() const { return levels_.back(); }
+  Level Top() const { return levels_.back().level; }
   // The bottom entry, the section mode; the stack must not be empty.
-  Level Mode() const { return levels_.front(); }
+  Level Mode() const { return levels_.front().level; }
+  // The kernel line that opened entry index, counted from the bottom entry at 0.
+  int32_t OpeningLine(size_t index) const { return levels_[index].line; }
   // Overwrites the bottom entry; an empty stack stays empty.
   void SetMode(Level mode) {
-    if (!levels_.empty()) levels_.front() = mode;
+    if (!levels_.empty()) levels_.front().level = mode;
   }
-  void Push(Level level) { levels_.push_back(level); }
-  // Pushes a copy of the top entry; an empty stack stays empty.
-  void PushCopy() {
-    if (!levels_.empty()) levels_.push_back(levels_.back());
+  // Pushes level, opened by kernel line line.
+  void Push(Level level, int32_t line = 0) { levels_.push_back({level, line}); }
+  // Pushes a copy of the top entry, opened by kernel line line; an empty stack stays empty.
+  void PushCopy(int32_t line = 0) {
+    if (!levels_.empty()) levels_.push_back({levels_.back().level, line});
   }
   // Removes the top entry; an empty stack stays empty.
   void Pop() {
@@ -49,7 +53,11 @@ class HideStack {
   std::string Text(size_t max_entries = SIZE_MAX) const;
 
  private:
-  std::vector<Level> levels_;
+  struct Entry {
+    Level level;
+    int32_t line;
+  };
+  std::vector<Entry> levels_;
 };
 
 }  // namespace veltrix

@@ -166,6 +166,8 @@ struct RunContext {
   std::vector<CodeLine> CodeLines;  // CodeLineCount is CodeLines.size()
   // What the bytecode image and version take from the listing's one reading.
   ListingImage Listing;
+  // The listing held its end line; one without it was cut short.
+  bool ListingEndSeen = false;
 
   // Kernel template reading.
   int32_t LineNumber = 0;

@@ -58,6 +58,8 @@ inline std::string Opc(const std::string& number, const std::string& name) {
 }
 // The end line of a listing.
 inline std::string ListingEnd() { return Lst("", Sp(8) + "END"); }
+// A listing that holds nothing but its end line.
+inline std::string EndOnlyListing() { return Lst("", Sp(8) + "END") + "\r\n"; }
 // A kernel template: a heading line, the marker line, then body; each line ended by CR LF.
 inline std::string KernelTemplate(std::vector<std::string> body) {
   body.insert(body.begin(), {"' kernel template for the test", "' <<KERNEL FOR LCC>>"});

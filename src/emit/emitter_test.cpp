@@ -179,6 +179,10 @@ TEST(EmitInstruction, CogDebugNamesNewestDebuggerObject) {
       {{"Korvel_CogDebug.Spin"}, {"", "  debug         : \"Korvel_CogDebug\"", ""}},
       {{"korvel_cogdebug_003.spin", "Korvel_CogDebug_012.Spin", "Korvel_CogDebug.Spin"},
        {"", "  debug         : \"Korvel_CogDebug_012\"", ""}},
+      // The name is written as the file is named on disk, without its extension.
+      {{"korvel_cogdebug_012.spin", "Korvel_CogDebug_003.Spin"},
+       {"", "  debug         : \"korvel_cogdebug_012\"", ""}},
+      {{"KORVEL_COGDEBUG.SPIN"}, {"", "  debug         : \"KORVEL_COGDEBUG\"", ""}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.files.size());

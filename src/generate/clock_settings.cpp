@@ -5,6 +5,7 @@
 
 #include "columns.h"
 #include "generate/generators.h"
+#include "numbers.h"
 #include "options.h"
 
 namespace veltrix {
@@ -24,7 +25,13 @@ constexpr BoardPreset kBoardPresets[] = {
 };
 constexpr std::string_view kClockModes[] = {"RCSLOW", "RCFAST", "XTAL1",
                                             "XTAL2",  "XTAL3",  "XINPUT"};
-constexpr std::string_view kPllFactors[] = {"PLL16", "PLL1", "PLL2", "PLL4", "PLL8"};
+struct PllFactor {
+  std::string_view name;
+  int factor;  // the crystal frequency times this is the system speed
+};
+constexpr PllFactor kPllFactors[] = {
+    {"PLL16", 16}, {"PLL1", 1}, {"PLL2", 2}, {"PLL4", 4}, {"PLL8", 8},
+};
 
 // A speed names the crystal itself, or the system speed that the crystal gives at PLL16X;
 // only the crystal frequency is written.
@@ -41,8 +48,7 @@ constexpr Speed kSpeeds[] = {
 constexpr std::string_view kDefaultClockMode = "XTAL1";
 constexpr std::string_view kDefaultPllFactor = "PLL16";
 constexpr std::string_view kDefaultCrystal = "5_000_000";
-constexpr std::string_view kRcSlowFrequency = "12_000";
-constexpr std::string_view kRcFastFrequency = "20_000_000";
+constexpr int kDefaultCrystalMhz = 5;
 
 // The constant name in front of "=", which stands in column 17.
 std::string ConstantLine(std::string_view name, std::string_view value) {
@@ -60,6 +66,7 @@ std::string PickOption(const RunContext& ctx, std::string current, std::string_v
 
 // A board preset only appends its clock options, which the later picks then find first.
 // The default messages come in the order clock mode, PLL factor, speed, before the lines.
+// An RC mode takes no PLL factor and no speed, and gets the _CLKMODE line alone.
 void WriteClockSettings(RunContext& ctx, LineWriter& out) {
   Console& console = ctx.host.console();
 
@@ -78,34 +85,38 @@ void WriteClockSettings(RunContext& ctx, LineWriter& out) {
   bool rc_mode = mode == "RCSLOW" || mode == "RCFAST";
 
   std::string pll;
+  int factor = 0;
   if (!rc_mode) {
-    for (std::string_view p : kPllFactors) pll = PickOption(ctx, pll, p);
+    for (const PllFactor& p : kPllFactors) pll = PickOption(ctx, pll, p.name);
     if (pll.empty()) {
       console.Line("Defaulting to PLL16X");
       pll = kDefaultPllFactor;
     }
+    for (const PllFactor& p : kPllFactors) {
+      if (pll == p.name) factor = p.factor;
+    }
   }
 
   std::string frequency;
-  if (mode == "RCSLOW") {
-    frequency = kRcSlowFrequency;
-  } else if (mode == "RCFAST") {
-    frequency = kRcFastFrequency;
-  } else {
+  if (!rc_mode) {
     std::string speed;
     for (const Speed& s : kSpeeds) speed = PickOption(ctx, speed, s.name);
     for (const Speed& s : kSpeeds) {
       if (speed == s.name) frequency = s.crystal;
     }
     if (frequency.empty()) {
-      console.Line("Defaulting to 5MHz(80MHz)");
+      // The message names the system speed that the default crystal gives at this factor.
+      console.Line("Defaulting to " + NumberText(kDefaultCrystalMhz) + "MHz(" +
+                   NumberText(kDefaultCrystalMhz * factor) + "MHz)");
       frequency = kDefaultCrystal;
     }
   }
 
   std::string clock_mode = pll.empty() ? mode : mode + "+" + pll + "X";
   out.WriteLine(ConstantLine("_CLKMODE", clock_mode));
-  out.WriteLine(ConstantLine("_XINFREQ", frequency));
+  // The RC modes run on the chip's own oscillator, and the Spin compiler refuses a crystal
+  // frequency beside them.
+  if (!rc_mode) out.WriteLine(ConstantLine("_XINFREQ", frequency));
 }
 
 }  // namespace veltrix

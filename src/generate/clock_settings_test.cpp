@@ -22,7 +22,7 @@ TEST(WriteClockSettings, ChoosesByCandidateOrder) {
     std::string options;
     std::vector<std::string> messages;
     std::string clock_mode;
-    std::string frequency;
+    std::string frequency;  // empty: no _XINFREQ line
   };
   const Case cases[] = {
       {"", {kXtal1, kPll16, kSpeed}, "XTAL1+PLL16X", "5_000_000"},
@@ -35,15 +35,18 @@ TEST(WriteClockSettings, ChoosesByCandidateOrder) {
       {"/PROTO/PLL8X", {}, "XTAL1+PLL16X", "5_000_000"},
       {"/KORVEL/PLL4", {}, "XTAL1+PLL16X", "7_372_800"},
       // The user's entry comes earlier in the list than the preset's.
-      {"/PROTO/RCFAST", {}, "RCFAST", "20_000_000"},
+      {"/PROTO/RCFAST", {}, "RCFAST", ""},
       {"/KORVEL/96MHZ", {}, "XTAL1+PLL16X", "6_000_000"},
       {"/PROTO/5MHZ", {}, "XTAL1+PLL16X", "5_000_000"},
       // Only the first preset of the list counts.
       {"/HYDRA/KORVEL", {}, "XTAL1+PLL16X", "7_372_800"},
-      {"/RCSLOW", {}, "RCSLOW", "12_000"},
-      {"/RCFAST/PLL8X/10MHZ", {}, "RCFAST", "20_000_000"},
-      {"/RCFAST/RCSLOW", {}, "RCSLOW", "12_000"},
-      {"/PLL1X", {kXtal1, kSpeed}, "XTAL1+PLL1X", "5_000_000"},
+      // An RC mode takes no PLL factor and no speed, and gets no _XINFREQ line.
+      {"/RCSLOW", {}, "RCSLOW", ""},
+      {"/RCFAST", {}, "RCFAST", ""},
+      {"/RCFAST/PLL8X/10MHZ", {}, "RCFAST", ""},
+      {"/RCFAST/RCSLOW", {}, "RCSLOW", ""},
+      {"/HYDRA/RCSLOW", {}, "RCSLOW", ""},
+      {"/PLL1X", {kXtal1, "Defaulting to 5MHz(5MHz)"}, "XTAL1+PLL1X", "5_000_000"},
       {"/PLL16X/PLL1X", {kXtal1, kSpeed}, "XTAL1+PLL16X", "5_000_000"},
       {"/XTAL2/PLL4X/6MHZ", {}, "XTAL2+PLL4X", "6_000_000"},
       {"/XINPUT/PLL8X/80MHZ", {}, "XINPUT+PLL8X", "5_000_000"},
@@ -61,11 +64,36 @@ TEST(WriteClockSettings, ChoosesByCandidateOrder) {
     fixture.ctx.Options = c.options;
     LineWriter out;
     WriteClockSettings(fixture.ctx, out);
-    EXPECT_EQ(out.text(),
-              CrLf({"  _CLKMODE      = " + c.clock_mode, "  _XINFREQ      = " + c.frequency}));
+    std::vector<std::string> lines = {"  _CLKMODE      = " + c.clock_mode};
+    if (!c.frequency.empty()) lines.push_back("  _XINFREQ      = " + c.frequency);
+    EXPECT_EQ(out.text(), CrLf(lines));
     EXPECT_EQ(fixture.console.out(), CrLf(c.messages));
     EXPECT_EQ(fixture.console.err(), "");
     EXPECT_FALSE(out.BlankPending());
+  }
+}
+
+// The default speed message names the system speed of the 5 MHz crystal at the factor in use.
+TEST(WriteClockSettings, DefaultSpeedMessageNamesTheSpeedItGives) {
+  struct Case {
+    std::string options;
+    std::vector<std::string> messages;
+  };
+  const Case cases[] = {
+      {"/XTAL1", {kPll16, "Defaulting to 5MHz(80MHz)"}},
+      {"/XTAL1/PLL16X", {"Defaulting to 5MHz(80MHz)"}},
+      {"/XTAL1/PLL8X", {"Defaulting to 5MHz(40MHz)"}},
+      {"/XTAL2/PLL4", {"Defaulting to 5MHz(20MHz)"}},
+      {"/XINPUT/PLL2X", {"Defaulting to 5MHz(10MHz)"}},
+      {"/XTAL3/PLL1X", {"Defaulting to 5MHz(5MHz)"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("options '" + c.options + "'");
+    TextContext fixture;
+    fixture.ctx.Options = c.options;
+    LineWriter out;
+    WriteClockSettings(fixture.ctx, out);
+    EXPECT_EQ(fixture.console.out(), CrLf(c.messages));
   }
 }
 

@@ -32,16 +32,28 @@ std::optional<std::string> FindLccProgram(const Host& host, std::string_view bas
   return found ? found : host.FindFile(base);
 }
 
-// Runs Q3RCC in its symbolic mode on the C source: the file found for it when it can be
-// started, else q3rcc from PATH. False when neither could be started.
-bool RunCompiler(const RunContext& ctx, const std::optional<std::string>& found) {
+// The name under which Q3RCC is looked for in the directories of PATH.
+constexpr char kPathCompiler[] = "q3rcc";
+
+// Where Q3RCC is taken from: the file found for it in the run's directory, else q3rcc from
+// PATH. The one in the directory is used even when it cannot be started.
+struct Compiler {
+  std::optional<std::string> in_directory;
+  bool on_path = false;
+  bool found() const { return in_directory || on_path; }
+};
+
+// Runs Q3RCC in its symbolic mode on the C source and waits for it. False when it could not
+// be started; otherwise *end tells how it ended.
+bool RunCompiler(const RunContext& ctx, const Compiler& compiler, ProcessEnd* end) {
   // A name that begins with "-" would read as an option of the compiler.
   std::string file = (ctx.SourceName.starts_with('-') ? "./" : "") + ctx.SourceName;
   std::vector<std::string> args = {"-target=symbolic", "-g", file + ".c", "-f", file + ".$sy"};
   // Lines written so far come before anything the compiler prints.
   ctx.host.console().Flush();
-  if (found && RunAndWait(ctx.host, "./" + *found, args)) return true;
-  return RunAndWait(ctx.host, "q3rcc", args);
+  const std::string program =
+      compiler.in_directory ? "./" + *compiler.in_directory : std::string(kPathCompiler);
+  return RunAndWait(ctx.host, program, args, end);
 }
 
 // The wrapper line for one line of the symbolic file, or nothing when the line does not
@@ -103,25 +115,45 @@ std::optional<std::string> WrapperLine(std::string_view line) {
 
 }  // namespace
 
-// Reports each missing LCC program on every call. With OBJECT it runs the compiler once per
-// call, writes the wrappers and deletes the symbolic file, found or not.
+// Reports each missing LCC program on every call; Q3RCC is missing only when it is neither
+// in the directory nor on PATH. With OBJECT it runs the compiler once per call, reports a
+// compiler that failed, writes the wrappers from whatever symbolic file it left, and deletes
+// the symbolic file, found or not.
 void WriteMethodWrappers(const RunContext& ctx, LineWriter& out) {
-  std::optional<std::string> compiler;
+  Console& console = ctx.host.console();
+  Compiler compiler;
   for (std::string_view base : {"Lcc", "Q3Cpp", "Q3Rcc"}) {
     std::optional<std::string> found = FindLccProgram(ctx.host, base);
-    if (!found) ctx.host.console().Line("Cannot find " + std::string(base) + ".Exe");
-    if (base == "Q3Rcc") compiler = std::move(found);
+    if (base == "Q3Rcc") {
+      compiler.in_directory = std::move(found);
+      if (!compiler.in_directory) compiler.on_path = ProgramFound(ctx.host, kPathCompiler);
+      if (!compiler.found()) console.Line("Cannot find Q3Rcc.Exe");
+    } else if (!found) {
+      console.Line("Cannot find " + std::string(base) + ".Exe");
+    }
   }
   if (!HasOption(ctx, "OBJECT")) return;
 
-  std::string symbolic = ctx.SourceName + ".$sy";
+  const std::string symbolic = ctx.SourceName + ".$sy";
+  ProcessEnd end;
+  const bool ran = compiler.found() && RunCompiler(ctx, compiler, &end);
+  if (compiler.found() && !ran) {
+    // A symbolic file left from an earlier run says nothing about this C source.
+    console.Line("Cannot start Q3Rcc.Exe");
+    ctx.host.RemoveFile(symbolic);
+    return;
+  }
+  if (end.by_signal) {
+    console.Line("Q3RCC ended by signal " + NumberText(end.number));
+  } else if (end.number != 0) {
+    console.Line("Q3RCC failed with exit status " + NumberText(end.number));
+  }
+  // Without a compiler the symbolic file is taken as missing, as when it wrote none.
   FileHandle file;
-  // A symbolic file left from an earlier run says nothing about this C source when the
-  // compiler did not run.
-  Host::OpenResult opened = RunCompiler(ctx, compiler) ? ctx.host.OpenForReading(symbolic, &file)
-                                                       : Host::OpenResult::kNotFound;
+  const Host::OpenResult opened =
+      ran ? ctx.host.OpenForReading(symbolic, &file) : Host::OpenResult::kNotFound;
   if (opened == Host::OpenResult::kNotFound) {
-    ctx.host.console().Line("Q3RCC wrote no " + symbolic);
+    console.Line("Q3RCC wrote no " + symbolic);
   } else if (opened == Host::OpenResult::kOpened) {
     LineReader reader(file.get());
     std::string_view line;

@@ -230,30 +230,103 @@ TEST_F(MethodWrappers, TakesQ3rccFromPathWhenTheDirectoryHasNone) {
   InstallStandIn(bin, ProgramFile("q3rcc"));
   ScopedPath path(bin.path().string() + kPathSeparator + CurrentPath());
   EXPECT_EQ(Run(), CrLf({Padded("PUB f( arg1, arg2 )") + "' int(int,int)", ""}));
-  EXPECT_EQ(fx_.console.out(), CrLf({"Cannot find Q3Rcc.Exe"}));
+  // A compiler on PATH is a compiler found: nothing is missing.
+  EXPECT_EQ(fx_.console.out(), "");
   EXPECT_EQ(fx_.dir.Read("argv.txt"),
             "[q3rcc]\n[-target=symbolic]\n[-g]\n[prog.c]\n[-f]\n[prog.$sy]\n");
 }
 
-TEST_F(MethodWrappers, FallsBackToPathWhenTheFoundFileCannotRun) {
-  TempDir bin;
-  fx_.dir.Write("Q3Rcc.Exe", "MZ not a program here");
-  fx_.dir.Write("symbols.in", "function f q=int (void)\n");
-  InstallStandIn(bin, ProgramFile("q3rcc"));
-  ScopedPath path(bin.path().string() + kPathSeparator + CurrentPath());
-  EXPECT_EQ(Run(), CrLf({Padded("PUB f") + "' int(void)", ""}));
-  EXPECT_EQ(fx_.console.out(), "");
+// The compiler in the directory is the one used: one that cannot be started is reported,
+// and neither the one on PATH nor a symbolic file left from an earlier run takes its place.
+TEST_F(MethodWrappers, CompilerInTheDirectoryThatCannotStartIsReported) {
+  struct Case {
+    std::string what;
+    bool on_path;
+  };
+  const Case cases[] = {{"with a compiler on PATH", true}, {"with none on PATH", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ContextFixture fx;
+    fx.ctx.SourceName = "prog";
+    fx.ctx.Options = "/OBJECT";
+    fx.dir.Write("Lcc.Exe", "");
+    fx.dir.Write("Q3Cpp.Exe", "");
+    fx.dir.Write("Q3Rcc.Exe", "MZ not a program here");
+    fx.dir.Write("symbols.in", "function f q=int (void)\n");
+    fx.dir.Write("prog.$sy", "function stale q=int (int)\n");
+    TempDir bin;
+    if (c.on_path) InstallStandIn(bin, ProgramFile("q3rcc"));
+    ScopedPath path(bin.path().string());
+    LineWriter out;
+    WriteMethodWrappers(fx.ctx, out);
+    EXPECT_EQ(out.text(), "");
+    EXPECT_EQ(fx.console.out(), CrLf({"Cannot start Q3Rcc.Exe"}));
+    EXPECT_FALSE(fx.dir.Exists("prog.$sy"));
+    EXPECT_FALSE(fx.dir.Exists("argv.txt"));
+    EXPECT_FALSE(bin.Exists("argv.txt"));
+  }
 }
 
-TEST_F(MethodWrappers, CompilerThatCannotStartLeavesNoWrappers) {
+TEST_F(MethodWrappers, NoCompilerAnywhereIsMissing) {
   TempDir empty;
-  fx_.dir.Write("Q3Rcc.Exe", "MZ not a program here");
-  // Left from an earlier run: it does not belong to this C source and goes.
   fx_.dir.Write("prog.$sy", "function stale q=int (int)\n");
   ScopedPath path(empty.path().string());
   EXPECT_EQ(Run(), "");
-  EXPECT_EQ(fx_.console.out(), CrLf({"Q3RCC wrote no prog.$sy"}));
+  EXPECT_EQ(fx_.console.out(), CrLf({"Cannot find Q3Rcc.Exe", "Q3RCC wrote no prog.$sy"}));
   EXPECT_FALSE(fx_.dir.Exists("prog.$sy"));
+}
+
+// How the compiler ended is reported before the "wrote no" line; the method heads come from
+// whatever symbolic file it left.
+TEST_F(MethodWrappers, ReportsACompilerThatFailed) {
+  struct Case {
+    std::string what;
+    std::string commands;
+    std::string symbols;  // empty: the compiler writes no symbolic file
+    std::vector<std::string> console;
+    std::string wrappers;
+  };
+  const std::string heads = CrLf({Padded("PUB f") + "' int(void)", ""});
+  const Case cases[] = {
+      {"status 3 after one line",
+       "exit 3\n",
+       "function f q=int (void)\n",
+       {"Q3RCC failed with exit status 3"},
+       heads},
+      {"status 1 and no file",
+       "exit 1\n",
+       "",
+       {"Q3RCC failed with exit status 1", "Q3RCC wrote no prog.$sy"},
+       ""},
+      {"status 0", "exit 0\n", "function f q=int (void)\n", {}, heads},
+#ifndef _WIN32
+      {"killed by signal 9",
+       "signal 9\n",
+       "",
+       {"Q3RCC ended by signal 9", "Q3RCC wrote no prog.$sy"},
+       ""},
+      {"signal 15 after the file",
+       "write prog.$sy\nsignal 15\n",
+       "function f q=int (void)\n",
+       {"Q3RCC ended by signal 15"},
+       heads},
+#endif
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ContextFixture fx;
+    fx.ctx.SourceName = "prog";
+    fx.ctx.Options = "/OBJECT";
+    fx.dir.Write("Lcc.Exe", "");
+    fx.dir.Write("Q3Cpp.Exe", "");
+    if (!c.symbols.empty()) fx.dir.Write("symbols.in", c.symbols);
+    InstallStandIn(fx.dir, "Q3Rcc.Exe", c.commands);
+    LineWriter out;
+    WriteMethodWrappers(fx.ctx, out);
+    EXPECT_EQ(out.text(), c.wrappers);
+    EXPECT_EQ(fx.console.out(), CrLf(c.console));
+    EXPECT_FALSE(fx.dir.Exists("prog.$sy"));
+  }
 }
 
 }  // namespace

@@ -17,6 +17,9 @@
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <filesystem>
+#include <system_error>
 #endif
 
 namespace veltrix {
@@ -128,8 +131,8 @@ std::wstring FindProgram(const Host& host, const std::string& program) {
 
 }  // namespace
 
-bool RunAndWait(const Host& host, const std::string& program,
-                const std::vector<std::string>& args) {
+bool RunAndWait(const Host& host, const std::string& program, const std::vector<std::string>& args,
+                ProcessEnd* end) {
   if (program.empty()) return false;
   std::wstring application = FindProgram(host, program);
   if (application.empty()) return false;
@@ -145,9 +148,17 @@ bool RunAndWait(const Host& host, const std::string& program,
     return false;
   }
   WaitForSingleObject(info.hProcess, INFINITE);
+  DWORD exit_code = 0;
+  if (end != nullptr && GetExitCodeProcess(info.hProcess, &exit_code)) {
+    *end = {false, static_cast<int>(exit_code)};
+  }
   CloseHandle(info.hThread);
   CloseHandle(info.hProcess);
   return true;
+}
+
+bool ProgramFound(const Host& host, const std::string& program) {
+  return !program.empty() && !FindProgram(host, program).empty();
 }
 
 #else
@@ -175,8 +186,8 @@ void CloseOnExec(int fd) { fcntl(fd, F_SETFD, fcntl(fd, F_GETFD) | FD_CLOEXEC); 
 
 }  // namespace
 
-bool RunAndWait(const Host& host, const std::string& program,
-                const std::vector<std::string>& args) {
+bool RunAndWait(const Host& host, const std::string& program, const std::vector<std::string>& args,
+                ProcessEnd* end) {
   if (program.empty()) return false;
   // Everything the child needs is made before the fork: after it the child only changes
   // directory, calls exec and reports why exec failed.
@@ -227,7 +238,23 @@ bool RunAndWait(const Host& host, const std::string& program,
   int status = 0;
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
+  if (end != nullptr && got == 0) {
+    *end = WIFSIGNALED(status) ? ProcessEnd{true, WTERMSIG(status)}
+                               : ProcessEnd{false, WEXITSTATUS(status)};
+  }
   return got == 0;
+}
+
+bool ProgramFound(const Host& host, const std::string& program) {
+  if (program.empty()) return false;
+  // As execv tries them: a directory or a file that may not be run is passed over.
+  for (const std::string& file : Candidates(program)) {
+    std::filesystem::path path(file);
+    if (path.is_relative() && !host.dir().empty()) path = host.dir() / path;
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(path, ec) && access(path.c_str(), X_OK) == 0) return true;
+  }
+  return false;
 }
 
 #endif

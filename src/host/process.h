@@ -20,8 +20,17 @@ namespace veltrix {
 // are UTF-8 and reach the program as the wide command line of CreateProcessW, quoted so that
 // its C runtime splits off each one unchanged. The child shares the console; whoever
 // has console lines waiting flushes them first. Returns false when the program could not be
-// started; how it ended is not reported.
-bool RunAndWait(const Host& host, const std::string& program, const std::vector<std::string>& args);
+// started; when it was, and end is not null, *end tells how it ended.
+struct ProcessEnd {
+  bool by_signal = false;  // ended by a signal (never on Windows)
+  int number = 0;          // the exit status, or the number of the signal
+};
+bool RunAndWait(const Host& host, const std::string& program, const std::vector<std::string>& args,
+                ProcessEnd* end = nullptr);
+
+// True when RunAndWait would find a file to start for program: program itself when it names
+// a directory, else a program file of that name in a directory of PATH.
+bool ProgramFound(const Host& host, const std::string& program);
 
 // The Windows command line that hands argv over unchanged to a program whose C runtime splits
 // it by the rules of CommandLineToArgvW: each argument quoted when it is empty or holds a

@@ -26,6 +26,11 @@ void RegisterOpcodes(RunContext& ctx) {
   }
 }
 
+// A listing without its end line was cut short: the image may lack its last part.
+void ReportMissingEnd(RunContext& ctx) {
+  if (!ctx.ListingEndSeen) ctx.host.console().Line("Missing END in " + ctx.SourceName + ".Lst");
+}
+
 }  // namespace
 
 bool BuildProgram(RunContext& ctx, std::string_view kernel_file, std::string* err) {
@@ -33,6 +38,7 @@ bool BuildProgram(RunContext& ctx, std::string_view kernel_file, std::string* er
     *err = "Cannot open " + ctx.SourceName + ".Lst";
     return false;
   }
+  ReportMissingEnd(ctx);
   StartTemplate(ctx);
   RegisterOpcodes(ctx);
   *err = ReadKernelTemplate(ctx, kernel_file);

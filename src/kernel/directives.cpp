@@ -96,18 +96,19 @@ void HandToParser(RunContext& ctx, std::string_view text) {
 }  // namespace
 
 void PushHidden(RunContext& ctx, std::string_view text) {
-  ctx.HideStack.Push(Level::kHide);
+  ctx.HideStack.Push(Level::kHide, ctx.LineNumber);
   LogOpening(ctx, text);
 }
 
 void PushCopy(RunContext& ctx, std::string_view text) {
-  ctx.HideStack.PushCopy();
+  ctx.HideStack.PushCopy(ctx.LineNumber);
   LogOpening(ctx, text);
 }
 
 void PopLevel(RunContext& ctx, std::string_view text) {
-  // Only a pop from an empty stack is a nesting error; closing the mode entry itself is not.
-  const bool nesting_error = ctx.HideStack.empty();
+  // The mode entry is never closed: a pop that finds no level above it is a nesting error,
+  // and the section's lines after it are still kept and parsed.
+  const bool nesting_error = ctx.HideStack.size() <= 1;
   if (nesting_error) {
     ctx.host.console().Line("Nesting Error in line " + NumberText(ctx.LineNumber));
   }
@@ -121,7 +122,16 @@ void PopLevel(RunContext& ctx, std::string_view text) {
     text = TrimSpaces(text);
     if (!text.empty()) LogLine(ctx, ShownIndent(ctx.LogIndent), text);
   }
-  ctx.HideStack.Pop();
+  if (!nesting_error) ctx.HideStack.Pop();
+}
+
+void ReportOpenLevels(RunContext& ctx) {
+  for (size_t i = 1; i < ctx.HideStack.size(); ++i) {
+    const std::string message =
+        "Nesting Error: no END for line " + NumberText(ctx.HideStack.OpeningLine(i));
+    ctx.host.console().Line(message);
+    if (ctx.LogFile != nullptr) ctx.LogFile->WriteLine(message);
+  }
 }
 
 void ProcessDirective(RunContext& ctx, std::string_view line) {
@@ -146,9 +156,9 @@ void ProcessDirective(RunContext& ctx, std::string_view line) {
     PopLevel(ctx, text);
   } else if (word == "SEL") {
     // The two plain pushes write nothing to the log; the pop in between logs the SELECT.
-    ctx.HideStack.Push(Level::kCase);
+    ctx.HideStack.Push(Level::kCase, ctx.LineNumber);
     PopLevel(ctx, text);
-    ctx.HideStack.Push(Level::kCase);
+    ctx.HideStack.Push(Level::kCase, ctx.LineNumber);
   } else if (word == "CAS") {
     PopLevel(ctx, "");
     if (argument == "ELSE") {

@@ -83,24 +83,44 @@ const StackCase kStackCases[] = {
      {"' <<IF X>>", "' <<SELECT>>", "' <<CASE A>>"},
      "HIDEHIDESPIN"},
     {"SelectEndsWithEnd", "/A", {"' <<SELECT>>", "' <<CASE A>>", "' <<END>>"}, "SPIN"},
-    // CASE ELSE closes the branch and opens none, so the END of the SELECT closes the level
-    // below it: here the mode entry.
+    // CASE ELSE closes the branch and opens none, so the END of the SELECT finds no level
+    // above the mode entry.
     {"CaseElseIsRefused",
      "/A",
      {"' <<SELECT>>", "' <<CASE A>>", "' <<CASE else>>", "' <<END>>"},
-     "",
-     CrLf({"Case Else not supported"})},
+     "SPIN",
+     CrLf({"Case Else not supported", "Nesting Error in line 4"})},
     {"DefineCopiesTheTop", "", {"' <<DEFINE LMMCODE>>"}, "SPINSPIN"},
     {"FinishClosesTheDefine", "", {"' <<DEFINE X>>", "' <<FINISH>>"}, "SPIN"},
     {"InsertHidesThePlaceholder", "", {"' <<INSERT OPCTABLE>>"}, "HIDESPIN"},
     {"RemoveHidesItsLines", "", {"' <<REMOVE>>"}, "HIDESPIN"},
-    // The first END closes the mode entry without a word; only a pop from an empty stack is
-    // a nesting error.
-    {"SecondUnbalancedEndIsNestingError",
+    // A pop never takes the mode entry: each one that finds no level above it is a nesting
+    // error, and the rest of the directive still runs.
+    {"EndWithoutOpenLevelIsNestingError",
      "",
      {"' <<END>>", "' <<END>>"},
+     "SPIN",
+     CrLf({"Nesting Error in line 1", "Nesting Error in line 2"})},
+    {"FinishWithoutDefineIsNestingError",
      "",
-     CrLf({"Nesting Error in line 2"})},
+     {"' <<FINISH>>"},
+     "SPIN",
+     CrLf({"Nesting Error in line 1"})},
+    {"OrWithoutOpenLevelStillOpensOne",
+     "/A",
+     {"' <<OR A>>"},
+     "SPINSPIN",
+     CrLf({"Nesting Error in line 1"})},
+    {"ElseWithoutOpenLevelStillOpensOne",
+     "",
+     {"' <<ELSE>>"},
+     "HIDESPIN",
+     CrLf({"Nesting Error in line 1"})},
+    {"CaseWithoutSelectStillOpensOne",
+     "",
+     {"' <<IF A>>", "' <<END>>", "' <<CASE A>>"},
+     "HIDESPIN",
+     CrLf({"Nesting Error in line 3"})},
     {"ListingWordDoesNothing", "", {"' <<LIST OFF>>"}, "SPIN"},
     {"LowerCaseWordDoesNothing", "/DEBUG", {"' <<if DEBUG>>", "' <<end>>"}, "SPIN"},
     {"UnknownWordDoesNothing", "", {"' <<IFDEF DEBUG>>", "' <<ORG>>", "' <<>>"}, "SPIN"},
@@ -212,8 +232,54 @@ TEST(ProcessingLog, LinesStopGrowingBelowThirtyTwoLevels) {
 TEST(ProcessingLog, NestingErrorNamesTheLine) {
   LoggedRun run("");
   run.Run({"' <<END>>", "' <<CASE A>>"});
-  EXPECT_EQ(run.log.text(), CrLf({"END", "Nesting Error in line 2 ", "CASE A", "    HIDE"}));
-  EXPECT_EQ(run.console.out(), CrLf({"Nesting Error in line 2"}));
+  EXPECT_EQ(run.log.text(), CrLf({"Nesting Error in line 1 ", "END", "Nesting Error in line 2 ",
+                                  "CASE A", "    HIDESPIN"}));
+  EXPECT_EQ(run.console.out(), CrLf({"Nesting Error in line 1", "Nesting Error in line 2"}));
+}
+
+// Each level still open is named by the line of the directive that opened it, outermost
+// first: an ELSE, OR or CASE opens the level that follows it, a SELECT the one before its
+// first CASE.
+TEST(ReportOpenLevels, NamesTheLineThatOpenedEachLevel) {
+  struct Case {
+    std::vector<std::string> lines;
+    std::vector<std::string> want;
+  };
+  const Case cases[] = {
+      {{"' <<IF A>>", "' <<END>>"}, {}},
+      {{"' <<IF A>>"}, {"Nesting Error: no END for line 1"}},
+      {{"' <<IF A>>", "' <<IFN B>>", "' <<INSERT HEADER>>"},
+       {"Nesting Error: no END for line 1", "Nesting Error: no END for line 2",
+        "Nesting Error: no END for line 3"}},
+      {{"' <<IF A>>", "' <<ELSE>>"}, {"Nesting Error: no END for line 2"}},
+      {{"' <<IF A>>", "' <<OR B>>"}, {"Nesting Error: no END for line 2"}},
+      {{"' <<SELECT>>"}, {"Nesting Error: no END for line 1"}},
+      {{"' <<IF A>>", "' <<SELECT>>", "' <<CASE A>>", "' <<CASE B>>"},
+       {"Nesting Error: no END for line 1", "Nesting Error: no END for line 4"}},
+      {{"' <<SELECT>>", "' <<CASE ELSE>>"}, {"Case Else not supported"}},
+      {{"' <<DEFINE LMMCODE>>", "' <<REMOVE>>", "' <<END>>"}, {"Nesting Error: no END for line 1"}},
+      // A stray END closes nothing, so the level below it stays open.
+      {{"' <<END>>", "' <<IF A>>"},
+       {"Nesting Error in line 1", "Nesting Error: no END for line 2"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.lines));
+    DirectiveRun run("/A");
+    run.Run(c.lines);
+    ReportOpenLevels(run.ctx);
+    EXPECT_EQ(run.console.out(), CrLf(c.want));
+  }
+}
+
+TEST(ReportOpenLevels, WritesEachLineToTheLogAtColumnOne) {
+  LoggedRun run("");
+  run.Run({"' <<IF A>>", "' <<IF B>>"});
+  ReportOpenLevels(run.ctx);
+  EXPECT_EQ(run.log.text(),
+            CrLf({"IF A", "    HIDESPIN", "        IF B", "            HIDEHIDESPIN",
+                  "Nesting Error: no END for line 1", "Nesting Error: no END for line 2"}));
+  EXPECT_EQ(run.console.out(),
+            CrLf({"Nesting Error: no END for line 1", "Nesting Error: no END for line 2"}));
 }
 
 TEST(ProcessingLog, WithoutLogIndentStaysZero) {

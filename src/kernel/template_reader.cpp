@@ -199,8 +199,7 @@ void ClassifyLine(RunContext& ctx, std::string_view line) {
     ctx.HideStack.SetMode(*section);
     return;
   }
-  // See Note [hide stack]: after too many closing directives the bottom entry is no mode,
-  // and code lines are dropped until a section keyword sets one.
+  // A stack without its mode entry, as before the marker, keeps no code line.
   if (ctx.HideStack.empty()) return;
   if (ctx.HideStack.Mode() == Level::kSpin) {
     KeepLine(ctx, line);
@@ -250,6 +249,7 @@ std::string ReadKernelTemplate(RunContext& ctx, std::string_view kernel_file) {
     }
   }
   if (reader->failed()) failed = true;
+  if (marker && !failed) ReportOpenLevels(ctx);
   if (failed) return "Cannot open " + std::string(kernel_file);
   if (!marker) return "File " + std::string(kernel_file) + " is not a Kernel file";
   return {};

@@ -178,30 +178,26 @@ TEST(ClassifyLine, HiddenKeywordStillSwitchesTheMode) {
   EXPECT_EQ(r.ctx.HideStack.Mode(), Level::kPasm);
 }
 
-// After an END too many the stack is empty: code is dropped in every section, while
-// comments, empty lines and keyword lines still reach the store, and keywords set no mode.
-TEST(ClassifyLine, EmptyStackDropsCodeLines) {
+// An END too many is a nesting error and closes nothing: the section goes on, its Spin lines
+// kept and its assembly parsed.
+TEST(ClassifyLine, StrayEndKeepsTheSection) {
   Reader r;
-  r.Read({"' <<END>>", "  x := 1", "' note", "", "DAT", "  mov x,#1", "PUB Main", "  y := 2"});
-  EXPECT_EQ(KeptOf(r.ctx),
-            (std::vector<Kept>{{3, 0, "' note"}, {4, 0, ""}, {5, 0, "DAT"}, {7, 0, "PUB Main"}}));
-  EXPECT_TRUE(r.ctx.HideStack.empty());
-}
-
-// A level opened on the empty stack lies at the bottom and is no mode: code is dropped until
-// a keyword overwrites it with one.
-TEST(ClassifyLine, BottomLevelThatIsNoModeDropsCodeUntilKeyword) {
-  Reader r;
-  r.Read({"' <<END>>", "' <<SELECT>>", "  x := 1", "PUB Main", "  y := 2"});
-  EXPECT_EQ(KeptOf(r.ctx), (std::vector<Kept>{{4, 0, "PUB Main"}, {5, 2, "y := 2"}}));
+  r.Read({"' <<END>>", "  x := 1", "DAT", "' <<END>>", "        mov     x,#1", "PUB Main",
+          "  y := 2"});
+  EXPECT_EQ(
+      KeptOf(r.ctx),
+      (std::vector<Kept>{{2, 2, "x := 1"}, {3, 0, "DAT"}, {6, 0, "PUB Main"}, {7, 2, "y := 2"}}));
+  ASSERT_EQ(r.ctx.Instructions.size(), 1u);
+  EXPECT_EQ(r.ctx.Text(r.ctx.Instructions[0].mnemonic()), "mov");
   EXPECT_EQ(r.ctx.HideStack.Text(), "SPIN");
+  EXPECT_EQ(r.console.out(), CrLf({"Nesting Error in line 1", "Nesting Error in line 4"}));
 }
 
 // A build in a temporary directory, of the program "prog" from prog.Lst.
 struct Build : ContextFixture {
   Build() {
     ctx.SourceName = "prog";
-    dir.Write("prog.Lst", "");
+    dir.Write("prog.Lst", test::EndOnlyListing());
   }
   bool Run(std::string_view kernel_file = "Kernel.Spin") {
     return BuildProgram(ctx, kernel_file, &err);
@@ -327,6 +323,37 @@ TEST(BuildProgram, OpcodeEntriesComeBeforeTheTemplate) {
   ASSERT_NE(jump, std::string::npos) << out;
   EXPECT_LT(opcode, jump);
   EXPECT_NE(b.dir.Read("prog.Spin").find("_1"), std::string::npos);
+}
+
+// A listing without its end line is reported as soon as it is read, before the lines of the
+// opcode entries and the template; the levels left open are reported when the whole template
+// has been read.
+TEST(BuildProgram, ReportsMissingEndAndOpenLevelsInOrder) {
+  const std::string opcodes = CrLf({OpcodeLine("C1", "LDA"), OpcodeLine("C2", "1ABC")});
+  const std::string ended = opcodes + CrLf({test::ListingEnd()});
+  const std::string kernel = CrLf(
+      {"' <<KERNEL FOR LCC>>", "DAT", "start   jmp     start", "' <<IF NOTHING>>", "        nop"});
+  const std::string opcode_line = "Suspicious OPC 1ABC";
+  const std::string template_line = "JMP via register without # in start";
+  const std::string open_line = "Nesting Error: no END for line 3";
+  struct Case {
+    std::string what;
+    const std::string* listing;
+    std::string console;
+  };
+  const Case cases[] = {
+      {"listing without its end line", &opcodes,
+       CrLf({"Missing END in prog.Lst", opcode_line, template_line, open_line})},
+      {"listing with its end line", &ended, CrLf({opcode_line, template_line, open_line})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Build b;
+    b.dir.Write("prog.Lst", *c.listing);
+    b.dir.Write("Kernel.Spin", kernel);
+    EXPECT_TRUE(b.Run()) << b.err;
+    EXPECT_EQ(b.console.out(), c.console);
+  }
 }
 
 }  // namespace

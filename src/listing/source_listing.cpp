@@ -92,6 +92,7 @@ void ReadSourceListing(RunContext& ctx, LineReader& reader, uint64_t listing_byt
       tables_done = true;
     }
   }
+  ctx.ListingEndSeen = tables_done;
   // Opcode 0 never counts: MaxOpcode is 0 when only opcode 0, or nothing, is named.
   ctx.MaxOpcode = kLastOpcode;
   while (ctx.MaxOpcode > 0 && ctx.OpcodeNames[ctx.MaxOpcode].empty()) --ctx.MaxOpcode;

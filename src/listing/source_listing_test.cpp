@@ -175,6 +175,35 @@ TEST(ReadSourceListing, KeepsTheImageAndVersionAlsoBehindTheEndLine) {
   EXPECT_EQ(sources, (std::vector<std::string>{"        PUSH    5", "        PUSH"}));
 }
 
+// Whether the listing held its end line, in either form; a listing cut short has none.
+TEST(ReadSourceListing, TellsWhetherTheEndLineWasSeen) {
+  struct Case {
+    std::string what;
+    std::vector<std::string> lines;
+    bool end_seen;
+  };
+  const Case cases[] = {
+      {"empty listing", {}, false},
+      {"cut short",
+       {test::Lst("        C0", "        OPC     PUSH"), test::Lst("0000    C0")},
+       false},
+      {"35-character end line", {test::Lst("0000    C0"), test::ListingEnd()}, true},
+      {"end line with more text", {test::Lst("", "        END     main")}, true},
+      {"end line before more lines", {test::ListingEnd(), test::Lst("0000    C0")}, true},
+      {"ENDS is no end line", {test::Lst("", "        ENDS")}, false},
+      {"END as a label", {test::Lst("", "END")}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ContextFixture f;
+    f.ctx.ListingEndSeen = !c.end_seen;
+    const std::string text = test::CrLf(c.lines);
+    LineReader reader(text);
+    ReadSourceListing(f.ctx, reader);
+    EXPECT_EQ(f.ctx.ListingEndSeen, c.end_seen);
+  }
+}
+
 // Five upper-case hexadecimal digits of n, written over text from its first character.
 void PutHex5(std::string& text, size_t first, uint32_t n) {
   for (size_t i = 0; i < 5; ++i) text[first + 4 - i] = "0123456789ABCDEF"[(n >> (4 * i)) & 15u];

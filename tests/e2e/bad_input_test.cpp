@@ -306,7 +306,18 @@ TEST(BadInput, HundredThousandNestedLevels) {
   RunResult run = RunIn(dir, {"prog", "/SPIN"});
   ASSERT_TRUE(run.exited) << "signal " << run.signal;
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.out, CrLf({""}));
+  // Every level is left open: each is reported by its line, outermost first. "PUB main" is
+  // line 1, the IF DEBUG line 2 + 2 * kLevels.
+  std::vector<std::string> messages = {""};
+  const int debug_line = 2 + 2 * kLevels;
+  for (int i = 0; i < kLevels; ++i) {
+    messages.push_back("Nesting Error: no END for line " + std::to_string(2 + 2 * i));
+  }
+  messages.push_back("Nesting Error: no END for line " + std::to_string(debug_line));
+  for (int i = 0; i < kLevels; ++i) {
+    messages.push_back("Nesting Error: no END for line " + std::to_string(debug_line + 1 + 2 * i));
+  }
+  EXPECT_TRUE(SameBytes(run.out, CrLf(messages)));
   std::vector<std::string> want = {"", "PUB main"};
   for (int i = 0; i < kLevels; ++i) want.push_back("  a" + std::to_string(i));
   want.push_back("");
@@ -349,8 +360,8 @@ TEST(BadInput, HundredThousandNestedLevelsKeepTheLogShort) {
   EXPECT_LT(log.size(), 400u * 3 * kLevels);
 }
 
-// 100,000 ENDs with no level open: the first closes the section mode without a word, every
-// later one is a nesting error with its line number; the build still finishes.
+// 100,000 ENDs with no level open: each is a nesting error with its line number and closes
+// nothing, so the section mode stays; the build still finishes.
 TEST(BadInput, HundredThousandUnbalancedEnds) {
   constexpr int kEnds = 100'000;
   std::vector<std::string> body = {"PUB main"};
@@ -363,15 +374,15 @@ TEST(BadInput, HundredThousandUnbalancedEnds) {
   ASSERT_TRUE(run.exited) << "signal " << run.signal;
   EXPECT_EQ(run.status, 0);
   std::vector<std::string> want = {""};
-  // "PUB main" is line 1, the first END line 2.
-  for (int line = 3; line <= kEnds + 1; ++line) {
+  // "PUB main" is line 1, the first END line 2; none of them closes the mode entry.
+  for (int line = 2; line <= kEnds + 1; ++line) {
     want.push_back("Nesting Error in line " + std::to_string(line));
   }
   EXPECT_TRUE(SameBytes(run.out, CrLf(want)));
   EXPECT_EQ(dir.Read("prog.Spin"), CrLf({"", "PUB main", "' still a comment", ""}));
   std::string log = dir.Read("prog.Log");
   EXPECT_TRUE(IsCrLfLines(log));
-  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2 * kEnds - 1);
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2 * kEnds);
 }
 
 // A source name of 4,000 characters names no file the host can hold: "Cannot find" with the

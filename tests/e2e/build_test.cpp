@@ -18,7 +18,7 @@ using test::TempDir;
 // A kernel template that the lookup finds but that cannot be read.
 TEST(BuildFailure, UnreadableKernelEndsTheRun) {
   TempDir dir;
-  dir.Write("prog.Lst", "");
+  dir.Write("prog.Lst", test::EndOnlyListing());
   test::UnopenableFile kernel(dir, "Kernel.Spin");
   RunResult run = RunVeltrix(dir.path(), {"prog"});
   EXPECT_EQ(run.out, CrLf({"", "Cannot open Kernel.Spin"}));
@@ -36,7 +36,7 @@ TEST(BuildFailure, FailedWriteKeepsTheOlderProgram) {
   std::vector<std::string> kernel = {"' <<KERNEL FOR LCC>>", "CON"};
   for (int i = 0; i < 200; ++i) kernel.push_back("  constant_" + std::to_string(i) + " = 0");
   dir.Write("Kernel.Spin", CrLf(kernel));
-  dir.Write("prog.Lst", "");
+  dir.Write("prog.Lst", test::EndOnlyListing());
   dir.Write("prog.Spin", CrLf({"' an older build"}));
   RunResult run = test::RunProgram(
       dir.path(), "/bin/sh", {"-c", "trap '' XFSZ; ulimit -f 1; exec \"$0\" prog", VELTRIX_BINARY});

@@ -37,7 +37,7 @@ TEST(ClockSettingsRun, ClockLinesAndMessagesFromTheOptions) {
   for (const Case& c : cases) {
     SCOPED_TRACE("options '" + c.options + "'");
     TempDir dir;
-    dir.Write("prog.Lst", "");
+    dir.Write("prog.Lst", test::EndOnlyListing());
     dir.Write("Kernel.Spin",
               CrLf({"' <<KERNEL FOR LCC>>", "CON", "' <<INSERT CLKMODE>>", "  _CLKMODE = RCFAST",
                     "' <<END>>", "' <<INSERT TVPIN>>", "' <<END>>", "PUB Main"}));

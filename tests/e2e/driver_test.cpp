@@ -60,7 +60,7 @@ TEST(DriverRun, HelpScreen) {
   for (const Case& c : cases) {
     SCOPED_TRACE("args: " + testing::PrintToString(c.args));
     TempDir dir;
-    dir.Write("prog.Lst", "");
+    dir.Write("prog.Lst", test::EndOnlyListing());
     RunResult run = RunVeltrix(dir.path(), c.args);
     EXPECT_EQ(run.out, CrLf(c.want));
     EXPECT_EQ(run.err, "");
@@ -191,7 +191,7 @@ TEST(DriverRun, ErrorsEndTheRunWithStatusOne) {
 
 TEST(DriverRun, BatchModeErrorIsTheOnlyLine) {
   TempDir dir;
-  dir.Write("prog.Lst", "");
+  dir.Write("prog.Lst", test::EndOnlyListing());
   RunResult run = RunVeltrix(dir.path(), {"prog", "/batch"});
   EXPECT_EQ(run.out, CrLf({"Cannot find Kernel.Spin"}));
   EXPECT_EQ(run.status, 1);
@@ -210,7 +210,7 @@ TEST(DriverRun, FoundButUnreadableInput) {
   }
   {
     TempDir dir;
-    dir.Write("prog.Lst", "");
+    dir.Write("prog.Lst", test::EndOnlyListing());
     test::UnopenableFile kernel(dir, "Kernel_200.Spin");
     RunResult run = RunVeltrix(dir.path(), {"prog"});
     EXPECT_EQ(run.out, CrLf({"", "Cannot open Kernel_200.Spin"}));
@@ -224,7 +224,7 @@ TEST(DriverRun, RefusesToWriteOverTheKernelThroughALink) {
   GTEST_SKIP() << test::kNoLinksOnWindows;
 #endif
   TempDir dir;
-  dir.Write("prog.Lst", "");
+  dir.Write("prog.Lst", test::EndOnlyListing());
   dir.Write("Kernel.Spin", KernelTemplate({"PUB MainDefault"}));
   std::filesystem::create_symlink("Kernel.Spin", dir.path() / "prog.Spin");
   RunResult run = RunVeltrix(dir.path(), {"prog"});
@@ -235,7 +235,7 @@ TEST(DriverRun, RefusesToWriteOverTheKernelThroughALink) {
 
 TEST(DriverRun, UnwritableLogEndsTheRun) {
   TempDir dir;
-  dir.Write("prog.Lst", "");
+  dir.Write("prog.Lst", test::EndOnlyListing());
   dir.Write("Kernel.Spin", KernelTemplate({"PUB MainDefault"}));
 #ifdef _WIN32
   // A read-only log, which on Windows no user may write.
@@ -283,7 +283,7 @@ TEST(DriverRun, BuildsWithTheChosenKernel) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TempDir dir;
-    dir.Write("prog.Lst", "");
+    dir.Write("prog.Lst", test::EndOnlyListing());
     for (const std::string& kernel : c.kernels)
       dir.Write(kernel, KernelTemplate({"PUB Main" + kernel}));
     RunResult run = RunVeltrix(dir.path(), c.args);
@@ -328,7 +328,7 @@ TEST(DriverRun, IgnoredOptionsDoNotReachTheDirectives) {
   for (const std::vector<std::string>& args : arg_sets) {
     SCOPED_TRACE(args[1]);
     TempDir dir;
-    dir.Write("prog.Lst", "");
+    dir.Write("prog.Lst", test::EndOnlyListing());
     dir.Write("Kernel.Spin", kernel);
     RunResult run = RunVeltrix(dir.path(), args);
     EXPECT_EQ(run.status, 0);

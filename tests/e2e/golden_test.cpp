@@ -6,7 +6,9 @@
 // tree (such as examples/hello) whose files are put into the run's directory first; input/,
 // files put there next (a kernel template and a listing, a second kernel, a debugger object,
 // files that stand for the LCC programs); stand_ins, the names under which the stand-in
-// compiler for the example (tests/stand_ins/q3rcc_hello.cpp) is put there, one per line. What
+// compiler for the example (tests/stand_ins/q3rcc_hello.cpp) is put there, one per line, or
+// a name followed by " record_args" for the stand-in that does what the case's standin.txt
+// asks (tests/stand_ins/record_args.cpp). What
 // the run must give: status, stdout, stderr, and output/ with every file that the run leaves
 // besides its inputs, which it must leave as they were. scripts/update-golden.sh writes the
 // expected files; these tests never do.
@@ -120,11 +122,16 @@ TEST_P(GoldenRun, MatchesExpectedFiles) {
   }
   if (fs::exists(case_dir / "input")) CopyInputs(case_dir / "input", dir, &inputs);
   if (fs::exists(case_dir / "stand_ins")) {
-    const std::string program = ReadWhole(VELTRIX_Q3RCC_HELLO);
-    for (const std::string& name : Lines(ReadPath(case_dir / "stand_ins"))) {
-      fs::copy_file(VELTRIX_Q3RCC_HELLO, dir.PathOf(name), fs::copy_options::overwrite_existing);
+    constexpr std::string_view kRecordArgs = " record_args";
+    for (std::string name : Lines(ReadPath(case_dir / "stand_ins"))) {
+      const char* program = VELTRIX_Q3RCC_HELLO;
+      if (name.ends_with(kRecordArgs)) {
+        name.resize(name.size() - kRecordArgs.size());
+        program = VELTRIX_RECORD_ARGS;
+      }
+      fs::copy_file(program, dir.PathOf(name), fs::copy_options::overwrite_existing);
       fs::permissions(dir.PathOf(name), fs::perms::owner_exec, fs::perm_options::add);
-      inputs[name] = program;
+      inputs[name] = ReadWhole(program);
     }
   }
 

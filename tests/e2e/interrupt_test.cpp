@@ -40,7 +40,7 @@ std::string LargeKernel(int blocks) {
 }
 
 void WriteInputs(const TempDir& dir, int blocks) {
-  dir.Write("prog.Lst", "");
+  dir.Write("prog.Lst", test::EndOnlyListing());
   dir.Write("Kernel.Spin", LargeKernel(blocks));
 }
 

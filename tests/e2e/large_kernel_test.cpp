@@ -37,7 +37,7 @@ TEST(LargeKernel, MillionLinesBuildInOnePass) {
   want += "PUB Deep\r\n  deep\r\n\r\n";
 
   TempDir dir;
-  dir.Write("prog.Lst", "");
+  dir.Write("prog.Lst", test::EndOnlyListing());
   dir.Write("Kernel.Spin", kernel);
   RunResult run = RunVeltrix(dir.path(), {"prog", "/batch"});
   EXPECT_EQ(run.out, "");

@@ -27,7 +27,7 @@ std::string Fixture(const std::string& name) { return ReadSourceFile(kFixtures +
 // file after "-f".
 void Prepare(const TempDir& dir, const std::string& name, const std::string& say = "") {
   dir.Write("Kernel.Spin", Fixture("Kernel.Spin"));
-  dir.Write(name + ".Lst", "");
+  dir.Write(name + ".Lst", test::EndOnlyListing());
   dir.Write(name + ".c", "int sum(int a, char b) { return a + b; }\n");
   dir.Write("symbols.in", Fixture("symbols.$sy"));
   test::InstallStandIn(dir, "Q3Rcc.Exe", say.empty() ? "" : "say " + say + "\n");

@@ -11,8 +11,10 @@
 //   end          appends "end" to argv.txt (after a sleep: proof that the caller waited)
 //   write NAME   copies symbols.in to NAME instead of the name after "-f"
 //   exit N       ends with status N (0 otherwise)
+//   signal N     ends at once by signal N (where the system has no such signal, goes on)
 
 #include <chrono>
+#include <csignal>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -71,6 +73,9 @@ int Main(const std::vector<std::string>& args) {
       written = true;
     } else if (word == "exit") {
       status = std::stoi(rest);
+    } else if (word == "signal") {
+      std::fflush(stdout);
+      std::raise(std::stoi(rest));
     }
   }
   if (!written) {

@@ -1,7 +1,7 @@
 
 OBJ
 
-  debug         : "Korvel_CogDebug_010"
+  debug         : "korvel_cogdebug_010"
 
   term          : "Terminal"
 

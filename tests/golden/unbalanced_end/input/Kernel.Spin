@@ -1,6 +1,6 @@
-' unbalanced_end: an END without an open level closes the section mode without a word; code
-' is dropped from then on, while comments, empty lines and section keywords still come
-' through. A second END is a nesting error, on the console and in the log.
+' unbalanced_end: an END without an open level is a nesting error and closes nothing: the
+' section goes on, and its Spin code and assembly still come through. Each such END is
+' reported, on the console and in the log.
 ' <<KERNEL FOR LCC>>
 PUB Main
   start
