@@ -39,8 +39,10 @@ bool RunCompiler(RunContext& ctx, const std::optional<std::string>& found) {
   std::vector<std::string> args = {"-target=symbolic", "-g", file + ".c", "-f", file + ".$sy"};
   // Lines written so far come before anything the compiler prints.
   ctx.host.console().Flush();
-  if (found && RunAndWait(ctx.host, "./" + *found, args)) return true;
-  return RunAndWait(ctx.host, "q3rcc", args);
+  // An interruption while the compiler runs deletes what it wrote of the symbolic file.
+  const std::string symbolic = ctx.SourceName + ".$sy";
+  if (found && RunAndWait(ctx.host, "./" + *found, args, symbolic)) return true;
+  return RunAndWait(ctx.host, "q3rcc", args, symbolic);
 }
 
 // The wrapper line for one line of the symbolic file, or nothing when the line does not

@@ -20,8 +20,12 @@ namespace veltrix {
 // are UTF-8 and reach the program as the wide command line of CreateProcessW, quoted so that
 // its C runtime splits off each one unchanged. The child shares the console; whoever
 // has console lines waiting flushes them first. Returns false when the program could not be
-// started; how it ended is not reported.
-bool RunAndWait(const Host& host, const std::string& program, const std::vector<std::string>& args);
+// started; how it ended is not reported. The child gets no file of the run beyond the
+// standard three. An interruption of the run while the child runs ends the child, waits for
+// it and then deletes output_file (a name in host.dir(), when not empty), which the child may
+// have begun to write (see Note [interrupt record]).
+bool RunAndWait(const Host& host, const std::string& program, const std::vector<std::string>& args,
+                const std::string& output_file = {});
 
 // The Windows command line that hands argv over unchanged to a program whose C runtime splits
 // it by the rules of CommandLineToArgvW: each argument quoted when it is empty or holds a
