@@ -428,14 +428,24 @@ void KeepMode([[maybe_unused]] std::FILE* file,
 }  // namespace
 
 std::string TempFileName(std::string_view name, int pid, int n, size_t max_bytes) {
-  const std::string tail = "." + std::to_string(pid) + "." + std::to_string(n) + ".tmp";
+  std::string tail;
+  tail += '.';
+  tail += std::to_string(pid);
+  tail += '.';
+  tail += std::to_string(n);
+  tail += ".tmp";
   size_t keep = name.size();
   if (1 + keep + tail.size() > max_bytes) {
     keep = max_bytes > 1 + tail.size() ? max_bytes - 1 - tail.size() : 0;
     // Never in the middle of a UTF-8 sequence: no continuation byte begins the cut-off part.
     while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;
   }
-  return "." + std::string(name.substr(0, keep)) + tail;
+  std::string temp;
+  temp.reserve(1 + keep + tail.size());
+  temp += '.';
+  temp.append(name.data(), keep);
+  temp += tail;
+  return temp;
 }
 
 bool Host::Pending::Ready() {
