@@ -11,6 +11,7 @@
 #include "hide_stack.h"
 #include "host/files.h"
 #include "host/line_writer.h"
+#include "option_index.h"
 #include "text_store.h"
 
 namespace veltrix {
@@ -152,6 +153,9 @@ struct RunContext {
   // Command line and options.
   std::string SourceName;  // program name as given, no extension
   std::string Options;     // "/"-prefixed entries; HasOption looks in here
+  // HasOption's index of long options (see Note [option index]). Options therefore only
+  // grow at their end, except when they are set anew as a whole to a shorter text.
+  mutable OptionIndex OptionsIndex;
 
   // Processing log, open only with LOG.
   LineWriter* LogFile = nullptr;

@@ -10,6 +10,7 @@
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
+#include <windows.h>
 
 #include <cstdio>
 
@@ -34,6 +35,20 @@ namespace {
 void PrepareProcess() {
   veltrix::RemoveTempFilesOnInterrupt();
 #ifdef _WIN32
+  // As on Linux, a standard channel that was closed (no handle, or one the C runtime has no
+  // descriptor for) goes to the null device, which takes everything.
+  const DWORD kStdHandles[] = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE};
+  std::FILE* const kStreams[] = {stdin, stdout, stderr};
+  for (int i = 0; i < 3; ++i) {
+    HANDLE handle = GetStdHandle(kStdHandles[i]);
+    if (handle != nullptr && handle != INVALID_HANDLE_VALUE && _fileno(kStreams[i]) >= 0 &&
+        _get_osfhandle(_fileno(kStreams[i])) != -1) {
+      continue;
+    }
+    std::FILE* reopened = _wfreopen(L"NUL", i == 0 ? L"rb" : L"wb", kStreams[i]);
+    if (reopened != nullptr)
+      SetStdHandle(kStdHandles[i], reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(reopened))));
+  }
   _setmode(_fileno(stdin), _O_BINARY);
   _setmode(_fileno(stdout), _O_BINARY);
   _setmode(_fileno(stderr), _O_BINARY);

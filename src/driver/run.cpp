@@ -3,6 +3,8 @@
 #include "driver/run.h"
 
 #include <cstdio>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,11 @@ constexpr std::string_view kReservedPrefix = "KERNEL";
 // Opens name once to see that the run can read it. False, with the console line in *err, when
 // no file matches it or the file found cannot be opened.
 bool CheckInput(const Host& host, const std::string& name, std::string* err) {
+  // A directory that cannot be read hides every file: that is no missing file.
+  if (!host.DirectoryReadable()) {
+    *err = "Cannot open " + host.DirectoryName();
+    return false;
+  }
   FileHandle file;
   switch (host.OpenForReading(name, &file)) {
     case Host::OpenResult::kOpened:
@@ -49,9 +56,22 @@ bool OverwritesKernel(const RunContext& ctx, const std::string& kernel_file) {
   return ctx.host.SameFile(ctx.SourceName + std::string(kKernelExtension), kernel_file);
 }
 
+// True when the log would be written over a file that the run reads or writes: the listing,
+// NAME.c, the program or the kernel template (when known), by another spelling on a file
+// system that ignores case or through a link.
+bool LogIsRunFile(const RunContext& ctx, const std::string& log_name,
+                  const std::string& kernel_file) {
+  for (const std::string& name :
+       {ctx.SourceName + ".Lst", ctx.SourceName + ".c", ctx.SourceName + ".Spin", kernel_file}) {
+    if (!name.empty() && ctx.host.SameFile(log_name, name)) return true;
+  }
+  return false;
+}
+
 // Everything after the log is open: drops the ignored options, chooses and checks the kernel
-// template and builds. Returns the exit status.
-int ChooseAndBuild(RunContext& ctx) {
+// template and builds. Returns the exit status. With a log (log_name not empty), a log that
+// would overwrite the kernel template ends the run before the build with *log_refused set.
+int ChooseAndBuild(RunContext& ctx, const std::string& log_name = {}, bool* log_refused = nullptr) {
   Console& console = ctx.host.console();
   // Before the kernel is chosen, so /KERNEL.SPIN never counts as a /KERNEL option.
   RemoveOption(ctx, "NORAM");
@@ -71,6 +91,11 @@ int ChooseAndBuild(RunContext& ctx) {
   }
   if (OverwritesKernel(ctx, kernel_file)) {
     console.Line("Cannot compile " + ctx.SourceName + std::string(kKernelExtension));
+    return 1;
+  }
+  if (!log_name.empty() && LogIsRunFile(ctx, log_name, kernel_file)) {
+    console.Line("Cannot write " + log_name);
+    *log_refused = true;
     return 1;
   }
   if (!BuildProgram(ctx, kernel_file, &err)) {
@@ -123,13 +148,41 @@ bool ChooseKernel(const RunContext& ctx, std::string* kernel_name, std::string* 
   return false;
 }
 
-int Run(Host& host, std::string_view command_line) {
-  if (command_line == "--version") {
-    host.console().Line("veltrix " VELTRIX_VERSION);
-    return 0;
+namespace {
+
+// The run with the log: the log goes to a temporary file as the program does, and both are
+// put in place at the end of the run, when both were written (see Note [run commit]). A run
+// that ends before it writes the program still leaves its log.
+int RunWithLog(RunContext& ctx) {
+  Host& host = ctx.host;
+  host.HoldCommits();
+  AtomicFile log(host, ctx.SourceName + ".Log");
+  const std::string& log_name = log.name();
+  if (!log.ok() || LogIsRunFile(ctx, log_name, {})) {
+    host.console().Line("Cannot write " + log_name);
+    host.DropHeld();
+    return 1;
   }
-  RunContext ctx(host);
-  ParseCommandLine(ctx, command_line == "--help" ? "/?" : command_line);
+  ctx.LogFile = &log.writer();
+  bool log_refused = false;
+  int status = ChooseAndBuild(ctx, log_name, &log_refused);
+  ctx.LogFile = nullptr;
+  if (log_refused || host.HeldFailed()) {
+    // The program's own error has been reported.
+    host.DropHeld();
+    return 1;
+  }
+  std::string failed = log_name;
+  if (!log.Commit() || !host.CommitHeld(&failed)) {
+    host.console().Line("Cannot write " + failed);
+    host.DropHeld();
+    return 1;
+  }
+  return status;
+}
+
+int RunParsed(RunContext& ctx) {
+  Host& host = ctx.host;
   if (HasOption(ctx, "?")) {
     PrintHelp(ctx);
     return 0;
@@ -141,30 +194,28 @@ int Run(Host& host, std::string_view command_line) {
     return 1;
   }
   if (!HasOption(ctx, "LOG")) return ChooseAndBuild(ctx);
+  return RunWithLog(ctx);
+}
 
-  // The log is open from here to the end of the run, so an early kernel error leaves an empty
-  // log behind.
-  std::string log_name = ctx.SourceName + ".Log";
-  FileHandle log_file = host.OpenForWriting(log_name);
-  if (!log_file) {
-    host.console().Line("Cannot write " + log_name);
-    return 1;
+}  // namespace
+
+int Run(Host& host, std::string_view command_line) {
+  if (command_line == "--version") {
+    host.console().Line("veltrix " VELTRIX_VERSION);
+    return 0;
   }
-  int status = 0;
-  bool written = false;
-  {
-    LineWriter log(log_file.get());
-    ctx.LogFile = &log;
-    status = ChooseAndBuild(ctx);
-    ctx.LogFile = nullptr;
-    written = log.Flush();
+  // Running out of memory ends the run as an error does: every temporary file goes with the
+  // objects that own it, and every old file stays.
+  try {
+    RunContext ctx(host);
+    ParseCommandLine(ctx, command_line == "--help" ? "/?" : command_line);
+    return RunParsed(ctx);
+  } catch (const std::bad_alloc&) {
+  } catch (const std::length_error&) {
   }
-  if (std::fclose(log_file.release()) != 0) written = false;
-  if (!written) {
-    host.console().Line("Cannot write " + log_name);
-    return 1;
-  }
-  return status;
+  host.DropHeld();
+  host.console().Line("Out of memory");
+  return 1;
 }
 
 }  // namespace veltrix

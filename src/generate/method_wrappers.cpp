@@ -53,7 +53,8 @@ bool RunCompiler(const RunContext& ctx, const Compiler& compiler, ProcessEnd* en
   ctx.host.console().Flush();
   const std::string program =
       compiler.in_directory ? "./" + *compiler.in_directory : std::string(kPathCompiler);
-  return RunAndWait(ctx.host, program, args, end);
+  // An interruption while the compiler runs deletes what it wrote of the symbolic file.
+  return RunAndWait(ctx.host, program, args, end, ctx.SourceName + ".$sy");
 }
 
 // The wrapper line for one line of the symbolic file, or nothing when the line does not

@@ -61,7 +61,7 @@ bool MatchesNoWildcards(std::string_view a, std::string_view b) {
 // one; it is asked only of an entry whose name counts, as it may cost a call to the system.
 #ifdef _WIN32
 template <typename Visit>
-void ForEachEntry(const std::filesystem::path& dir, Visit visit) {
+bool ForEachEntry(const std::filesystem::path& dir, Visit visit) {
   std::error_code ec;
   std::filesystem::directory_iterator it(dir.empty() ? std::filesystem::path(".") : dir, ec);
   for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
@@ -71,15 +71,20 @@ void ForEachEntry(const std::filesystem::path& dir, Visit visit) {
       return it->is_directory(type_error);
     });
   }
+  return !ec;
 }
 #else
 // Every run reads the directory several times, so it is read with the system's own calls,
-// which hand over each name as it stands and mostly its type too.
+// which hand over each name as it stands and mostly its type too. False when the directory
+// cannot be read, or its reading broke off.
 template <typename Visit>
-void ForEachEntry(const std::filesystem::path& dir, Visit visit) {
+bool ForEachEntry(const std::filesystem::path& dir, Visit visit) {
   DIR* const stream = opendir(dir.empty() ? "." : dir.c_str());
-  if (stream == nullptr) return;
-  while (const dirent* entry = readdir(stream)) {
+  if (stream == nullptr) return false;
+  for (;;) {
+    errno = 0;
+    const dirent* entry = readdir(stream);
+    if (entry == nullptr) break;
     const std::string_view name = entry->d_name;
     if (name == "." || name == "..") continue;
     visit(name, [&] {
@@ -89,7 +94,9 @@ void ForEachEntry(const std::filesystem::path& dir, Visit visit) {
       return fstatat(dirfd(stream), entry->d_name, &info, 0) == 0 && S_ISDIR(info.st_mode);
     });
   }
+  const bool read = errno == 0;
   closedir(stream);
+  return read;
 }
 #endif
 
@@ -103,20 +110,27 @@ std::filesystem::path PathOfName(std::string_view name) {
 #endif
 }
 
+// Opens path as fopen does for "rb", "wb" and "wbx" (exclusive creation), close-on-exec (not
+// inheritable on Windows), so a program that the run starts never holds the run's files open.
 std::FILE* OpenPath(const std::filesystem::path& path, const char* mode) {
+  const std::string_view how = mode;
+  const bool reading = how == "rb";
 #ifdef _WIN32
-  // The system's C runtime knows no "x" in a mode: exclusive creation is asked of _wopen.
-  if (std::string_view(mode) == "wbx") {
-    int fd = _wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
-    if (fd < 0) return nullptr;
-    std::FILE* file = _fdopen(fd, "wb");
-    if (file == nullptr) _close(fd);
-    return file;
-  }
-  std::wstring wide_mode(mode, mode + std::char_traits<char>::length(mode));
-  return _wfopen(path.c_str(), wide_mode.c_str());
+  int flags = _O_BINARY | _O_NOINHERIT | (reading ? _O_RDONLY : _O_WRONLY | _O_CREAT | _O_TRUNC);
+  if (how == "wbx") flags = (flags & ~_O_TRUNC) | _O_EXCL;
+  int fd = _wopen(path.c_str(), flags, _S_IREAD | _S_IWRITE);
+  if (fd < 0) return nullptr;
+  std::FILE* file = _fdopen(fd, reading ? "rb" : "wb");
+  if (file == nullptr) _close(fd);
+  return file;
 #else
-  return std::fopen(path.c_str(), mode);
+  int flags = O_CLOEXEC | (reading ? O_RDONLY : O_WRONLY | O_CREAT | O_TRUNC);
+  if (how == "wbx") flags = (flags & ~O_TRUNC) | O_EXCL;
+  int fd = open(path.c_str(), flags, 0666);
+  if (fd < 0) return nullptr;
+  std::FILE* file = fdopen(fd, reading ? "rb" : "wb");
+  if (file == nullptr) close(fd);
+  return file;
 #endif
 }
 
@@ -132,30 +146,10 @@ bool Writable(const std::filesystem::path& path) {
 #endif
 }
 
-// Puts the complete new file in place of the old one. Where the system can swap two names in
-// one step, the old file is swapped to the temporary name and then deleted: the target name
-// shows the old or the new program at every moment, as with a rename. Unlike a rename over an
-// existing file, the swap leaves the file system free to write the new file out when it
-// chooses, and an old file that the previous build wrote moments ago then usually has no
-// blocks on the disk to free, so a build that is run again and again finishes sooner. The new
-// program is not synced: a power cut in the next seconds may cost it, and running the build
-// again makes it again; the old file is never lost to a failed build.
+// Puts the complete new file in place of the old one in one atomic rename: the target name
+// shows the old or the new file at every moment, and nothing else is left to do afterwards.
 void ReplaceFile(const std::filesystem::path& temp, const std::filesystem::path& target,
                  std::error_code& ec) {
-#if defined(__linux__) && defined(SYS_renameat2)
-  // Only a regular file is swapped out: a rename refuses to replace a directory, and a link
-  // is replaced by it, not followed.
-  constexpr unsigned kRenameExchange = 1u << 1;  // RENAME_EXCHANGE of renameat2
-  struct stat old_file {};
-  if (lstat(target.c_str(), &old_file) == 0 && S_ISREG(old_file.st_mode) &&
-      syscall(SYS_renameat2, AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), kRenameExchange) ==
-          0) {
-    std::filesystem::remove(temp, ec);
-    ec.clear();  // the new program is in place; an old copy left behind is only clutter
-    return;
-  }
-  // No old file, or a file system that cannot swap: a plain rename.
-#endif
 #ifdef _WIN32
   // Another program that holds the target open (an editor, a virus scanner looking at a new
   // file) makes the replacement fail for a moment; it is tried again for about a second.
@@ -359,92 +353,275 @@ bool LinkUnnamed(int fd, const std::filesystem::path& path) {
 }  // namespace
 #endif
 
-AtomicFile::AtomicFile(const Host& host, std::string_view name, TempFile temp_file)
-    : name_(host.NameForWriting(name)) {
-  target_ = host.PathOf(name_);
-  // The rename would replace a file that may not be written, so such a file is refused as
-  // opening it for writing would refuse it.
-  if (!host.has_files() || !Writable(target_) || (kDeviceNames && IsDeviceName(name_))) return;
-#ifdef O_TMPFILE
-  if (temp_file == TempFile::kUnnamedWherePossible) file_.reset(OpenUnnamed(host.dir()));
-  unnamed_ = file_ != nullptr;
-#else
-  (void)temp_file;
+// A finished or unfinished temporary file and the target it is to replace.
+struct Host::Pending {
+  FileHandle file;             // open until the file is ready
+  std::filesystem::path temp;  // empty while the file has no name
+  std::filesystem::path target;
+  std::string name;  // the target's name for a message
+  bool unnamed = false;
+  int link_fd = -1;  // the closed unnamed file, still to be named
+  int record_entry = -1;
+
+  // Deletes the named temporary file and its entry in the interrupt record. Call while
+  // InterruptsHeld exists.
+  void RemoveTemp() {
+    file.reset();
+#ifndef _WIN32
+    if (link_fd >= 0) close(link_fd);
 #endif
-  if (!file_) {
-    // The file and its entry in the interrupt record come into being together.
-    InterruptsHeld held;
-    for (int attempt = 0; attempt < 100 && !file_; ++attempt) {
-      temp_ = NextTempPath();
-      std::error_code ec;
-      if (std::filesystem::exists(temp_, ec)) continue;
-      // Exclusive creation: a file of that name made since the check is never overwritten.
-      file_.reset(OpenPath(temp_, "wbx"));
-      if (!file_ && !std::filesystem::exists(temp_, ec)) break;
-    }
-    if (file_) record_entry_ = RecordTempFile(temp_.c_str(), file_.get());
+    link_fd = -1;
+    if (temp.empty()) return;
+    std::error_code ec;
+    std::filesystem::remove(temp, ec);
+    ForgetTempFile(record_entry);
+    record_entry = -1;
+    temp.clear();
   }
-  if (!file_) return;
-  // The writer hands over whole blocks, which a stream buffer would only split and copy.
-  std::setvbuf(file_.get(), nullptr, _IONBF, 0);
-  writer_ = std::make_unique<LineWriter>(file_.get());
-}
 
-std::filesystem::path AtomicFile::NextTempPath() {
+  // Gives the file the old file's mode and closes it. False when that fails or the target
+  // cannot be replaced by a file. Call while InterruptsHeld exists.
+  bool Ready();
+  // Puts the ready file in place: an unnamed file is linked under the target's name when
+  // there is no target, else, as a named file is, renamed over it. False when that fails.
+  bool Replace();
+};
+
+namespace {
+
+// The longest file name that a directory takes: 255 bytes on the Linux file systems, 255
+// UTF-16 units on Windows, which a name of as many UTF-8 bytes never exceeds.
+constexpr size_t kMaxNameBytes = 255;
+
+// A fresh path for the temporary file of target.
+std::filesystem::path NextTempPath(const std::filesystem::path& target) {
   static std::atomic<int> counter{0};
-  std::string temp_name =
-      "." + name_ + "." + std::to_string(ProcessId()) + "." + std::to_string(counter++) + ".tmp";
-  return target_.parent_path() / PathOfName(temp_name);
+#ifdef _WIN32
+  const std::string name = Utf8FromWide(target.filename().native());
+#else
+  const std::string name = target.filename().native();
+#endif
+  return target.parent_path() /
+         PathOfName(TempFileName(name, ProcessId(), counter++, kMaxNameBytes));
 }
 
-void AtomicFile::RemoveTemp() {
-  if (temp_.empty()) return;
+// Gives a file that replaces the file at target that file's permission bits and, where the
+// process may, its owner and group. A link or a missing target leaves the new file as made.
+void KeepMode([[maybe_unused]] std::FILE* file,
+              [[maybe_unused]] const std::filesystem::path& target) {
+#ifndef _WIN32
+  struct stat old_file {};
+  if (lstat(target.c_str(), &old_file) != 0 || !S_ISREG(old_file.st_mode)) return;
+  const int fd = fileno(file);
+  struct stat new_file {};
+  if (fstat(fd, &new_file) == 0 &&
+      (new_file.st_uid != old_file.st_uid || new_file.st_gid != old_file.st_gid)) {
+    // As sed -i: owner and group where allowed, else the group alone where allowed.
+    if (fchown(fd, old_file.st_uid, old_file.st_gid) != 0) {
+      [[maybe_unused]] int ignored = fchown(fd, static_cast<uid_t>(-1), old_file.st_gid);
+    }
+  }
+  fchmod(fd, old_file.st_mode & 0777);
+#endif
+}
+
+}  // namespace
+
+std::string TempFileName(std::string_view name, int pid, int n, size_t max_bytes) {
+  std::string tail;
+  tail += '.';
+  tail += std::to_string(pid);
+  tail += '.';
+  tail += std::to_string(n);
+  tail += ".tmp";
+  size_t keep = name.size();
+  if (1 + keep + tail.size() > max_bytes) {
+    keep = max_bytes > 1 + tail.size() ? max_bytes - 1 - tail.size() : 0;
+    // Never in the middle of a UTF-8 sequence: no continuation byte begins the cut-off part.
+    while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;
+  }
+  std::string temp;
+  temp.reserve(1 + keep + tail.size());
+  temp += '.';
+  temp.append(name.data(), keep);
+  temp += tail;
+  return temp;
+}
+
+bool Host::Pending::Ready() {
+  bool ok = true;
   std::error_code ec;
-  std::filesystem::remove(temp_, ec);
-  ForgetTempFile(record_entry_);
-  record_entry_ = -1;
-}
-
-AtomicFile::~AtomicFile() {
-  if (done_ || !file_) return;
-  writer_.reset();
-  InterruptsHeld held;
-  file_.reset();
-  RemoveTemp();
-}
-
-bool AtomicFile::Commit() {
-  if (!file_ || done_) return false;
-  done_ = true;
-  bool ok = writer_->Flush();
-  writer_.reset();
-  // From naming the file to putting it in place an interruption waits, so it finds the old
-  // target or the new one, and no temporary file.
-  InterruptsHeld held;
+  // A directory is never replaced by a file: found now, before any file is put in place.
+  if (std::filesystem::is_directory(std::filesystem::symlink_status(target, ec))) ok = false;
+  if (ok) KeepMode(file.get(), target);
 #ifdef O_TMPFILE
-  if (ok && unnamed_) {
-    int fd = fileno(file_.get());
-    for (int attempt = 0; attempt < 100; ++attempt) {
-      std::filesystem::path path = NextTempPath();
-      if (LinkUnnamed(fd, path)) {
-        temp_ = std::move(path);
+  // The unnamed file is named after it has been closed, through a descriptor of its own.
+  if (ok && unnamed) {
+    link_fd = fcntl(fileno(file.get()), F_DUPFD_CLOEXEC, 0);
+    if (link_fd < 0) ok = false;
+  }
+#endif
+  if (std::fclose(file.release()) != 0) ok = false;
+  return ok;
+}
+
+bool Host::Pending::Replace() {
+#ifdef O_TMPFILE
+  if (unnamed) {
+    // Without a target the file gets the target's name in one step and never has another.
+    const bool placed = LinkUnnamed(link_fd, target);
+    for (int attempt = 0; !placed && attempt < 100; ++attempt) {
+      std::filesystem::path path = NextTempPath(target);
+      if (LinkUnnamed(link_fd, path)) {
+        temp = std::move(path);
         break;
       }
       if (errno != EEXIST) break;
     }
-    if (temp_.empty()) ok = false;
+    close(link_fd);
+    link_fd = -1;
+    if (placed) return true;
+    if (temp.empty()) return false;
   }
 #endif
-  if (std::fclose(file_.release()) != 0) ok = false;
   std::error_code ec;
-  if (ok) ReplaceFile(temp_, target_, ec);
-  if (!ok || ec) {
-    RemoveTemp();
-    return false;
-  }
-  ForgetTempFile(record_entry_);
-  record_entry_ = -1;
+  ReplaceFile(temp, target, ec);
+  if (ec) return false;
+  temp.clear();
+  ForgetTempFile(record_entry);
+  record_entry = -1;
   return true;
+}
+
+Host::Host(std::filesystem::path dir, Console& console) : dir_(std::move(dir)), console_(console) {}
+
+Host::Host(Console& console) : console_(console), has_files_(false) {}
+
+Host::~Host() { DropHeld(); }
+
+bool Host::CommitHeld(std::string* failed) {
+  holding_ = false;
+  bool ok = !held_failed_;
+  {
+    InterruptsHeld held;
+    for (std::unique_ptr<Pending>& pending : held_) {
+      if (!ok || pending->Ready()) continue;
+      ok = false;
+      if (failed != nullptr) *failed = pending->name;
+    }
+    for (std::unique_ptr<Pending>& pending : held_) {
+      if (ok && !pending->Replace()) {
+        ok = false;
+        if (failed != nullptr) *failed = pending->name;
+      }
+      pending->RemoveTemp();
+    }
+  }
+  held_.clear();
+  held_failed_ = false;
+  return ok;
+}
+
+void Host::DropHeld() {
+  holding_ = false;
+  held_failed_ = false;
+  if (held_.empty()) return;
+  InterruptsHeld held;
+  for (std::unique_ptr<Pending>& pending : held_) pending->RemoveTemp();
+  held_.clear();
+}
+
+bool Host::DirectoryReadable() const {
+  if (!has_files_) return true;
+  return ForEachEntry(dir_, [](std::string_view, auto) {});
+}
+
+std::string Host::DirectoryName() const {
+  if (dir_.empty()) return ".";
+#ifdef _WIN32
+  return Utf8FromWide(dir_.native());
+#else
+  return dir_.native();
+#endif
+}
+
+AtomicFile::AtomicFile(Host& host, std::string_view name, TempFile temp_file)
+    : host_(host), pending_(std::make_unique<Host::Pending>()), name_(host.NameForWriting(name)) {
+  Host::Pending& p = *pending_;
+  p.target = host.PathOf(name_);
+  p.name = name_;
+  // The rename would replace a file that may not be written, so such a file is refused as
+  // opening it for writing would refuse it.
+  std::error_code ec;
+  if (!host.has_files() || !Writable(p.target) || (kDeviceNames && IsDeviceName(name_)) ||
+      std::filesystem::is_directory(std::filesystem::symlink_status(p.target, ec))) {
+    if (host.holding_) host.held_failed_ = true;
+    return;
+  }
+#ifdef O_TMPFILE
+  if (temp_file == TempFile::kUnnamedWherePossible) p.file.reset(OpenUnnamed(host.dir()));
+  p.unnamed = unnamed_ = p.file != nullptr;
+#else
+  (void)temp_file;
+#endif
+  if (!p.file) {
+    // The file and its entry in the interrupt record come into being together.
+    InterruptsHeld held;
+    for (int attempt = 0; attempt < 100 && !p.file; ++attempt) {
+      p.temp = NextTempPath(p.target);
+      if (std::filesystem::exists(p.temp, ec)) continue;
+      // Exclusive creation: a file of that name made since the check is never overwritten.
+      p.file.reset(OpenPath(p.temp, "wbx"));
+      if (!p.file && !std::filesystem::exists(p.temp, ec)) break;
+    }
+    if (p.file) {
+      p.record_entry = RecordTempFile(p.temp.c_str(), p.file.get());
+    } else {
+      p.temp.clear();
+    }
+  }
+  if (!p.file) {
+    if (host.holding_) host.held_failed_ = true;
+    return;
+  }
+  file_ = p.file.get();
+  // The writer hands over whole blocks, which a stream buffer would only split and copy.
+  std::setvbuf(file_, nullptr, _IONBF, 0);
+  writer_ = std::make_unique<LineWriter>(file_);
+}
+
+AtomicFile::~AtomicFile() {
+  if (done_ || !pending_->file) return;
+  writer_.reset();
+  if (host_.holding_) host_.held_failed_ = true;
+  InterruptsHeld held;
+  pending_->RemoveTemp();
+}
+
+bool AtomicFile::Commit() {
+  if (!pending_->file || done_) return false;
+  done_ = true;
+  bool ok = writer_->Flush();
+  writer_.reset();
+  if (host_.holding_) {
+    InterruptsHeld held;
+    if (!ok) {
+      host_.held_failed_ = true;
+      pending_->RemoveTemp();
+      return false;
+    }
+    // The record points at the path, which stays where it is inside the held object.
+    host_.held_.push_back(std::move(pending_));
+    pending_ = std::make_unique<Host::Pending>();
+    return true;
+  }
+  // From naming the file to putting it in place an interruption waits, so it finds the old
+  // target or the new one, and no temporary file.
+  InterruptsHeld held;
+  if (ok && !pending_->Ready()) ok = false;
+  if (ok && !pending_->Replace()) ok = false;
+  pending_->RemoveTemp();
+  return ok;
 }
 
 }  // namespace veltrix

@@ -43,12 +43,25 @@ bool IsDeviceName(std::string_view name);
 
 // The files and the console of one run. main() makes one for the current directory and the
 // real console; a test makes one for a temporary directory and a capturing console.
+// Note [run commit]
+// A run that writes more than one file (the program and the processing log) puts them in
+// place together at its end. While the host holds commits, AtomicFile::Commit only makes its
+// file ready: it stays a temporary file, and the host keeps it. CommitHeld puts every held
+// file in place once all of them could be made ready (written out, closed, a target that can
+// be replaced); DropHeld, or an error in any of them, deletes them all and keeps every old
+// file. A file that could not be written while commits are held counts as such an error.
+
+class AtomicFile;
+
 class Host {
  public:
-  Host(std::filesystem::path dir, Console& console) : dir_(std::move(dir)), console_(console) {}
+  Host(std::filesystem::path dir, Console& console);
   // A host over no files, for tests that need only text: every lookup finds nothing, and
   // nothing is created or deleted.
-  explicit Host(Console& console) : console_(console), has_files_(false) {}
+  explicit Host(Console& console);
+  ~Host();
+  Host(const Host&) = delete;
+  Host& operator=(const Host&) = delete;
 
   Console& console() { return console_; }
   const std::filesystem::path& dir() const { return dir_; }
@@ -82,12 +95,36 @@ class Host {
 
   std::filesystem::path PathOf(std::string_view name) const;
 
+  // False when the run's directory cannot be read (no such directory, no permission, no file
+  // descriptor left): every lookup then finds nothing.
+  bool DirectoryReadable() const;
+  // The name of the run's directory for a message: "." for the current directory.
+  std::string DirectoryName() const;
+
+  // See Note [run commit].
+  void HoldCommits() { holding_ = true; }
+  bool HoldsCommits() const { return holding_; }
+  // Puts the held files in place; false, with every held file deleted and every old file
+  // kept, when any of them failed; *failed is then the name of the first that failed, if
+  // known.
+  bool CommitHeld(std::string* failed = nullptr);
+  void DropHeld();
+  // True when a file failed to be written while commits were held.
+  bool HeldFailed() const { return held_failed_; }
+
+  // The state of a finished temporary file that waits to be put in place.
+  struct Pending;
+
  private:
+  friend class AtomicFile;
   std::optional<std::string> Find(std::string_view pattern, bool wildcards) const;
 
   std::filesystem::path dir_;
   Console& console_;
   bool has_files_ = true;
+  bool holding_ = false;
+  bool held_failed_ = false;
+  std::vector<std::unique_ptr<Pending>> held_;
 };
 
 // base + "_" + three digits for the newest numbered version of base + ".Spin", else base when
@@ -100,12 +137,15 @@ std::string FindNewestVersion(const Host& host, std::string_view base);
 // fails, the temporary file is removed and an existing target keeps its content. On Linux the
 // temporary file is created without a name where the file system can, and named only by
 // Commit, just before it replaces the target: a process that is killed or a power cut leaves
-// no stray file. Elsewhere it is a hidden file, ".NAME.PID.N.tmp", which an interruption
-// deletes (see Note [interrupt record]).
+// no stray file. Elsewhere it is a hidden file, ".NAME.PID.N.tmp" (NAME shortened where the
+// whole would not fit the file system's limit on a name), which an interruption deletes (see
+// Note [interrupt record]). A file that replaces another gets its permission bits and, where
+// the process may set them, its owner and group. Every file is opened close-on-exec (not
+// inheritable on Windows), so no program the run starts holds it open.
 class AtomicFile {
  public:
   enum class TempFile { kUnnamedWherePossible, kNamed };
-  AtomicFile(const Host& host, std::string_view name,
+  AtomicFile(Host& host, std::string_view name,
              TempFile temp_file = TempFile::kUnnamedWherePossible);
   AtomicFile(const AtomicFile&) = delete;
   AtomicFile& operator=(const AtomicFile&) = delete;
@@ -118,23 +158,23 @@ class AtomicFile {
   const std::string& name() const { return name_; }
   // True when the temporary file has no name.
   bool unnamed() const { return unnamed_; }
-  // Flushes, closes and renames. False when any step failed.
+  // Flushes, closes and renames; while the host holds commits, only makes the file ready
+  // (see Note [run commit]). False when any step failed.
   bool Commit();
 
  private:
-  // A fresh name for the temporary file, beside the target.
-  std::filesystem::path NextTempPath();
-  // Deletes the named temporary file and its entry in the interrupt record.
-  void RemoveTemp();
-
-  std::filesystem::path target_;
-  std::filesystem::path temp_;  // empty while the file has no name
+  Host& host_;
+  std::unique_ptr<Host::Pending> pending_;
   std::string name_;
-  FileHandle file_;
+  std::FILE* file_ = nullptr;  // owned by pending_
   std::unique_ptr<LineWriter> writer_;
   bool unnamed_ = false;
-  int record_entry_ = -1;
   bool done_ = false;
 };
+
+// The name of the temporary file for the file name: "." + name + "." + pid + "." + n + ".tmp",
+// with name cut short (at a character boundary) where the whole would be longer than
+// max_bytes.
+std::string TempFileName(std::string_view name, int pid, int n, size_t max_bytes);
 
 }  // namespace veltrix

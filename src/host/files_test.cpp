@@ -242,16 +242,15 @@ TEST(AtomicFile, CommitWritesANewFile) {
   EXPECT_EQ(d.dir.Read("new.Spin"), "first\r\n");
 }
 
-// Only a regular file is replaced by swapping names: a directory of the target's name stays
-// where it is, with its content, and a link is replaced itself, its file left alone.
+// A directory of the target's name is refused before anything is written and stays where it
+// is, with its content; a link is replaced itself, its file left alone.
 TEST(AtomicFile, ReplacesNeitherADirectoryNorThroughALink) {
   Dir d({});
   std::filesystem::create_directories(d.dir.path() / "prog.Spin" / "sub");
   d.dir.Write("prog.Spin/sub/keep", "kept");
   {
     AtomicFile file(d.host, "prog.Spin");
-    ASSERT_TRUE(file.ok());
-    file.writer().WriteLine("new");
+    EXPECT_FALSE(file.ok());
     EXPECT_FALSE(file.Commit());
   }
   EXPECT_EQ(d.dir.Files(), std::vector<std::string>{"prog.Spin"});
@@ -283,7 +282,8 @@ TEST(AtomicFile, NotOkWhenTheDirectoryIsMissing) {
 }
 
 // Either kind of temporary file stays out of sight of the target until Commit; a named one
-// shows as a hidden file beside it. The new file gets the mode a file created by name gets.
+// shows as a hidden file beside it. The new file takes over the permission bits of the file
+// it replaces.
 TEST(AtomicFile, NamedAndUnnamedTemporaryFilesReplaceAlike) {
 #ifndef _WIN32
   const mode_t mask = umask(0);
@@ -294,7 +294,7 @@ TEST(AtomicFile, NamedAndUnnamedTemporaryFilesReplaceAlike) {
     SCOPED_TRACE(kind == AtomicFile::TempFile::kNamed ? "named" : "unnamed where possible");
     Dir d({});
     d.dir.Write("prog.Spin", "old");
-    // A mode of its own, which the new file must not take over.
+    // A mode of its own, which the new file takes over.
     std::filesystem::permissions(d.dir.path() / "prog.Spin", std::filesystem::perms::owner_all);
     {
       AtomicFile dropped(d.host, "prog.Spin", kind);
@@ -320,6 +320,12 @@ TEST(AtomicFile, NamedAndUnnamedTemporaryFilesReplaceAlike) {
 #ifndef _WIN32
     struct stat info {};
     ASSERT_EQ(stat((d.dir.path() / "prog.Spin").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    // A new file gets the mode that a file created by name gets.
+    AtomicFile fresh(d.host, "fresh.Spin", kind);
+    ASSERT_TRUE(fresh.ok());
+    EXPECT_TRUE(fresh.Commit());
+    ASSERT_EQ(stat((d.dir.path() / "fresh.Spin").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0666 & ~mask);
 #endif
   }

@@ -10,7 +10,10 @@
 
 #include <mutex>
 #else
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
 #endif
 
 namespace veltrix {
@@ -26,6 +29,8 @@ constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
 // The record of Note [interrupt record]. Lock-free atomics, so the handler may read them.
 std::atomic<const char*> temp_paths[kEntries];
 static_assert(std::atomic<const char*>::is_always_lock_free);
+std::atomic<pid_t> child{0};
+static_assert(std::atomic<pid_t>::is_always_lock_free);
 
 sigset_t InterruptSignals() {
   sigset_t set;
@@ -37,6 +42,12 @@ sigset_t InterruptSignals() {
 // Deletes the recorded files, then ends the process by the same signal with its default
 // action: raised while the handler blocks it, it arrives as the handler returns.
 void OnInterrupt(int sig) {
+  const pid_t pid = child.load();
+  if (pid > 0) {
+    kill(pid, sig);
+    while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+  }
   for (std::atomic<const char*>& entry : temp_paths) {
     const char* path = entry.load();
     if (path != nullptr) unlink(path);
@@ -59,6 +70,7 @@ struct Entry {
 };
 std::mutex record_mutex;
 Entry entries[kEntries];
+HANDLE child_process = nullptr;
 
 // Deletes the recorded files and keeps the record locked, so the run stops at its next change
 // of a temporary file, and hands the event on to the default handler, which ends the process.
@@ -67,9 +79,13 @@ BOOL WINAPI OnConsoleEvent(DWORD event) {
     return FALSE;
   }
   record_mutex.lock();
+  if (child_process != nullptr) {
+    TerminateProcess(child_process, 1);
+    WaitForSingleObject(child_process, INFINITE);
+  }
   for (Entry& entry : entries) {
     if (entry.path == nullptr) continue;
-    CloseHandle(entry.file);
+    if (entry.file != INVALID_HANDLE_VALUE) CloseHandle(entry.file);
     DeleteFileW(entry.path);
     entry.path = nullptr;
   }
@@ -117,6 +133,8 @@ void ForgetTempFile(int entry) {
   if (entry >= 0) temp_paths[entry].store(nullptr);
 }
 
+void RecordChild(pid_t pid) { child.store(pid); }
+
 #else
 
 void RemoveTempFilesOnInterrupt() {
@@ -134,7 +152,8 @@ int RecordTempFile(const wchar_t* path, std::FILE* file) {
   for (int i = 0; i < kEntries; ++i) {
     if (entries[i].path != nullptr) continue;
     entries[i].path = path;
-    entries[i].file = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+    entries[i].file = file == nullptr ? INVALID_HANDLE_VALUE
+                                      : reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
     return i;
   }
   return -1;
@@ -143,6 +162,8 @@ int RecordTempFile(const wchar_t* path, std::FILE* file) {
 void ForgetTempFile(int entry) {
   if (entry >= 0) entries[entry].path = nullptr;
 }
+
+void RecordChild(void* process_handle) { child_process = static_cast<HANDLE>(process_handle); }
 
 #endif
 

@@ -7,6 +7,7 @@
 
 #ifndef _WIN32
 #include <signal.h>
+#include <sys/types.h>
 #endif
 
 namespace veltrix {
@@ -21,7 +22,8 @@ namespace veltrix {
 // handler reads and passes to unlink, both safe inside a signal handler. The table changes
 // only while InterruptsHeld keeps the interruption waiting, so the handler never sees a file
 // without its entry or an entry whose string is gone. A file created unnamed (see AtomicFile)
-// needs no entry: it vanishes with the process.
+// needs no entry: it vanishes with the process. The record also holds the child process that
+// the run is waiting for, which the handler ends before it deletes anything.
 
 // Installs the handlers, once per process. A signal that the process was started to ignore
 // (SIGHUP under nohup, SIGINT for a background job) stays ignored.
@@ -42,11 +44,22 @@ class InterruptsHeld {
 #endif
 };
 
-// Enters path, open as file, in the record, to be deleted on interruption; path must stay
-// unchanged until ForgetTempFile. Returns the entry's number, or -1 when the record is full
-// (that file is then left behind by an interruption). Call while InterruptsHeld exists.
+// Enters path, open as file (null for a file the run does not hold open), in the record, to be
+// deleted on interruption; path must stay unchanged until ForgetTempFile. Returns the entry's
+// number, or -1 when the record is full (that file is then left behind by an interruption). Call
+// while InterruptsHeld exists.
 int RecordTempFile(const std::filesystem::path::value_type* path, std::FILE* file);
 // Removes entry (from RecordTempFile; -1 does nothing). Call while InterruptsHeld exists.
 void ForgetTempFile(int entry);
+
+// The child process that the run waits for, or none (0, or a null handle on Windows). An
+// interruption ends that child first (the same signal; on Windows TerminateProcess), waits
+// until it has ended, and only then deletes the recorded files, so the child cannot make one
+// again. Call while InterruptsHeld exists.
+#ifdef _WIN32
+void RecordChild(void* process_handle);
+#else
+void RecordChild(pid_t pid);
+#endif
 
 }  // namespace veltrix

@@ -15,12 +15,16 @@
 #include "host/utf16.h"
 #else
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <system_error>
 #endif
+
+#include "host/interrupt_cleanup.h"
 
 namespace veltrix {
 
@@ -132,7 +136,7 @@ std::wstring FindProgram(const Host& host, const std::string& program) {
 }  // namespace
 
 bool RunAndWait(const Host& host, const std::string& program, const std::vector<std::string>& args,
-                ProcessEnd* end) {
+                ProcessEnd* end, const std::string& output_file) {
   if (program.empty()) return false;
   std::wstring application = FindProgram(host, program);
   if (application.empty()) return false;
@@ -143,14 +147,30 @@ bool RunAndWait(const Host& host, const std::string& program, const std::vector<
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION info{};
-  if (!CreateProcessW(application.c_str(), wide_command.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                      directory.empty() ? nullptr : directory.c_str(), &startup, &info)) {
-    return false;
+  const std::filesystem::path out_path =
+      output_file.empty() ? std::filesystem::path() : host.PathOf(output_file);
+  int entry = -1;
+  {
+    // The child and its entry in the interrupt record come into being together. The run's
+    // own files are opened not inheritable, so the child gets only the standard handles.
+    InterruptsHeld held;
+    if (!CreateProcessW(application.c_str(), wide_command.data(), nullptr, nullptr, TRUE, 0,
+                        nullptr, directory.empty() ? nullptr : directory.c_str(), &startup,
+                        &info)) {
+      return false;
+    }
+    RecordChild(info.hProcess);
+    if (!out_path.empty()) entry = RecordTempFile(out_path.c_str(), nullptr);
   }
   WaitForSingleObject(info.hProcess, INFINITE);
   DWORD exit_code = 0;
   if (end != nullptr && GetExitCodeProcess(info.hProcess, &exit_code)) {
     *end = {false, static_cast<int>(exit_code)};
+  }
+  {
+    InterruptsHeld held;
+    RecordChild(nullptr);
+    ForgetTempFile(entry);
   }
   CloseHandle(info.hThread);
   CloseHandle(info.hProcess);
@@ -182,12 +202,14 @@ std::vector<std::string> Candidates(const std::string& program) {
   return files;
 }
 
+#ifndef __linux__
 void CloseOnExec(int fd) { fcntl(fd, F_SETFD, fcntl(fd, F_GETFD) | FD_CLOEXEC); }
+#endif
 
 }  // namespace
 
 bool RunAndWait(const Host& host, const std::string& program, const std::vector<std::string>& args,
-                ProcessEnd* end) {
+                ProcessEnd* end, const std::string& output_file) {
   if (program.empty()) return false;
   // Everything the child needs is made before the fork: after it the child only changes
   // directory, calls exec and reports why exec failed.
@@ -201,16 +223,32 @@ bool RunAndWait(const Host& host, const std::string& program, const std::vector<
   // The child writes its errno into this pipe when it cannot start the program. A successful
   // exec closes the pipe unwritten, so the parent reads nothing.
   int report[2];
+#ifdef __linux__
+  if (pipe2(report, O_CLOEXEC) != 0) return false;
+#else
   if (pipe(report) != 0) return false;
   CloseOnExec(report[0]);
   CloseOnExec(report[1]);
+#endif
+  const std::string out_path =
+      output_file.empty() ? std::string() : host.PathOf(output_file).string();
+  // The child and its entry in the interrupt record come into being together: the
+  // interruptions wait from before the fork until the record holds the child. The child
+  // starts the program with the signal mask the run had.
+  sigset_t interrupts;
+  sigemptyset(&interrupts);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&interrupts, sig);
+  sigset_t old_mask;
+  pthread_sigmask(SIG_BLOCK, &interrupts, &old_mask);
   pid_t pid = fork();
   if (pid < 0) {
+    pthread_sigmask(SIG_SETMASK, &old_mask, nullptr);
     close(report[0]);
     close(report[1]);
     return false;
   }
   if (pid == 0) {
+    pthread_sigmask(SIG_SETMASK, &old_mask, nullptr);
     close(report[0]);
     int error = 0;
     if (!dir.empty() && chdir(dir.c_str()) != 0) {
@@ -228,6 +266,9 @@ bool RunAndWait(const Host& host, const std::string& program, const std::vector<
     (void)written;
     _exit(127);
   }
+  RecordChild(pid);
+  const int entry = out_path.empty() ? -1 : RecordTempFile(out_path.c_str(), nullptr);
+  pthread_sigmask(SIG_SETMASK, &old_mask, nullptr);
   close(report[1]);
   int error = 0;
   ssize_t got;
@@ -241,6 +282,11 @@ bool RunAndWait(const Host& host, const std::string& program, const std::vector<
   if (end != nullptr && got == 0) {
     *end = WIFSIGNALED(status) ? ProcessEnd{true, WTERMSIG(status)}
                                : ProcessEnd{false, WEXITSTATUS(status)};
+  }
+  {
+    InterruptsHeld held;
+    RecordChild(0);
+    ForgetTempFile(entry);
   }
   return got == 0;
 }

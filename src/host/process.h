@@ -20,13 +20,16 @@ namespace veltrix {
 // are UTF-8 and reach the program as the wide command line of CreateProcessW, quoted so that
 // its C runtime splits off each one unchanged. The child shares the console; whoever
 // has console lines waiting flushes them first. Returns false when the program could not be
-// started; when it was, and end is not null, *end tells how it ended.
+// started; when it was, and end is not null, *end tells how it ended. The child gets no file
+// of the run beyond the standard three. An interruption of the run while the child runs ends
+// the child, waits for it and then deletes output_file (a name in host.dir(), when not empty),
+// which the child may have begun to write (see Note [interrupt record]).
 struct ProcessEnd {
   bool by_signal = false;  // ended by a signal (never on Windows)
   int number = 0;          // the exit status, or the number of the signal
 };
 bool RunAndWait(const Host& host, const std::string& program, const std::vector<std::string>& args,
-                ProcessEnd* end = nullptr);
+                ProcessEnd* end = nullptr, const std::string& output_file = {});
 
 // True when RunAndWait would find a file to start for program: program itself when it names
 // a directory, else a program file of that name in a directory of PATH.

@@ -597,7 +597,7 @@ TEST(BadInput, WriteFailurePartWayKeepsTheOldProgram) {
 
 // A write to the log that fails part way, here at a file-size limit that the program stays
 // under and the log of a deep nesting passes: "Cannot write prog.Log", status 1, and the run
-// ends by itself. The program was finished before the log and is whole.
+// ends by itself. The program and the log are put in place together, so neither is.
 TEST(BadInput, LogWriteFailurePartWay) {
 #ifdef _WIN32
   GTEST_SKIP() << "Windows has no file-size limit to make a write fail part way";
@@ -615,8 +615,8 @@ TEST(BadInput, LogWriteFailurePartWay) {
   ASSERT_TRUE(run.exited) << "signal " << run.signal;
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, CrLf({"", "Cannot write prog.Log"}));
-  EXPECT_EQ(dir.Read("prog.Spin"), CrLf({"", "PUB main", "  deep", ""}));
-  EXPECT_LE(dir.Read("prog.Log").size(), 64u * 1024);
+  EXPECT_FALSE(dir.Exists("prog.Spin"));
+  EXPECT_FALSE(dir.Exists("prog.Log"));
 }
 
 // Standard output that goes nowhere (a pipe whose reader has gone, a closed descriptor, a full

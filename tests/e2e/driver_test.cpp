@@ -243,8 +243,8 @@ TEST(DriverRun, UnwritableLogEndsTheRun) {
   std::filesystem::permissions(dir.PathOf("prog.Log"), std::filesystem::perms::owner_write,
                                std::filesystem::perm_options::remove);
 #else
-  // A link into a directory that does not exist: the log cannot be created through it.
-  std::filesystem::create_symlink("none/prog.Log", dir.path() / "prog.Log");
+  // A directory, which no file replaces.
+  std::filesystem::create_directory(dir.path() / "prog.Log");
 #endif
   RunResult run = RunVeltrix(dir.path(), {"prog", "/log"});
   EXPECT_EQ(run.out, CrLf({"", "Cannot write prog.Log"}));

@@ -25,6 +25,7 @@ namespace {
 using test::TempDir;
 
 const std::string kOldProgram = "' the program of an earlier build\r\n";
+const std::string kOldLog = "IF OLD\r\n";
 
 // A kernel template whose program takes a while to write: blocks of Spin and assembly lines,
 // each with a directive for the log.
@@ -159,6 +160,7 @@ TEST_P(InterruptedBuild, KeepsTheOldProgramAndLeavesNoTemporaryFile) {
     TempDir dir;
     WriteInputs(dir, blocks);
     dir.Write("prog.Spin", kOldProgram);
+    if (c.log) dir.Write("prog.Log", kOldLog);
     Interrupted run = RunAndSignal(dir.path(), args, c.sig);
     if (!run.hit) continue;
     ASSERT_TRUE(WIFSIGNALED(run.wait_status)) << "wait status " << run.wait_status;
@@ -167,10 +169,9 @@ TEST_P(InterruptedBuild, KeepsTheOldProgramAndLeavesNoTemporaryFile) {
     if (program.size() == reference.program.size() && program == reference.program) continue;
     EXPECT_TRUE(program == kOldProgram) << "prog.Spin has " << program.size() << " bytes";
     EXPECT_EQ(dir.Files(), want_files);
+    // The log is put in place with the program, so the old one stays as well.
     if (c.log) {
-      // The log keeps what was written of it.
-      std::string log = dir.Read("prog.Log");
-      EXPECT_TRUE(reference.log.compare(0, log.size(), log) == 0);
+      EXPECT_EQ(dir.Read("prog.Log"), kOldLog);
     }
     return;
   }
