@@ -37,6 +37,7 @@ ListingImageReader::ListingImageReader(ListingImage& image, uint64_t listing_byt
 }
 
 void ListingImageReader::Keep(std::string_view line) {
+  ++line_number_;
   // The first version line anywhere counts, also one behind the end line.
   if (!image_.VersionFound && KindField(line) == kVersionKind) {
     image_.VersionFound = true;
@@ -83,6 +84,7 @@ void ListingImageReader::KeepCodeLine(std::string_view line) {
     }
     pc_ = address;
   }
+  image_line.listing_line = line_number_;
   image_line.marks_opcode = !IsDataKind(KindField(line));
   const std::string_view source = SourceText(line);
   const std::string_view texts[] = {warning, address_text, bytes, source};
