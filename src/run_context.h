@@ -61,6 +61,9 @@ struct ListingImage {
   TextStore Texts;               // the texts of Lines
   bool VersionFound = false;     // a version line was read
   std::string Version;           // the version field of the first version line
+  // By opcode number, the listing line of the first instruction line whose first byte is
+  // that opcode; 0 for an opcode that no instruction line uses.
+  std::array<int32_t, kOpcodeCount> FirstUseLines{};
 };
 
 // A kernel template line copied through to the output program.
@@ -166,6 +169,9 @@ struct RunContext {
 
   // Tables of the source listing.
   std::array<std::string, kOpcodeCount> OpcodeNames;  // by opcode number, "" when unnamed
+  // By opcode number, the listing line (counted from 1) of the opcode line whose name
+  // OpcodeNames holds; 0 when unnamed.
+  std::array<int32_t, kOpcodeCount> OpcodeLines{};
   int32_t MaxOpcode = 0;
   // Opcode numbers that a bytecode image used while the listing gave them no name. Marking
   // them as used hides that, so they are kept here for every later opcode report.

@@ -4,7 +4,10 @@
 
 namespace veltrix {
 
-Console::Console() : out_(stdout), err_(stderr) {}
+Console::Console() : out_(stdout), err_(stderr) {
+  out_.DropWhenClosed();
+  err_.DropWhenClosed();
+}
 
 Console::Console(Capture) {}
 
