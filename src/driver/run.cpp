@@ -196,6 +196,17 @@ bool WriteBuildLoopFiles(RunContext& ctx, const RunFlags& flags, const LineMap& 
                          std::string* failed) {
   Host& host = ctx.host;
   const std::string program = host.NameForWriting(ctx.SourceName + ".Spin");
+  // Neither file may take the place of a file that the run reads or writes.
+  for (const std::string* name : {&flags.depfile, &flags.line_map}) {
+    if (name->empty()) continue;
+    const std::string upper = UpperAscii(host.NameForWriting(*name));
+    if (upper == UpperAscii(program) || upper == UpperAscii(log_name) ||
+        LogIsRunFile(ctx, *name, kernel_file) ||
+        (name == &flags.line_map && UpperAscii(flags.depfile) == upper)) {
+      *failed = *name;
+      return false;
+    }
+  }
   if (!flags.depfile.empty()) {
     std::vector<std::string> targets = {program};
     if (!log_name.empty()) targets.push_back(log_name);

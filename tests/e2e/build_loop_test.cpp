@@ -181,6 +181,24 @@ TEST(Depfile, NamesTheCSourceWhenTheCompilerRan) {
       << dir.Read("hello.d");
 }
 
+// A dependency file or map never takes the place of a file of the run: the run fails and
+// writes nothing.
+TEST(Depfile, NeverOverwritesAFileOfTheRun) {
+  for (const std::string flag : {"--depfile=hello.lst", "--line-map=Kernel.Spin",
+                                 "--depfile=HELLO.Spin", "--line-map=hello.Log"}) {
+    SCOPED_TRACE(flag);
+    TempDir dir;
+    WriteExample(dir, "hello");
+    const RunResult run = test::RunVeltrix(dir.path(), {flag, "hello", "/LOG"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.out.find("Cannot write " + flag.substr(flag.find('=') + 1) + "\r\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_EQ(dir.Files(), (std::vector<std::string>{"Kernel.Spin", "hello.Lst"}));
+    EXPECT_EQ(dir.Read("hello.Lst"), ReadSourceFile("examples/hello/hello.Lst"));
+  }
+}
+
 TEST(BuildLoopFlags, MapMessagesIsAModeOfItsOwnAndFlagsNeedTheirValues) {
   TempDir dir;
   RunResult run = test::RunVeltrix(dir.path(), {"--map-messages=x.map", "hello"});
