@@ -9,7 +9,7 @@
 # in a clone.
 
 # The flags: each is a whole command line of its own. A new flag is added here.
-_veltrix_flags=(--help --version)
+_veltrix_flags=(--help --version --depfile= --line-map= --map-messages= --if-changed)
 
 # The options that VELTRIX acts on itself; /KERNEL: takes a name after its colon.
 _veltrix_options=(

@@ -11,6 +11,7 @@
 #include "hide_stack.h"
 #include "host/files.h"
 #include "host/line_writer.h"
+#include "line_map.h"
 #include "option_index.h"
 #include "text_store.h"
 
@@ -143,7 +144,8 @@ struct ParserLabelState {
 
 // The working state of the output program writer.
 struct ProgramWriterState {
-  std::string PendingLabel;  // label waiting for its instruction
+  std::string PendingLabel;      // label waiting for its instruction
+  int32_t PendingLabelLine = 0;  // the kernel line of that label
   // The error of a generated block that could not be written whole; the program is then
   // not written.
   std::string GeneratorError;
@@ -194,6 +196,15 @@ struct RunContext {
 
   // Output program writing.
   ProgramWriterState Writer;
+  // Where each program line comes from, when the run writes a line map (see Note [line map]):
+  // the map, its file numbers of the template and the listing, and the template's file line
+  // of the marker, which LineNumber counts from.
+  LineMap* Map = nullptr;
+  int32_t MapKernel = 0;
+  int32_t MapListing = 0;
+  int32_t MarkerLine = 0;
+  // Q3RCC was started on SourceName + ".c", so the run read that file.
+  mutable bool CompilerRan = false;
 
   std::string_view Text(TextRef ref) const { return Texts.Get(ref); }
 };

@@ -1,6 +1,7 @@
 // main.cpp - the program's entry: joins the arguments and runs one build here.
 
 #include <string>
+#include <vector>
 
 #include "driver/run.h"
 #include "host/console.h"
@@ -66,25 +67,39 @@ void PrepareProcess() {
 #endif
 }
 
-// The command-line text is the arguments joined by single spaces.
+// The arguments in UTF-8.
 template <typename Char>
-std::string JoinArguments(int argc, Char** argv) {
-  std::string command_line;
+std::vector<std::string> Arguments(int argc, Char** argv) {
+  std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) {
-    if (i > 1) command_line += ' ';
 #ifdef _WIN32
-    command_line += veltrix::Utf8FromWide(argv[i]);
+    args.push_back(veltrix::Utf8FromWide(argv[i]));
 #else
-    command_line += argv[i];
+    args.emplace_back(argv[i]);
 #endif
   }
-  return command_line;
+  return args;
 }
 
-int RunHere(const std::string& command_line) {
+// The flags of the build loop come first; the command-line text is the arguments after them
+// joined by single spaces.
+int RunHere(const std::vector<std::string>& args) {
   veltrix::Console console;
   veltrix::Host host({}, console);
-  int status = veltrix::Run(host, command_line);
+  veltrix::RunFlags flags;
+  size_t taken = 0;
+  std::string err;
+  if (!veltrix::TakeRunFlags(args, &flags, &taken, &err)) {
+    console.Screen(err);
+    console.Flush();
+    return 2;
+  }
+  std::string command_line;
+  for (size_t i = taken; i < args.size(); ++i) {
+    if (i > taken) command_line += ' ';
+    command_line += args[i];
+  }
+  int status = veltrix::Run(host, command_line, flags);
   // Console text that did not arrive (a full device, a pipe whose reader has gone) makes the
   // run a failure even when the program was written: a script that reads the console must not
   // take a run whose messages it lost for a clean one.
@@ -110,11 +125,11 @@ int _dowildcard = 0;
 #ifdef _WIN32
 int wmain(int argc, wchar_t** argv) {
   PrepareProcess();
-  return RunHere(JoinArguments(argc, argv));
+  return RunHere(Arguments(argc, argv));
 }
 #else
 int main(int argc, char** argv) {
   PrepareProcess();
-  return RunHere(JoinArguments(argc, argv));
+  return RunHere(Arguments(argc, argv));
 }
 #endif

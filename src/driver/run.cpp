@@ -4,14 +4,18 @@
 
 #include <cstdio>
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "ascii.h"
 #include "driver/command_line.h"
+#include "driver/depfile.h"
+#include "driver/map_messages.h"
 #include "host/line_writer.h"
 #include "kernel/build.h"
+#include "line_map.h"
 #include "options.h"
 
 namespace veltrix {
@@ -71,7 +75,9 @@ bool LogIsRunFile(const RunContext& ctx, const std::string& log_name,
 // Everything after the log is open: drops the ignored options, chooses and checks the kernel
 // template and builds. Returns the exit status. With a log (log_name not empty), a log that
 // would overwrite the kernel template ends the run before the build with *log_refused set.
-int ChooseAndBuild(RunContext& ctx, const std::string& log_name = {}, bool* log_refused = nullptr) {
+// Sets *kernel_used to the kernel template's file name once it is known.
+int ChooseAndBuild(RunContext& ctx, const std::string& log_name = {}, bool* log_refused = nullptr,
+                   std::string* kernel_used = nullptr) {
   Console& console = ctx.host.console();
   // Before the kernel is chosen, so /KERNEL.SPIN never counts as a /KERNEL option.
   RemoveOption(ctx, "NORAM");
@@ -85,6 +91,13 @@ int ChooseAndBuild(RunContext& ctx, const std::string& log_name = {}, bool* log_
     return 1;
   }
   std::string kernel_file = kernel_name + std::string(kKernelExtension);
+  if (kernel_used != nullptr) *kernel_used = kernel_file;
+  if (ctx.Map != nullptr) {
+    // The names as they are on disk, as the program's own is.
+    ctx.MapKernel = ctx.Map->AddFile(ctx.host.FindFile(kernel_file).value_or(kernel_file));
+    const std::string listing = ctx.SourceName + ".Lst";
+    ctx.MapListing = ctx.Map->AddFile(ctx.host.FindFile(listing).value_or(listing));
+  }
   if (!CheckInput(ctx.host, kernel_file, &err)) {
     console.Line(err);
     return 1;
@@ -150,30 +163,106 @@ bool ChooseKernel(const RunContext& ctx, std::string* kernel_name, std::string* 
 
 namespace {
 
-// The run with the log: the log goes to a temporary file as the program does, and both are
-// put in place at the end of the run, when both were written (see Note [run commit]). A run
-// that ends before it writes the program still leaves its log.
-int RunWithLog(RunContext& ctx) {
+// Writes text to name as the program is written, held for the run's commit. False, with the
+// name in *failed, when that fails.
+bool WriteHeld(Host& host, const std::string& name, std::string_view text, std::string* failed) {
+  AtomicFile file(host, name);
+  if (file.ok()) file.writer().Write(text);
+  if (file.ok() && file.Commit()) return true;
+  *failed = file.name();
+  return false;
+}
+
+// The files that a finished build read, by the names they have on disk: the listing, the
+// kernel template and, when Q3RCC ran on it, the C source.
+std::vector<std::string> FilesRead(const RunContext& ctx, const std::string& kernel_file) {
+  std::vector<std::string> names;
+  for (const std::string& name : {ctx.SourceName + ".Lst", kernel_file}) {
+    names.push_back(ctx.host.FindFile(name).value_or(name));
+  }
+  if (ctx.CompilerRan) {
+    if (std::optional<std::string> c = ctx.host.FindFile(ctx.SourceName + ".c")) {
+      names.push_back(*c);
+    }
+  }
+  return names;
+}
+
+// The files beside the program of a finished build: the dependency file and the line map,
+// each held for the run's commit. False, with the name in *failed, when one cannot be written;
+// a name that the file cannot express gives a console line and no file.
+bool WriteBuildLoopFiles(RunContext& ctx, const RunFlags& flags, const LineMap& map,
+                         const std::string& kernel_file, const std::string& log_name,
+                         std::string* failed) {
+  Host& host = ctx.host;
+  const std::string program = host.NameForWriting(ctx.SourceName + ".Spin");
+  // Neither file may take the place of a file that the run reads or writes.
+  for (const std::string* name : {&flags.depfile, &flags.line_map}) {
+    if (name->empty()) continue;
+    const std::string upper = UpperAscii(host.NameForWriting(*name));
+    if (upper == UpperAscii(program) || upper == UpperAscii(log_name) ||
+        LogIsRunFile(ctx, *name, kernel_file) ||
+        (name == &flags.line_map && UpperAscii(flags.depfile) == upper)) {
+      *failed = *name;
+      return false;
+    }
+  }
+  if (!flags.depfile.empty()) {
+    std::vector<std::string> targets = {program};
+    if (!log_name.empty()) targets.push_back(log_name);
+    std::string text;
+    if (!DependencyText(targets, FilesRead(ctx, kernel_file), &text)) {
+      host.console().Line(flags.depfile + " not written: a file name holds a line end");
+    } else if (!WriteHeld(host, flags.depfile, text, failed)) {
+      return false;
+    }
+  }
+  if (!flags.line_map.empty()) {
+    const std::string text = map.Text(program);
+    if (text.empty()) {
+      host.console().Line(flags.line_map + " not written: a file name holds a line end");
+    } else if (!WriteHeld(host, flags.line_map, text, failed)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// A run that writes more than the program: the log goes to a temporary file as the program
+// does, the dependency file and the line map are written after a finished build, and all are
+// put in place at the end of the run, when all were written (see Note [run commit]). A run
+// that ends before it writes the program still leaves its log, and nothing else.
+int RunHeld(RunContext& ctx, const RunFlags& flags) {
   Host& host = ctx.host;
   host.HoldCommits();
-  AtomicFile log(host, ctx.SourceName + ".Log");
-  const std::string& log_name = log.name();
-  if (!log.ok() || LogIsRunFile(ctx, log_name, {})) {
-    host.console().Line("Cannot write " + log_name);
-    host.DropHeld();
-    return 1;
+  std::optional<AtomicFile> log;
+  std::string log_name;
+  if (HasOption(ctx, "LOG")) {
+    log.emplace(host, ctx.SourceName + ".Log");
+    log_name = log->name();
+    if (!log->ok() || LogIsRunFile(ctx, log_name, {})) {
+      host.console().Line("Cannot write " + log_name);
+      host.DropHeld();
+      return 1;
+    }
+    ctx.LogFile = &log->writer();
   }
-  ctx.LogFile = &log.writer();
+  LineMap map;
+  if (!flags.line_map.empty()) ctx.Map = &map;
   bool log_refused = false;
-  int status = ChooseAndBuild(ctx, log_name, &log_refused);
+  std::string kernel_file;
+  int status = ChooseAndBuild(ctx, log_name, &log_refused, &kernel_file);
   ctx.LogFile = nullptr;
+  ctx.Map = nullptr;
   if (log_refused || host.HeldFailed()) {
     // The program's own error has been reported.
     host.DropHeld();
     return 1;
   }
   std::string failed = log_name;
-  if (!log.Commit() || !host.CommitHeld(&failed)) {
+  bool written = true;
+  if (status == 0) written = WriteBuildLoopFiles(ctx, flags, map, kernel_file, log_name, &failed);
+  if (!written || (log && !log->Commit()) || !host.CommitHeld(&failed)) {
     host.console().Line("Cannot write " + failed);
     host.DropHeld();
     return 1;
@@ -181,7 +270,7 @@ int RunWithLog(RunContext& ctx) {
   return status;
 }
 
-int RunParsed(RunContext& ctx) {
+int RunParsed(RunContext& ctx, const RunFlags& flags) {
   Host& host = ctx.host;
   if (HasOption(ctx, "?")) {
     PrintHelp(ctx);
@@ -193,13 +282,23 @@ int RunParsed(RunContext& ctx) {
     host.console().Line(err);
     return 1;
   }
-  if (!HasOption(ctx, "LOG")) return ChooseAndBuild(ctx);
-  return RunWithLog(ctx);
+  if (!HasOption(ctx, "LOG") && flags.depfile.empty() && flags.line_map.empty()) {
+    return ChooseAndBuild(ctx);
+  }
+  return RunHeld(ctx, flags);
 }
 
 }  // namespace
 
-int Run(Host& host, std::string_view command_line) {
+int Run(Host& host, std::string_view command_line, const RunFlags& flags) {
+  if (!flags.map_messages.empty()) {
+    if (!command_line.empty()) {
+      host.console().Screen("veltrix: --map-messages takes no name and no option");
+      return 2;
+    }
+    return RunMapMessages(host, flags.map_messages, stdin, stdout);
+  }
+  host.KeepUnchanged(flags.if_changed);
   if (command_line == "--version") {
     host.console().Line("veltrix " VELTRIX_VERSION);
     return 0;
@@ -209,13 +308,52 @@ int Run(Host& host, std::string_view command_line) {
   try {
     RunContext ctx(host);
     ParseCommandLine(ctx, command_line == "--help" ? "/?" : command_line);
-    return RunParsed(ctx);
+    return RunParsed(ctx, flags);
   } catch (const std::bad_alloc&) {
   } catch (const std::length_error&) {
   }
   host.DropHeld();
   host.console().Line("Out of memory");
   return 1;
+}
+
+bool TakeRunFlags(const std::vector<std::string>& args, RunFlags* flags, size_t* taken,
+                  std::string* err) {
+  struct Valued {
+    std::string_view prefix;
+    std::string RunFlags::*value;
+  };
+  static const Valued kValued[] = {{"--depfile=", &RunFlags::depfile},
+                                   {"--line-map=", &RunFlags::line_map},
+                                   {"--map-messages=", &RunFlags::map_messages}};
+  *taken = 0;
+  for (const std::string& arg : args) {
+    if (arg == "--") {
+      ++*taken;
+      return true;
+    }
+    if (arg == "--if-changed") {
+      flags->if_changed = true;
+      ++*taken;
+      continue;
+    }
+    const Valued* found = nullptr;
+    for (const Valued& valued : kValued) {
+      if (arg.starts_with(valued.prefix) ||
+          arg == valued.prefix.substr(0, valued.prefix.size() - 1)) {
+        found = &valued;
+      }
+    }
+    if (found == nullptr) return true;
+    if (arg.size() <= found->prefix.size()) {
+      *err = "veltrix: " + std::string(found->prefix.substr(0, found->prefix.size() - 1)) +
+             " takes a file name (" + std::string(found->prefix) + "FILE)";
+      return false;
+    }
+    flags->*(found->value) = arg.substr(found->prefix.size());
+    ++*taken;
+  }
+  return true;
 }
 
 }  // namespace veltrix

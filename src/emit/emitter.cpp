@@ -10,6 +10,7 @@
 #include "ascii.h"
 #include "columns.h"
 #include "generate/generators.h"
+#include "map_lines.h"
 
 namespace veltrix {
 namespace {
@@ -116,26 +117,33 @@ void EmitInstruction(RunContext& ctx, LineWriter& out, size_t index) {
   }
   if (EqualsUpperAscii(mnemonic, "INSERT")) {
     // The block is framed by empty lines (see Note [blank line rule]); a waiting label stays
-    // waiting for the first instruction after it.
+    // waiting for the first instruction after it. Its lines come from the INSERT line.
+    MapKernelLine(ctx, out, ins.line_number);
     if (!out.BlankPending()) out.EndLine();
     WriteBlock(ctx, out, ctx.Text(ins.operands()));
+    MapKernelLine(ctx, out, ins.line_number);
     if (!out.BlankPending()) out.EndLine();
     return;
   }
   if (EqualsUpperAscii(mnemonic, "LAB") && ins.lone_label) {
+    MapKernelLine(ctx, out, ins.line_number);
     WriteLoneLabel(ctx, out, ins);
     return;
   }
   // Every other entry takes the waiting label: it goes before the instruction, or on a line
   // of its own.
   std::string& pending = ctx.Writer.PendingLabel;
+  // A label written on a line of its own comes from its own line.
+  MapKernelLine(ctx, out, ctx.Writer.PendingLabelLine);
   if (EqualsUpperAscii(mnemonic, "FINISH")) {
     WriteLabelLine(out, pending);
     pending.clear();
   } else if (EqualsUpperAscii(mnemonic, "LAB")) {
     WriteLabelLine(out, pending);
     pending.assign(ctx.Text(ins.operands()));
+    ctx.Writer.PendingLabelLine = ins.line_number;
   } else {
+    MapKernelLine(ctx, out, ins.line_number);
     WriteInstructionLine(ctx, out, ins, pending);
     pending.clear();
   }

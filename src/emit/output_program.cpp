@@ -7,6 +7,7 @@
 
 #include "emit/emitter.h"
 #include "host/files.h"
+#include "map_lines.h"
 
 namespace veltrix {
 namespace {
@@ -14,6 +15,7 @@ namespace {
 // A label still waiting goes on a line of its own.
 void FlushPendingLabel(RunContext& ctx, LineWriter& out) {
   if (ctx.Writer.PendingLabel.empty()) return;
+  MapKernelLine(ctx, out, ctx.Writer.PendingLabelLine);
   out.WriteLine(ctx.Writer.PendingLabel);
   ctx.Writer.PendingLabel.clear();
 }
@@ -24,6 +26,7 @@ void WriteKeptLine(RunContext& ctx, LineWriter& out, size_t index) {
   const KeptLine& kept = ctx.KeptLines[index];
   std::string_view text = ctx.Text(kept.text);
   if (text.empty()) {
+    MapKernelLine(ctx, out, kept.line_number);
     // See Note [blank line rule].
     if (!out.BlankPending()) out.EndLine();
     return;
@@ -31,12 +34,15 @@ void WriteKeptLine(RunContext& ctx, LineWriter& out, size_t index) {
   // A label is never carried over a section keyword: beyond it the label would name a place
   // in another section, so it is written where the template put it.
   if (kept.section) FlushPendingLabel(ctx, out);
+  MapKernelLine(ctx, out, kept.line_number, true);
   out.WriteSpaces(static_cast<size_t>(kept.indent));
   out.Write(text);
   out.EndLine();
 }
 
 void WriteProgramLines(RunContext& ctx, LineWriter& out) {
+  // The empty first and last lines stand for the first and last line after the marker.
+  MapKernelLine(ctx, out, ctx.LineNumber > 0 ? 1 : 0);
   out.EndLine();
   ctx.Writer.PendingLabel.clear();
   const size_t kept_count = ctx.KeptLines.size();
@@ -59,7 +65,9 @@ void WriteProgramLines(RunContext& ctx, LineWriter& out) {
   // A label at the very end of the kernel (an end-of-code label, say) still belongs to the
   // program.
   FlushPendingLabel(ctx, out);
+  MapKernelLine(ctx, out, ctx.LineNumber);
   if (!out.BlankPending()) out.EndLine();
+  if (ctx.Map != nullptr) ctx.Map->Finish(out.LinesEnded());
 }
 
 bool WriteOutputProgram(RunContext& ctx, std::string* err) {

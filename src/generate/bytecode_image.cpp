@@ -8,6 +8,7 @@
 
 #include "columns.h"
 #include "generate/generators.h"
+#include "map_lines.h"
 #include "numbers.h"
 
 namespace veltrix {
@@ -97,6 +98,8 @@ void WriteBytecodeImage(RunContext& ctx, LineWriter& out) {
   std::string_view prefix = kFirstPrefix;
   std::array<bool, kOpcodeCount> used{};  // opcodes met so far; marked in OpcodeNames at the end
   for (const ImageLine& line : ctx.Listing.Lines) {
+    // A filler line comes from the code line it leads to.
+    MapListingLine(ctx, out, line.listing_line);
     if (line.warning_size > 0 || line.zeros > 0) {
       out.Write(prefix);
       prefix = kLinePrefix;

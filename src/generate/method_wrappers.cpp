@@ -138,6 +138,7 @@ void WriteMethodWrappers(const RunContext& ctx, LineWriter& out) {
   const std::string symbolic = ctx.SourceName + ".$sy";
   ProcessEnd end;
   const bool ran = compiler.found() && RunCompiler(ctx, compiler, &end);
+  ctx.CompilerRan = ctx.CompilerRan || ran;
   if (compiler.found() && !ran) {
     // A symbolic file left from an earlier run says nothing about this C source.
     console.Line("Cannot start Q3Rcc.Exe");

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <system_error>
 #include <vector>
 
@@ -360,7 +361,9 @@ struct Host::Pending {
   std::filesystem::path target;
   std::string name;  // the target's name for a message
   bool unnamed = false;
-  int link_fd = -1;  // the closed unnamed file, still to be named
+  int link_fd = -1;             // the closed unnamed file, still to be named
+  bool keep_unchanged = false;  // a target of the same bytes is kept
+  bool unchanged = false;       // the target holds the same bytes: it is not replaced
   int record_entry = -1;
 
   // Deletes the named temporary file and its entry in the interrupt record. Call while
@@ -425,6 +428,30 @@ void KeepMode([[maybe_unused]] std::FILE* file,
 #endif
 }
 
+// True when the files at a and b hold the same bytes; b must be a regular file, not a link.
+// False when either cannot be read.
+bool SameContent(const std::filesystem::path& a, const std::filesystem::path& b) {
+  std::error_code ec;
+  if (std::filesystem::symlink_status(b, ec).type() != std::filesystem::file_type::regular) {
+    return false;
+  }
+  FileHandle file_a(OpenPath(a, "rb"));
+  FileHandle file_b(OpenPath(b, "rb"));
+  if (!file_a || !file_b || FileSize(file_a.get()) != FileSize(file_b.get())) return false;
+  constexpr size_t kBlock = 1 << 16;
+  std::vector<char> block_a(kBlock);
+  std::vector<char> block_b(kBlock);
+  for (;;) {
+    const size_t got_a = std::fread(block_a.data(), 1, kBlock, file_a.get());
+    const size_t got_b = std::fread(block_b.data(), 1, kBlock, file_b.get());
+    if (got_a != got_b || std::memcmp(block_a.data(), block_b.data(), got_a) != 0) return false;
+    if (got_a < kBlock) {
+      return std::ferror(file_a.get()) == 0 && std::ferror(file_b.get()) == 0 &&
+             std::feof(file_a.get()) != 0 && std::feof(file_b.get()) != 0;
+    }
+  }
+}
+
 }  // namespace
 
 std::string TempFileName(std::string_view name, int pid, int n, size_t max_bytes) {
@@ -454,6 +481,18 @@ bool Host::Pending::Ready() {
   // A directory is never replaced by a file: found now, before any file is put in place.
   if (std::filesystem::is_directory(std::filesystem::symlink_status(target, ec))) ok = false;
   if (ok) KeepMode(file.get(), target);
+  // The file is complete: with keep_unchanged it is compared with the target before it is
+  // closed, through its descriptor when it has no name.
+  if (ok && keep_unchanged) {
+#ifdef O_TMPFILE
+    const std::filesystem::path written =
+        unnamed ? std::filesystem::path("/proc/self/fd/" + std::to_string(fileno(file.get())))
+                : temp;
+#else
+    const std::filesystem::path& written = temp;
+#endif
+    unchanged = SameContent(written, target);
+  }
 #ifdef O_TMPFILE
   // The unnamed file is named after it has been closed, through a descriptor of its own.
   if (ok && unnamed) {
@@ -466,6 +505,8 @@ bool Host::Pending::Ready() {
 }
 
 bool Host::Pending::Replace() {
+  // An unchanged target stays as it is; the temporary file goes.
+  if (unchanged) return true;
 #ifdef O_TMPFILE
   if (unnamed) {
     // Without a target the file gets the target's name in one step and never has another.
@@ -548,6 +589,7 @@ std::string Host::DirectoryName() const {
 AtomicFile::AtomicFile(Host& host, std::string_view name, TempFile temp_file)
     : host_(host), pending_(std::make_unique<Host::Pending>()), name_(host.NameForWriting(name)) {
   Host::Pending& p = *pending_;
+  p.keep_unchanged = host.keep_unchanged_;
   p.target = host.PathOf(name_);
   p.name = name_;
   // The rename would replace a file that may not be written, so such a file is refused as

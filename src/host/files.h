@@ -101,6 +101,10 @@ class Host {
   // The name of the run's directory for a message: "." for the current directory.
   std::string DirectoryName() const;
 
+  // From here on a file written in full whose target already holds the same bytes leaves the
+  // target as it is (same file, same time) instead of replacing it.
+  void KeepUnchanged(bool keep) { keep_unchanged_ = keep; }
+
   // See Note [run commit].
   void HoldCommits() { holding_ = true; }
   bool HoldsCommits() const { return holding_; }
@@ -124,6 +128,7 @@ class Host {
   bool has_files_ = true;
   bool holding_ = false;
   bool held_failed_ = false;
+  bool keep_unchanged_ = false;
   std::vector<std::unique_ptr<Pending>> held_;
 };
 

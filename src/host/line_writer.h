@@ -58,6 +58,7 @@ class LineWriter {
   }
   // Ends the line being written with CR LF.
   void EndLine() {
+    ++lines_ended_;
     blank_pending_ = line_length_ == 0;
     line_length_ = 0;
     ends_in_space_ = false;
@@ -72,6 +73,8 @@ class LineWriter {
   size_t LineLength() const { return line_length_; }
   // True when the line being written ends in a space.
   bool EndsInSpace() const { return ends_in_space_; }
+  // The lines ended so far; the line being written is the next one.
+  int64_t LinesEnded() const { return lines_ended_; }
 
   // True when the last line ended was empty: an empty line must not follow. False before the
   // first line. See Note [blank line rule].
@@ -129,6 +132,7 @@ class LineWriter {
   size_t drained_ = 0;  // bytes handed to the file by Drain
   std::string text_;
   size_t line_length_ = 0;
+  int64_t lines_ended_ = 0;
   bool ends_in_space_ = false;
   bool blank_pending_ = false;
   bool failed_ = false;

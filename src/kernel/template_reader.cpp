@@ -240,7 +240,11 @@ std::string ReadKernelTemplate(RunContext& ctx, std::string_view kernel_file) {
   }
   std::string_view line;
   bool marker = false;
-  while (!marker && reader->Next(&line)) marker = HoldsMarker(line);
+  ctx.MarkerLine = 0;
+  while (!marker && reader->Next(&line)) {
+    ++ctx.MarkerLine;
+    marker = HoldsMarker(line);
+  }
   if (marker) {
     ctx.HideStack.Push(Level::kSpin);
     while (reader->Next(&line)) {

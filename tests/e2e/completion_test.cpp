@@ -52,7 +52,7 @@ TEST(BashCompletion, CompletesNamesOptionsAndFlags) {
       {"veltrix hello /ker", "/kernel:\n"},
       {"veltrix /HY", "/HYDRA\n"},
       // The flags, as the only argument; nothing after one.
-      {"veltrix --", "--help\n--version\n"},
+      {"veltrix --", "--depfile=\n--help\n--if-changed\n--line-map=\n--map-messages=\n--version\n"},
       {"veltrix --v", "--version\n"},
       {"veltrix --help ", "\n"},
       {"veltrix hello --", "\n"},
