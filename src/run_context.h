@@ -12,6 +12,7 @@
 #include "host/files.h"
 #include "host/line_writer.h"
 #include "option_index.h"
+#include "run_flags.h"
 #include "text_store.h"
 
 namespace veltrix {
@@ -128,6 +129,14 @@ struct TemplateReaderState {
   bool InDocComment = false;  // a {{ }} comment
 };
 
+// The files that messages name, as found in the run's directory, and where the template's
+// kernel lines stand in its file.
+struct MessagePlaces {
+  std::string Listing;     // the source listing
+  std::string Template;    // the kernel template
+  int64_t MarkerLine = 0;  // the file line of the template's marker, counted from 1
+};
+
 // The label state of the instruction parser.
 struct ParserLabelState {
   std::string CurrentLabel;
@@ -148,7 +157,8 @@ struct ProgramWriterState {
 struct RunContext {
   explicit RunContext(Host& run_host) : host(run_host) {}
 
-  Host& host;  // files and console
+  Host& host;      // files and console
+  RunFlags Flags;  // the flags before the name
 
   // Command line and options.
   std::string SourceName;  // program name as given, no extension
@@ -181,6 +191,7 @@ struct RunContext {
   TextStore Texts;                        // the texts of KeptLines, Instructions, CodeLines
   bool KernelUtf16Le = false;  // the template was a UTF-16LE file: the program is one too
   TemplateReaderState Reader;
+  MessagePlaces Places;
 
   // Instruction parsing.
   ParserLabelState Parser;

@@ -1,6 +1,7 @@
-// main.cpp - the program's entry: joins the arguments and runs one build here.
+// main.cpp - the program's entry: runs one build here with the program's arguments.
 
 #include <string>
+#include <vector>
 
 #include "driver/run.h"
 #include "host/console.h"
@@ -66,30 +67,33 @@ void PrepareProcess() {
 #endif
 }
 
-// The command-line text is the arguments joined by single spaces.
+// The arguments after the command's own name, as UTF-8.
 template <typename Char>
-std::string JoinArguments(int argc, Char** argv) {
-  std::string command_line;
+std::vector<std::string> Arguments(int argc, Char** argv) {
+  std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) {
-    if (i > 1) command_line += ' ';
 #ifdef _WIN32
-    command_line += veltrix::Utf8FromWide(argv[i]);
+    args.push_back(veltrix::Utf8FromWide(argv[i]));
 #else
-    command_line += argv[i];
+    args.emplace_back(argv[i]);
 #endif
   }
-  return command_line;
+  return args;
 }
 
-int RunHere(const std::string& command_line) {
+int RunHere(const std::vector<std::string>& args) {
   veltrix::Console console;
   veltrix::Host host({}, console);
-  int status = veltrix::Run(host, command_line);
+  int status = veltrix::RunArguments(host, args);
   // Console text that did not arrive (a full device, a pipe whose reader has gone) makes the
   // run a failure even when the program was written: a script that reads the console must not
   // take a run whose messages it lost for a clean one.
   if (!console.Flush()) {
-    console.Screen("veltrix: cannot write standard output");
+    if (console.format() == veltrix::MessageFormat::kPlain) {
+      console.Screen("veltrix: cannot write standard output");
+    } else {
+      console.Report(veltrix::Severity::kError, {}, 0, "cannot write standard output");
+    }
     status = 1;
   }
   return status;
@@ -110,11 +114,11 @@ int _dowildcard = 0;
 #ifdef _WIN32
 int wmain(int argc, wchar_t** argv) {
   PrepareProcess();
-  return RunHere(JoinArguments(argc, argv));
+  return RunHere(Arguments(argc, argv));
 }
 #else
 int main(int argc, char** argv) {
   PrepareProcess();
-  return RunHere(JoinArguments(argc, argv));
+  return RunHere(Arguments(argc, argv));
 }
 #endif

@@ -10,8 +10,10 @@
 
 #include "ascii.h"
 #include "driver/command_line.h"
+#include "driver/flags.h"
 #include "host/line_writer.h"
 #include "kernel/build.h"
+#include "messages.h"
 #include "options.h"
 
 namespace veltrix {
@@ -23,12 +25,19 @@ constexpr std::string_view kKernelExtension = ".Spin";
 // A program of a name that begins with this, in any case, would overwrite a kernel template.
 constexpr std::string_view kReservedPrefix = "KERNEL";
 
+// An error of the run about file (empty for none).
+void ReportError(const RunContext& ctx, std::string_view text, std::string_view file = {}) {
+  ReportAtFile(ctx, Severity::kError, file, text);
+}
+
 // Opens name once to see that the run can read it. False, with the console line in *err, when
-// no file matches it or the file found cannot be opened.
-bool CheckInput(const Host& host, const std::string& name, std::string* err) {
+// no file matches it or the file found cannot be opened; *file is then the file it names.
+bool CheckInput(const Host& host, const std::string& name, std::string* err, std::string* named) {
+  *named = name;
   // A directory that cannot be read hides every file: that is no missing file.
   if (!host.DirectoryReadable()) {
     *err = "Cannot open " + host.DirectoryName();
+    *named = host.DirectoryName();
     return false;
   }
   FileHandle file;
@@ -68,11 +77,24 @@ bool LogIsRunFile(const RunContext& ctx, const std::string& log_name,
   return false;
 }
 
+// The file that an error of the build names: the listing, the kernel template or the
+// program; "" for another error.
+std::string BuildErrorFile(const RunContext& ctx, const std::string& kernel_file,
+                           std::string_view err) {
+  for (const std::string& file :
+       {ctx.SourceName + ".Lst", kernel_file, ctx.host.NameForWriting(ctx.SourceName + ".Spin")}) {
+    if (err == "Cannot open " + file || err == "Cannot write " + file ||
+        err == "File " + file + " is not a Kernel file") {
+      return file;
+    }
+  }
+  return {};
+}
+
 // Everything after the log is open: drops the ignored options, chooses and checks the kernel
 // template and builds. Returns the exit status. With a log (log_name not empty), a log that
 // would overwrite the kernel template ends the run before the build with *log_refused set.
 int ChooseAndBuild(RunContext& ctx, const std::string& log_name = {}, bool* log_refused = nullptr) {
-  Console& console = ctx.host.console();
   // Before the kernel is chosen, so /KERNEL.SPIN never counts as a /KERNEL option.
   RemoveOption(ctx, "NORAM");
   RemoveOption(ctx, "KERNEL.SPIN");
@@ -80,26 +102,28 @@ int ChooseAndBuild(RunContext& ctx, const std::string& log_name = {}, bool* log_
 
   std::string kernel_name;
   std::string err;
+  std::string file;
   if (!ChooseKernel(ctx, &kernel_name, &err)) {
-    console.Line(err);
+    ReportError(ctx, err);
     return 1;
   }
   std::string kernel_file = kernel_name + std::string(kKernelExtension);
-  if (!CheckInput(ctx.host, kernel_file, &err)) {
-    console.Line(err);
+  if (!CheckInput(ctx.host, kernel_file, &err, &file)) {
+    ReportError(ctx, err, file);
     return 1;
   }
   if (OverwritesKernel(ctx, kernel_file)) {
-    console.Line("Cannot compile " + ctx.SourceName + std::string(kKernelExtension));
+    const std::string program = ctx.SourceName + std::string(kKernelExtension);
+    ReportError(ctx, "Cannot compile " + program, program);
     return 1;
   }
   if (!log_name.empty() && LogIsRunFile(ctx, log_name, kernel_file)) {
-    console.Line("Cannot write " + log_name);
+    ReportError(ctx, "Cannot write " + log_name, log_name);
     *log_refused = true;
     return 1;
   }
   if (!BuildProgram(ctx, kernel_file, &err)) {
-    if (!err.empty()) console.Line(err);
+    if (!err.empty()) ReportError(ctx, err, BuildErrorFile(ctx, kernel_file, err));
     return 1;
   }
   return 0;
@@ -150,6 +174,40 @@ bool ChooseKernel(const RunContext& ctx, std::string* kernel_name, std::string* 
 
 namespace {
 
+// With --werror, a run that gave a warning writes no program: said last, as an error.
+bool RefusedForWarnings(const RunContext& ctx) {
+  return ctx.Flags.werror && ctx.host.console().warnings() > 0;
+}
+
+void ReportRefused(const RunContext& ctx) {
+  ReportError(ctx,
+              ctx.SourceName + std::string(kKernelExtension) + " not written: warnings are errors");
+}
+
+// The run without the log. With --werror the program is held until the run has ended, and
+// dropped when it gave a warning.
+int RunWithoutLog(RunContext& ctx) {
+  Host& host = ctx.host;
+  if (!ctx.Flags.werror) return ChooseAndBuild(ctx);
+  host.HoldCommits();
+  const int status = ChooseAndBuild(ctx);
+  if (status != 0 || host.HeldFailed()) {
+    host.DropHeld();
+    return status != 0 ? status : 1;
+  }
+  if (RefusedForWarnings(ctx)) {
+    host.DropHeld();
+    ReportRefused(ctx);
+    return 1;
+  }
+  std::string failed = ctx.SourceName + std::string(kKernelExtension);
+  if (!host.CommitHeld(&failed)) {
+    ReportError(ctx, "Cannot write " + failed, failed);
+    return 1;
+  }
+  return 0;
+}
+
 // The run with the log: the log goes to a temporary file as the program does, and both are
 // put in place at the end of the run, when both were written (see Note [run commit]). A run
 // that ends before it writes the program still leaves its log.
@@ -159,7 +217,7 @@ int RunWithLog(RunContext& ctx) {
   AtomicFile log(host, ctx.SourceName + ".Log");
   const std::string& log_name = log.name();
   if (!log.ok() || LogIsRunFile(ctx, log_name, {})) {
-    host.console().Line("Cannot write " + log_name);
+    ReportError(ctx, "Cannot write " + log_name, log_name);
     host.DropHeld();
     return 1;
   }
@@ -172,10 +230,18 @@ int RunWithLog(RunContext& ctx) {
     host.DropHeld();
     return 1;
   }
+  // A run refused for its warnings drops the program it holds and still writes the log.
+  const bool refused = status == 0 && RefusedForWarnings(ctx);
+  if (refused) host.DropHeld();
   std::string failed = log_name;
   if (!log.Commit() || !host.CommitHeld(&failed)) {
-    host.console().Line("Cannot write " + failed);
+    ReportError(ctx, "Cannot write " + failed, failed);
     host.DropHeld();
+    if (refused) ReportRefused(ctx);
+    return 1;
+  }
+  if (refused) {
+    ReportRefused(ctx);
     return 1;
   }
   return status;
@@ -189,33 +255,74 @@ int RunParsed(RunContext& ctx) {
   }
   // The listing is checked before the log is opened, so a run without one leaves no log.
   std::string err;
-  if (!CheckInput(host, ctx.SourceName + ".Lst", &err)) {
-    host.console().Line(err);
+  std::string file;
+  if (!CheckInput(host, ctx.SourceName + ".Lst", &err, &file)) {
+    ReportError(ctx, err, file);
     return 1;
   }
-  if (!HasOption(ctx, "LOG")) return ChooseAndBuild(ctx);
+  if (!HasOption(ctx, "LOG")) return RunWithoutLog(ctx);
   return RunWithLog(ctx);
 }
 
 }  // namespace
 
-int Run(Host& host, std::string_view command_line) {
-  if (command_line == "--version") {
-    host.console().Line("veltrix " VELTRIX_VERSION);
+int Run(Host& host, const RunFlags& flags, std::string_view command_line) {
+  Console& console = host.console();
+  // --help counts over --version.
+  if (flags.version && !flags.help) {
+    console.Line("veltrix " VELTRIX_VERSION);
     return 0;
   }
+  console.SetMessages(flags.message_format, flags.quiet);
   // Running out of memory ends the run as an error does: every temporary file goes with the
   // objects that own it, and every old file stays.
   try {
     RunContext ctx(host);
-    ParseCommandLine(ctx, command_line == "--help" ? "/?" : command_line);
+    ctx.Flags = flags;
+    if (flags.help) {
+      ParseCommandLine(ctx, "/?");
+      PrintHelp(ctx);
+      PrintFlagHelp(ctx);
+      return 0;
+    }
+    ParseCommandLine(ctx, command_line);
     return RunParsed(ctx);
   } catch (const std::bad_alloc&) {
   } catch (const std::length_error&) {
   }
   host.DropHeld();
-  host.console().Line("Out of memory");
+  console.Report(Severity::kError, {}, 0, "Out of memory");
   return 1;
+}
+
+int RunArguments(Host& host, const std::vector<std::string>& args) {
+  RunFlags flags;
+  size_t rest = 0;
+  std::string err;
+  if (!ParseFlags(args, &flags, &rest, &err)) {
+    host.console().Screen(err);
+    return kFlagErrorStatus;
+  }
+  // The command-line text is the arguments after the flags joined by single spaces.
+  std::string command_line;
+  for (size_t i = rest; i < args.size(); ++i) {
+    if (i > rest) command_line += ' ';
+    command_line += args[i];
+  }
+  return Run(host, flags, command_line);
+}
+
+int Run(Host& host, std::string_view command_line) {
+  std::vector<std::string> args;
+  size_t at = 0;
+  while (at <= command_line.size()) {
+    size_t space = command_line.find(' ', at);
+    if (space == std::string_view::npos) space = command_line.size();
+    args.emplace_back(command_line.substr(at, space - at));
+    at = space + 1;
+  }
+  if (command_line.empty()) args.clear();
+  return RunArguments(host, args);
 }
 
 }  // namespace veltrix
