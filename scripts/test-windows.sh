@@ -84,6 +84,23 @@ for options in "/SPIN/LOG" "/DEBUG/LOG" "/HYDRA/BATCH" "/TEST/LOG/KERNEL:Kernel"
     status=1
   fi
 done
+# A closed standard output is the null device, as on Linux: the run builds and ends with 0.
+for side in linux windows; do
+  rm -rf "$scratch/$side" && mkdir -p "$scratch/$side" && cp examples/hello/* "$scratch/$side"/
+done
+(cd "$scratch/linux" && "$linux" hello /SPIN </dev/null >&- 2>../linux.err) && linux_status=0 ||
+  linux_status=$?
+(cd "$scratch/windows" && wine "$exe" hello /SPIN </dev/null >&- 2>../windows.err) &&
+  windows_status=0 || windows_status=$?
+if [ "$linux_status" = "$windows_status" ] && cmp -s "$scratch/linux.err" "$scratch/windows.err" &&
+  diff -r "$scratch/linux" "$scratch/windows" >/dev/null; then
+  echo "hello /SPIN >&-: status $windows_status on both"
+else
+  echo "error: hello /SPIN with standard output closed: status $linux_status on Linux," \
+    "$windows_status on Windows" >&2
+  cat "$scratch/windows.err" >&2
+  status=1
+fi
 rm -rf "$scratch"
 wineserver -k 2>/dev/null || true
 exit $status

@@ -43,6 +43,7 @@ struct ImageLine {
   uint32_t bytes_size = 0;
   uint32_t source_size = 0;
   int32_t zeros = 0;          // the zero bytes of a filler line before it; 0 for none
+  int32_t listing_line = 0;   // its line in the listing file, counted from 1
   bool marks_opcode = false;  // an instruction line, not a data line: its first byte is an opcode
 
   TextRef warning() const { return {texts, warning_size}; }
@@ -60,6 +61,9 @@ struct ListingImage {
   TextStore Texts;               // the texts of Lines
   bool VersionFound = false;     // a version line was read
   std::string Version;           // the version field of the first version line
+  // By opcode number, the listing line of the first instruction line whose first byte is
+  // that opcode; 0 for an opcode that no instruction line uses.
+  std::array<int32_t, kOpcodeCount> FirstUseLines{};
 };
 
 // A kernel template line copied through to the output program.
@@ -173,6 +177,9 @@ struct RunContext {
 
   // Tables of the source listing.
   std::array<std::string, kOpcodeCount> OpcodeNames;  // by opcode number, "" when unnamed
+  // By opcode number, the listing line (counted from 1) of the opcode line whose name
+  // OpcodeNames holds; 0 when unnamed.
+  std::array<int32_t, kOpcodeCount> OpcodeLines{};
   int32_t MaxOpcode = 0;
   // Opcode numbers that a bytecode image used while the listing gave them no name. Marking
   // them as used hides that, so they are kept here for every later opcode report.

@@ -33,14 +33,17 @@ std::string Padded(std::string head) {
   return head;
 }
 
+// Makes fx a run of "prog" with OBJECT, where Lcc.Exe and Q3Cpp.Exe are found.
+void PrepareObjectRun(ContextFixture& fx) {
+  fx.ctx.SourceName = "prog";
+  fx.ctx.Options = "/OBJECT";
+  fx.dir.Write("Lcc.Exe", "");
+  fx.dir.Write("Q3Cpp.Exe", "");
+}
+
 class MethodWrappers : public ::testing::Test {
  protected:
-  MethodWrappers() {
-    fx_.ctx.SourceName = "prog";
-    fx_.ctx.Options = "/OBJECT";
-    fx_.dir.Write("Lcc.Exe", "");
-    fx_.dir.Write("Q3Cpp.Exe", "");
-  }
+  MethodWrappers() { PrepareObjectRun(fx_); }
   // The compiler with its symbolic file.
   void InstallCompiler(const std::string& symbols, const std::string& name = "Q3Rcc.Exe") {
     fx_.dir.Write("symbols.in", symbols);
@@ -247,10 +250,7 @@ TEST_F(MethodWrappers, CompilerInTheDirectoryThatCannotStartIsReported) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ContextFixture fx;
-    fx.ctx.SourceName = "prog";
-    fx.ctx.Options = "/OBJECT";
-    fx.dir.Write("Lcc.Exe", "");
-    fx.dir.Write("Q3Cpp.Exe", "");
+    PrepareObjectRun(fx);
     fx.dir.Write("Q3Rcc.Exe", "MZ not a program here");
     fx.dir.Write("symbols.in", "function f q=int (void)\n");
     fx.dir.Write("prog.$sy", "function stale q=int (int)\n");
@@ -315,10 +315,7 @@ TEST_F(MethodWrappers, ReportsACompilerThatFailed) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ContextFixture fx;
-    fx.ctx.SourceName = "prog";
-    fx.ctx.Options = "/OBJECT";
-    fx.dir.Write("Lcc.Exe", "");
-    fx.dir.Write("Q3Cpp.Exe", "");
+    PrepareObjectRun(fx);
     if (!c.symbols.empty()) fx.dir.Write("symbols.in", c.symbols);
     InstallStandIn(fx.dir, "Q3Rcc.Exe", c.commands);
     LineWriter out;

@@ -42,7 +42,10 @@ std::string FormatMessage(MessageFormat format, Severity severity, std::string_v
   return message;
 }
 
-Console::Console() : out_(stdout), err_(stderr) {}
+Console::Console() : out_(stdout), err_(stderr) {
+  out_.DropWhenClosed();
+  err_.DropWhenClosed();
+}
 
 Console::Console(Capture) {}
 

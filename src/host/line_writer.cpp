@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cerrno>
 
 namespace veltrix {
 namespace {
@@ -61,8 +62,18 @@ void LineWriter::WriteToFile(std::string_view bytes) {
 }
 
 void LineWriter::WriteRaw(std::string_view bytes) {
-  if (failed_ || bytes.empty()) return;
-  if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) failed_ = true;
+  if (failed_ || closed_ || bytes.empty()) return;
+  errno = 0;
+  if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) WriteFailed();
+}
+
+void LineWriter::WriteFailed() {
+  if (drop_when_closed_ && errno == EBADF) {
+    closed_ = true;
+    std::clearerr(file_);
+  } else {
+    failed_ = true;
+  }
 }
 
 bool LineWriter::Flush() {
@@ -75,7 +86,10 @@ bool LineWriter::Flush() {
     utf16_->Encode({}, true, &encoded_);
     WriteRaw(encoded_);
   }
-  if (!failed_ && std::fflush(file_) != 0) failed_ = true;
+  if (!failed_ && !closed_) {
+    errno = 0;
+    if (std::fflush(file_) != 0) WriteFailed();
+  }
   return !failed_;
 }
 

@@ -88,6 +88,12 @@ class LineWriter {
   bool Flush();
   bool failed() const { return failed_; }
 
+  // For a standard channel: one that was closed before the run began (a write finds no open
+  // descriptor, EBADF) takes the text and drops it, as the null device would, instead of
+  // failing. On POSIX systems such a channel is already the null device; a Windows program
+  // may be handed a handle that is no longer open.
+  void DropWhenClosed() { drop_when_closed_ = true; }
+
   // Everything written, when there is no file.
   const std::string& text() const { return text_; }
 
@@ -113,6 +119,8 @@ class LineWriter {
   // Writes bytes to the file unless a write failed before, in UTF-16LE when asked to.
   void WriteToFile(std::string_view bytes);
   void WriteRaw(std::string_view bytes);
+  // Marks a failed write: the writer failed, or with DropWhenClosed its channel is closed.
+  void WriteFailed();
 
   std::FILE* file_ = nullptr;
   std::unique_ptr<char[]> buffer_;  // capacity_ bytes, with a file
@@ -124,6 +132,8 @@ class LineWriter {
   bool ends_in_space_ = false;
   bool blank_pending_ = false;
   bool failed_ = false;
+  bool drop_when_closed_ = false;
+  bool closed_ = false;                    // a closed channel: everything is dropped
   std::unique_ptr<Utf16LeEncoder> utf16_;  // set by EncodeUtf16Le
   std::string encoded_;                    // the UTF-16LE form of the bytes being written
 };

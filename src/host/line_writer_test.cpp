@@ -92,6 +92,26 @@ TEST(LineWriter, ReportsAFailedWrite) {
   EXPECT_FALSE(out.Flush());
 }
 
+// A standard channel whose descriptor admits no writing (closed, or open for reading only:
+// the system answers EBADF either way) drops the text as the null device would; a file that
+// fails the same way is still a failure.
+TEST(LineWriter, ClosedStandardChannelDropsTheText) {
+  test::TempDir dir;
+  dir.Write("in.txt", "x");
+  for (bool standard : {true, false}) {
+    SCOPED_TRACE(standard ? "standard channel" : "file");
+    FileHandle file(std::fopen((dir.path() / "in.txt").string().c_str(), "rb"));
+    ASSERT_TRUE(file);
+    LineWriter out(file.get());
+    if (standard) out.DropWhenClosed();
+    out.WriteLine("dropped");
+    EXPECT_EQ(out.Flush(), standard);
+    out.WriteLine(std::string(LineWriter::kBufferSize + 1, 'x'));
+    EXPECT_EQ(out.Flush(), standard);
+  }
+  EXPECT_EQ(dir.Read("in.txt"), "x");
+}
+
 // Lines go into the buffer, into a fresh buffer when it is nearly full, and straight to the
 // file when they are larger than the whole buffer.
 TEST(LineWriter, LongLinesReachTheFileInOrder) {

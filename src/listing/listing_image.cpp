@@ -31,12 +31,14 @@ ListingImageReader::ListingImageReader(ListingImage& image, uint64_t listing_byt
   image_.Texts.Clear();
   image_.VersionFound = false;
   image_.Version.clear();
+  image_.FirstUseLines.fill(0);
   const auto bytes = static_cast<size_t>(std::min<uint64_t>(listing_bytes, SIZE_MAX));
   image_.Texts.Reserve(bytes);
   image_.Lines.reserve(bytes / kBytesPerCodeLine);
 }
 
 void ListingImageReader::Keep(std::string_view line) {
+  ++line_number_;
   // The first version line anywhere counts, also one behind the end line.
   if (!image_.VersionFound && KindField(line) == kVersionKind) {
     image_.VersionFound = true;
@@ -83,7 +85,13 @@ void ListingImageReader::KeepCodeLine(std::string_view line) {
     }
     pc_ = address;
   }
+  image_line.listing_line = line_number_;
   image_line.marks_opcode = !IsDataKind(KindField(line));
+  if (image_line.marks_opcode && !bytes.empty()) {
+    int32_t& first_use =
+        image_.FirstUseLines[static_cast<size_t>(HexValue(bytes.substr(0, 2)) & kLastOpcode)];
+    if (first_use == 0) first_use = line_number_;
+  }
   const std::string_view source = SourceText(line);
   const std::string_view texts[] = {warning, address_text, bytes, source};
   const TextRef run = image_.Texts.AddRun({}, texts);

@@ -27,6 +27,7 @@ class ListingImageReader {
   void KeepCodeLine(std::string_view line);
 
   ListingImage& image_;
+  int32_t line_number_ = 0;   // the listing line last taken in, counted from 1
   int32_t pc_ = 0;            // the program counter after the last code line
   bool image_ended_ = false;  // a line that is not code ended the code part
 };

@@ -19,10 +19,13 @@ constexpr size_t kLabelColumn = 25;
 
 // Stores the name of an opcode line under its number, unless the name holds a space: a name
 // that does not start in its column, or one followed by a comment, is no name.
-void ReadOpcodeLine(RunContext& ctx, std::string_view line) {
+// line_number is the line's place in the listing, kept in OpcodeLines beside the name.
+void ReadOpcodeLine(RunContext& ctx, std::string_view line, int32_t line_number) {
   std::string_view name = TrimTrailingSpaces(OperandText(line));
   if (name.find(' ') != std::string_view::npos) return;
-  std::string& stored = ctx.OpcodeNames[HexValue(FirstByteField(line)) & kLastOpcode];
+  const auto number = static_cast<size_t>(HexValue(FirstByteField(line)) & kLastOpcode);
+  ctx.OpcodeLines[number] = line_number;
+  std::string& stored = ctx.OpcodeNames[number];
   stored.assign(name);
   // Only the first dot becomes "_"; further dots stay.
   size_t dot = stored.find('.');
@@ -62,6 +65,7 @@ bool ReadSourceListing(RunContext& ctx, std::FILE* file) {
 
 void ReadSourceListing(RunContext& ctx, LineReader& reader, uint64_t listing_bytes) {
   ctx.OpcodeNames.fill(std::string());
+  ctx.OpcodeLines.fill(0);
   ctx.CodeLines.clear();
   // Flags are appended behind the command-line options, so they never change this answer.
   const bool batch = HasOption(ctx, "BATCH");
@@ -70,7 +74,9 @@ void ReadSourceListing(RunContext& ctx, LineReader& reader, uint64_t listing_byt
   // whole file is read. See Note [kept listing].
   bool tables_done = false;
   std::string_view line;
+  int32_t line_number = 0;  // of line in the listing, counted from 1
   while (reader.Next(&line)) {
+    ++line_number;
     image.Keep(line);
     if (tables_done) {
       if (image.done()) break;
@@ -85,7 +91,7 @@ void ReadSourceListing(RunContext& ctx, LineReader& reader, uint64_t listing_byt
       ctx.Options += '/';
       ctx.Options += flag;
     } else if (kind == " OPC ") {
-      ReadOpcodeLine(ctx, line);
+      ReadOpcodeLine(ctx, line, line_number);
     } else if (IsDataKind(kind)) {
       ReadDataLine(ctx, line);
     } else if (IsEndLine(line)) {

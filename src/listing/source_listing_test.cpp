@@ -175,6 +175,38 @@ TEST(ReadSourceListing, KeepsTheImageAndVersionAlsoBehindTheEndLine) {
   EXPECT_EQ(sources, (std::vector<std::string>{"        PUSH    5", "        PUSH"}));
 }
 
+// Each image line and each stored opcode name knows its line in the listing file; so does
+// the first instruction line that uses an opcode (a data line uses none).
+TEST(ReadSourceListing, KeepsTheListingLinesOfCodeLinesAndOpcodes) {
+  const std::string text = test::CrLf({
+      "  Listing of prog",                                   // 1
+      test::Lst("        C0", "        OPC     PUSH"),       // 2
+      test::Lst("        C1", "        OPC     ADD"),        // 3
+      test::Lst("        C1", "        OPC     ADD ; two"),  // 4: a name with a space is none
+      test::Lst("        C2", "        OPC     DROP"),       // 5
+      test::Lst("        C2", "        OPC     POP"),        // 6: the later name wins
+      "",                                                    // 7
+      test::Lst("0000    C1 05", "        ADD     5"),       // 8
+      test::Lst("0002    C0", "x:      BYTE    $C0"),        // 9: data, no use
+      test::Lst("0003    C0", "        PUSH"),               // 10
+      test::Lst("0004    C1", "        ADD"),                // 11
+      test::ListingEnd(),                                    // 12
+  });
+  ContextFixture f;
+  LineReader reader(text);
+  ReadSourceListing(f.ctx, reader);
+  EXPECT_EQ(f.ctx.OpcodeLines[0xC0], 2);
+  EXPECT_EQ(f.ctx.OpcodeLines[0xC1], 3);
+  EXPECT_EQ(f.ctx.OpcodeLines[0xC2], 6);
+  EXPECT_EQ(f.ctx.OpcodeLines[0xC3], 0);
+  std::vector<int32_t> lines;
+  for (const ImageLine& line : f.ctx.Listing.Lines) lines.push_back(line.listing_line);
+  EXPECT_EQ(lines, (std::vector<int32_t>{8, 9, 10, 11}));
+  EXPECT_EQ(f.ctx.Listing.FirstUseLines[0xC0], 10);
+  EXPECT_EQ(f.ctx.Listing.FirstUseLines[0xC1], 8);
+  EXPECT_EQ(f.ctx.Listing.FirstUseLines[0xC2], 0);
+}
+
 // Whether the listing held its end line, in either form; a listing cut short has none.
 TEST(ReadSourceListing, TellsWhetherTheEndLineWasSeen) {
   struct Case {

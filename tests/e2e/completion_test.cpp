@@ -29,6 +29,9 @@ RunResult Complete(const TempDir& dir, const std::string& line) {
 }
 
 TEST(BashCompletion, CompletesNamesOptionsAndFlags) {
+#ifdef _WIN32
+  GTEST_SKIP() << "bash completion is for POSIX systems";
+#endif
   if (!fs::exists(kBash)) GTEST_SKIP() << "needs bash";
   TempDir dir;
   test::WriteEmptyFiles(dir, {"hello.Lst", "Hi.LST", "hello.Spin", "notes.txt"});

@@ -8,10 +8,10 @@
 // files that stand for the LCC programs); stand_ins, the names under which the stand-in
 // compiler for the example (tests/stand_ins/q3rcc_hello.cpp) is put there, one per line, or
 // a name followed by " record_args" for the stand-in that does what the case's standin.txt
-// asks (tests/stand_ins/record_args.cpp). What
-// the run must give: status, stdout, stderr, and output/ with every file that the run leaves
-// besides its inputs, which it must leave as they were. scripts/update-golden.sh writes the
-// expected files; these tests never do.
+// asks (tests/stand_ins/record_args.cpp); posix_only, when there is one, marks a case that
+// only a POSIX system can give (a compiler ended by a signal). What the run must give: status,
+// stdout, stderr, and output/ with every file that the run leaves besides its inputs, which it must
+// leave as they were. scripts/update-golden.sh writes the expected files; these tests never do.
 
 #include <gtest/gtest.h>
 
@@ -113,6 +113,9 @@ class GoldenRun : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(GoldenRun, MatchesExpectedFiles) {
   const fs::path case_dir = GoldenDir() / GetParam();
+#ifdef _WIN32
+  if (fs::exists(case_dir / "posix_only")) GTEST_SKIP() << "a case for POSIX systems";
+#endif
   TempDir dir;
   std::map<std::string, std::string> inputs;
   if (fs::exists(case_dir / "base")) {
