@@ -82,12 +82,14 @@ void ReportOpcodes(const RunContext& ctx) {
     std::string number(HexByte(static_cast<uint32_t>(n)));
     if (ctx.UsedUnnamed[index]) {
       // The machine has no routine for a number the bytecode uses.
-      ReportAtListing(ctx, Severity::kWarning, 0, "Missing Opcode $" + number);
+      ReportAtListing(ctx, Severity::kWarning, ctx.Listing.FirstUseLines[index],
+                      "Missing Opcode $" + number);
     } else if (listed && name.empty()) {
       // A hole in the jump table: it jumps to Crash, and nothing jumps there.
       ReportAtListing(ctx, Severity::kNote, 0, "Missing Opcode $" + number);
     } else if (listed && name != kUsedMark) {
-      ReportAtListing(ctx, Severity::kNote, 0, "Unused  Opcode $" + number + " " + name);
+      ReportAtListing(ctx, Severity::kNote, ctx.OpcodeLines[index],
+                      "Unused  Opcode $" + number + " " + name);
     }
   }
 }
@@ -106,8 +108,8 @@ void WriteBytecodeImage(RunContext& ctx, LineWriter& out) {
       out.Write(prefix);
       prefix = kLinePrefix;
       if (line.warning_size > 0) {
-        ReportAtListing(ctx, Severity::kWarning, 0, ctx.Listing.Texts.Get(line.warning()),
-                        PlainChannel::kScreen);
+        ReportAtListing(ctx, Severity::kWarning, line.listing_line,
+                        ctx.Listing.Texts.Get(line.warning()), PlainChannel::kScreen);
       } else {
         WriteZeroBytes(out, line.zeros);
       }
