@@ -52,8 +52,8 @@ std::vector<std::string> WithFlagLines(std::vector<std::string> lines) {
                 "file and line",
                 "        --werror                   Warnings are errors: no .Spin written, "
                 "exit status 1",
-                "        --quiet                    Print no notes, only warnings and errors",
-                "", "The manual: man veltrix"});
+                "        --quiet                    Print no notes, only warnings and errors", "",
+                "The manual: man veltrix"});
   return lines;
 }
 
