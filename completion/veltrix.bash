@@ -3,13 +3,16 @@
 #   veltrix hel<Tab>         the listings of the current directory: hello for hello.Lst
 #   veltrix hello /sp<Tab>   the options: /spin (in the letter case typed), also inside a run
 #                            of options such as /SPIN/LO<Tab>
-#   veltrix --v<Tab>         the flags, which stand alone as the only argument
+#   veltrix --v<Tab>         the flags, which come before the name; after --help or
+#                            --version nothing more is read
 #
 # Installed as share/bash-completion/completions/veltrix; `source completion/veltrix.bash`
 # in a clone.
 
-# The flags: each is a whole command line of its own. A new flag is added here.
-_veltrix_flags=(--help --version --depfile= --line-map= --map-messages= --if-changed)
+# The flags, with each value of a flag that takes one from a fixed set; a flag that takes a
+# file name ends in "=". A new flag is added here.
+_veltrix_flags=(--help --version --message-format=gnu --message-format=msvc --werror --quiet
+  --depfile= --if-changed --line-map= --map-messages=)
 
 # The options that VELTRIX acts on itself; /KERNEL: takes a name after its colon.
 _veltrix_options=(
@@ -27,18 +30,39 @@ _veltrix() {
   local cur=${line##*[[:space:]]}
   local words=()
   read -r -a words <<<"${line%"$cur"}"
-  local position=${#words[@]}
   COMPREPLY=()
+  # The flags come first; "--" alone ends them. The name is the first word after them.
+  local first=1 ended=0
+  while [ "$first" -lt "${#words[@]}" ] && [[ ${words[first]} == --* ]]; do
+    case ${words[first]} in
+      --help | --version) return 0 ;;  # nothing more is read
+      --) ended=1 first=$((first + 1)) && break ;;
+    esac
+    first=$((first + 1))
+  done
+  local position=$((${#words[@]} - first + 1))
 
-  if [ "$position" -le 1 ] && [[ $cur == -* ]]; then
+  if [ "$position" -le 1 ] && [ "$ended" -eq 0 ] && [[ $cur == -* ]]; then
+    # A flag that takes a file name: the files of the directory, after the "=".
+    case $cur in
+      --depfile=* | --line-map=* | --map-messages=*)
+        local name
+        while IFS= read -r name; do COMPREPLY+=("$name"); done < <(compgen -f -- "${cur#*=}")
+        compopt -o filenames 2>/dev/null || true
+        return 0
+        ;;
+    esac
     local flag
     for flag in "${_veltrix_flags[@]}"; do
-      [[ $flag == "$cur"* ]] && COMPREPLY+=("$flag")
+      [[ $flag == "$cur"* ]] || continue
+      # bash puts the reply in place of the text after the "=" of the word.
+      if [[ $cur == *=* ]]; then flag=${flag#"${cur%=*}"=}; fi
+      COMPREPLY+=("$flag")
     done
+    # A flag that takes a file name is followed by it: no space after its "=".
+    if [ "${#COMPREPLY[@]}" -eq 1 ] && [[ ${COMPREPLY[0]} == *= ]]; then compopt -o nospace 2>/dev/null || true; fi
     return 0
   fi
-  # After a flag nothing more is read.
-  [ "$position" -ge 2 ] && [[ ${words[1]} == --* ]] && return 0
 
   if [[ $cur == /* ]]; then
     # Options may follow each other without a space: the last one is completed.

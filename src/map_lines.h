@@ -16,7 +16,7 @@ inline void MapKernelLine(const RunContext& ctx, const LineWriter& out, int32_t 
                           bool keeps_columns = false) {
   if (ctx.Map == nullptr) return;
   ctx.Map->SetOrigin(out.LinesEnded() + 1,
-                     {ctx.MapKernel, int64_t{ctx.MarkerLine} + line_number, keeps_columns});
+                     {ctx.MapKernel, ctx.Places.MarkerLine + line_number, keeps_columns});
 }
 
 // The lines that out writes from now on come from line listing_line of the listing.

@@ -13,6 +13,7 @@
 #include "host/line_writer.h"
 #include "line_map.h"
 #include "option_index.h"
+#include "run_flags.h"
 #include "text_store.h"
 
 namespace veltrix {
@@ -133,6 +134,14 @@ struct TemplateReaderState {
   bool InDocComment = false;  // a {{ }} comment
 };
 
+// The files that messages name, as found in the run's directory, and where the template's
+// kernel lines stand in its file.
+struct MessagePlaces {
+  std::string Listing;     // the source listing
+  std::string Template;    // the kernel template
+  int64_t MarkerLine = 0;  // the file line of the template's marker, counted from 1
+};
+
 // The label state of the instruction parser.
 struct ParserLabelState {
   std::string CurrentLabel;
@@ -154,7 +163,8 @@ struct ProgramWriterState {
 struct RunContext {
   explicit RunContext(Host& run_host) : host(run_host) {}
 
-  Host& host;  // files and console
+  Host& host;      // files and console
+  RunFlags Flags;  // the flags before the name
 
   // Command line and options.
   std::string SourceName;  // program name as given, no extension
@@ -190,6 +200,7 @@ struct RunContext {
   TextStore Texts;                        // the texts of KeptLines, Instructions, CodeLines
   bool KernelUtf16Le = false;  // the template was a UTF-16LE file: the program is one too
   TemplateReaderState Reader;
+  MessagePlaces Places;
 
   // Instruction parsing.
   ParserLabelState Parser;
@@ -197,12 +208,11 @@ struct RunContext {
   // Output program writing.
   ProgramWriterState Writer;
   // Where each program line comes from, when the run writes a line map (see Note [line map]):
-  // the map, its file numbers of the template and the listing, and the template's file line
-  // of the marker, which LineNumber counts from.
+  // the map and its file numbers of the template and the listing. Template lines stand at
+  // Places.MarkerLine + LineNumber in their file.
   LineMap* Map = nullptr;
   int32_t MapKernel = 0;
   int32_t MapListing = 0;
-  int32_t MarkerLine = 0;
   // Q3RCC was started on SourceName + ".c", so the run read that file.
   mutable bool CompilerRan = false;
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ascii.h"
+#include "driver/flags.h"
 #include "options.h"
 
 namespace veltrix {
@@ -42,6 +43,11 @@ constexpr HelpEntry kHelpEntries[] = {
     {"/NOOPT", "Do not optimise kernel"},
 };
 
+// What --help adds below the help screen: the flags, then where the manual is.
+constexpr std::string_view kFlagsHeading =
+    "Flags, before the filename ( -- ends them; a value follows = ):";
+constexpr std::string_view kManual = "The manual: man veltrix";
+
 std::string HelpLine(const HelpEntry& entry) {
   std::string line(kHelpIndent, ' ');
   line += entry.option;
@@ -65,8 +71,9 @@ void ParseCommandLine(RunContext& ctx, std::string_view command_line) {
     ctx.SourceName = std::string(TrimTrailingSpaces(text.substr(0, slash)));
   }
   if (ctx.SourceName.empty()) ctx.SourceName = std::string(kDefaultSourceName);
-  // This empty line opens the console output of every run outside batch mode.
-  if (!HasOption(ctx, "BATCH")) ctx.host.console().Line("");
+  // This empty line opens the console output of every run outside batch mode, where the
+  // console shows plain messages and notes.
+  if (!HasOption(ctx, "BATCH") && ctx.host.console().chatty()) ctx.host.console().Line("");
 }
 
 // Every "/" starts an entry and name holds no "/", so removing one entry never makes a new
@@ -97,6 +104,15 @@ void PrintHelp(RunContext& ctx) {
   console.Line(kUsage);
   console.Line("");
   for (const HelpEntry& entry : kHelpEntries) console.Line(HelpLine(entry));
+}
+
+void PrintFlagHelp(RunContext& ctx) {
+  Console& console = ctx.host.console();
+  console.Line("");
+  console.Line(kFlagsHeading);
+  for (const std::string& line : FlagHelpLines()) console.Line(line);
+  console.Line("");
+  console.Line(kManual);
 }
 
 }  // namespace veltrix

@@ -1,4 +1,4 @@
-// main.cpp - the program's entry: joins the arguments and runs one build here.
+// main.cpp - the program's entry: runs one build here with the program's arguments.
 
 #include <string>
 #include <vector>
@@ -67,7 +67,7 @@ void PrepareProcess() {
 #endif
 }
 
-// The arguments in UTF-8.
+// The arguments after the command's own name, as UTF-8.
 template <typename Char>
 std::vector<std::string> Arguments(int argc, Char** argv) {
   std::vector<std::string> args;
@@ -81,30 +81,19 @@ std::vector<std::string> Arguments(int argc, Char** argv) {
   return args;
 }
 
-// The flags of the build loop come first; the command-line text is the arguments after them
-// joined by single spaces.
 int RunHere(const std::vector<std::string>& args) {
   veltrix::Console console;
   veltrix::Host host({}, console);
-  veltrix::RunFlags flags;
-  size_t taken = 0;
-  std::string err;
-  if (!veltrix::TakeRunFlags(args, &flags, &taken, &err)) {
-    console.Screen(err);
-    console.Flush();
-    return 2;
-  }
-  std::string command_line;
-  for (size_t i = taken; i < args.size(); ++i) {
-    if (i > taken) command_line += ' ';
-    command_line += args[i];
-  }
-  int status = veltrix::Run(host, command_line, flags);
+  int status = veltrix::RunArguments(host, args);
   // Console text that did not arrive (a full device, a pipe whose reader has gone) makes the
   // run a failure even when the program was written: a script that reads the console must not
   // take a run whose messages it lost for a clean one.
   if (!console.Flush()) {
-    console.Screen("veltrix: cannot write standard output");
+    if (console.format() == veltrix::MessageFormat::kPlain) {
+      console.Screen("veltrix: cannot write standard output");
+    } else {
+      console.Report(veltrix::Severity::kError, {}, 0, "cannot write standard output");
+    }
     status = 1;
   }
   return status;

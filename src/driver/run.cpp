@@ -12,10 +12,12 @@
 #include "ascii.h"
 #include "driver/command_line.h"
 #include "driver/depfile.h"
+#include "driver/flags.h"
 #include "driver/map_messages.h"
 #include "host/line_writer.h"
 #include "kernel/build.h"
 #include "line_map.h"
+#include "messages.h"
 #include "options.h"
 
 namespace veltrix {
@@ -27,12 +29,19 @@ constexpr std::string_view kKernelExtension = ".Spin";
 // A program of a name that begins with this, in any case, would overwrite a kernel template.
 constexpr std::string_view kReservedPrefix = "KERNEL";
 
+// An error of the run about file (empty for none).
+void ReportError(const RunContext& ctx, std::string_view text, std::string_view file = {}) {
+  ReportAtFile(ctx, Severity::kError, file, text);
+}
+
 // Opens name once to see that the run can read it. False, with the console line in *err, when
-// no file matches it or the file found cannot be opened.
-bool CheckInput(const Host& host, const std::string& name, std::string* err) {
+// no file matches it or the file found cannot be opened; *file is then the file it names.
+bool CheckInput(const Host& host, const std::string& name, std::string* err, std::string* named) {
+  *named = name;
   // A directory that cannot be read hides every file: that is no missing file.
   if (!host.DirectoryReadable()) {
     *err = "Cannot open " + host.DirectoryName();
+    *named = host.DirectoryName();
     return false;
   }
   FileHandle file;
@@ -72,13 +81,26 @@ bool LogIsRunFile(const RunContext& ctx, const std::string& log_name,
   return false;
 }
 
+// The file that an error of the build names: the listing, the kernel template or the
+// program; "" for another error.
+std::string BuildErrorFile(const RunContext& ctx, const std::string& kernel_file,
+                           std::string_view err) {
+  for (const std::string& file :
+       {ctx.SourceName + ".Lst", kernel_file, ctx.host.NameForWriting(ctx.SourceName + ".Spin")}) {
+    if (err == "Cannot open " + file || err == "Cannot write " + file ||
+        err == "File " + file + " is not a Kernel file") {
+      return file;
+    }
+  }
+  return {};
+}
+
 // Everything after the log is open: drops the ignored options, chooses and checks the kernel
 // template and builds. Returns the exit status. With a log (log_name not empty), a log that
 // would overwrite the kernel template ends the run before the build with *log_refused set.
 // Sets *kernel_used to the kernel template's file name once it is known.
 int ChooseAndBuild(RunContext& ctx, const std::string& log_name = {}, bool* log_refused = nullptr,
                    std::string* kernel_used = nullptr) {
-  Console& console = ctx.host.console();
   // Before the kernel is chosen, so /KERNEL.SPIN never counts as a /KERNEL option.
   RemoveOption(ctx, "NORAM");
   RemoveOption(ctx, "KERNEL.SPIN");
@@ -86,8 +108,9 @@ int ChooseAndBuild(RunContext& ctx, const std::string& log_name = {}, bool* log_
 
   std::string kernel_name;
   std::string err;
+  std::string file;
   if (!ChooseKernel(ctx, &kernel_name, &err)) {
-    console.Line(err);
+    ReportError(ctx, err);
     return 1;
   }
   std::string kernel_file = kernel_name + std::string(kKernelExtension);
@@ -98,21 +121,22 @@ int ChooseAndBuild(RunContext& ctx, const std::string& log_name = {}, bool* log_
     const std::string listing = ctx.SourceName + ".Lst";
     ctx.MapListing = ctx.Map->AddFile(ctx.host.FindFile(listing).value_or(listing));
   }
-  if (!CheckInput(ctx.host, kernel_file, &err)) {
-    console.Line(err);
+  if (!CheckInput(ctx.host, kernel_file, &err, &file)) {
+    ReportError(ctx, err, file);
     return 1;
   }
   if (OverwritesKernel(ctx, kernel_file)) {
-    console.Line("Cannot compile " + ctx.SourceName + std::string(kKernelExtension));
+    const std::string program = ctx.SourceName + std::string(kKernelExtension);
+    ReportError(ctx, "Cannot compile " + program, program);
     return 1;
   }
   if (!log_name.empty() && LogIsRunFile(ctx, log_name, kernel_file)) {
-    console.Line("Cannot write " + log_name);
+    ReportError(ctx, "Cannot write " + log_name, log_name);
     *log_refused = true;
     return 1;
   }
   if (!BuildProgram(ctx, kernel_file, &err)) {
-    if (!err.empty()) console.Line(err);
+    if (!err.empty()) ReportError(ctx, err, BuildErrorFile(ctx, kernel_file, err));
     return 1;
   }
   return 0;
@@ -163,6 +187,16 @@ bool ChooseKernel(const RunContext& ctx, std::string* kernel_name, std::string* 
 
 namespace {
 
+// With --werror, a run that gave a warning writes no program: said last, as an error.
+bool RefusedForWarnings(const RunContext& ctx) {
+  return ctx.Flags.werror && ctx.host.console().warnings() > 0;
+}
+
+void ReportRefused(const RunContext& ctx) {
+  ReportError(ctx,
+              ctx.SourceName + std::string(kKernelExtension) + " not written: warnings are errors");
+}
+
 // Writes text to name as the program is written, held for the run's commit. False, with the
 // name in *failed, when that fails.
 bool WriteHeld(Host& host, const std::string& name, std::string_view text, std::string* failed) {
@@ -190,11 +224,11 @@ std::vector<std::string> FilesRead(const RunContext& ctx, const std::string& ker
 
 // The files beside the program of a finished build: the dependency file and the line map,
 // each held for the run's commit. False, with the name in *failed, when one cannot be written;
-// a name that the file cannot express gives a console line and no file.
-bool WriteBuildLoopFiles(RunContext& ctx, const RunFlags& flags, const LineMap& map,
-                         const std::string& kernel_file, const std::string& log_name,
-                         std::string* failed) {
+// a name that the file cannot express gives a warning and no file.
+bool WriteBuildLoopFiles(RunContext& ctx, const LineMap& map, const std::string& kernel_file,
+                         const std::string& log_name, std::string* failed) {
   Host& host = ctx.host;
+  const RunFlags& flags = ctx.Flags;
   const std::string program = host.NameForWriting(ctx.SourceName + ".Spin");
   // Neither file may take the place of a file that the run reads or writes.
   for (const std::string* name : {&flags.depfile, &flags.line_map}) {
@@ -212,7 +246,8 @@ bool WriteBuildLoopFiles(RunContext& ctx, const RunFlags& flags, const LineMap& 
     if (!log_name.empty()) targets.push_back(log_name);
     std::string text;
     if (!DependencyText(targets, FilesRead(ctx, kernel_file), &text)) {
-      host.console().Line(flags.depfile + " not written: a file name holds a line end");
+      ReportNoPlace(ctx, Severity::kWarning,
+                    flags.depfile + " not written: a file name holds a line end");
     } else if (!WriteHeld(host, flags.depfile, text, failed)) {
       return false;
     }
@@ -220,7 +255,8 @@ bool WriteBuildLoopFiles(RunContext& ctx, const RunFlags& flags, const LineMap& 
   if (!flags.line_map.empty()) {
     const std::string text = map.Text(program);
     if (text.empty()) {
-      host.console().Line(flags.line_map + " not written: a file name holds a line end");
+      ReportNoPlace(ctx, Severity::kWarning,
+                    flags.line_map + " not written: a file name holds a line end");
     } else if (!WriteHeld(host, flags.line_map, text, failed)) {
       return false;
     }
@@ -228,11 +264,19 @@ bool WriteBuildLoopFiles(RunContext& ctx, const RunFlags& flags, const LineMap& 
   return true;
 }
 
-// A run that writes more than the program: the log goes to a temporary file as the program
-// does, the dependency file and the line map are written after a finished build, and all are
-// put in place at the end of the run, when all were written (see Note [run commit]). A run
-// that ends before it writes the program still leaves its log, and nothing else.
-int RunHeld(RunContext& ctx, const RunFlags& flags) {
+// True when the run's files are held to its end: with the log, the dependency file, the line
+// map, or --werror, which may drop the program.
+bool HoldsFiles(const RunContext& ctx) {
+  const RunFlags& flags = ctx.Flags;
+  return HasOption(ctx, "LOG") || !flags.depfile.empty() || !flags.line_map.empty() || flags.werror;
+}
+
+// A run that holds its files: the log goes to a temporary file as the program does, the
+// dependency file and the line map are written after a finished build, and all are put in
+// place at the end of the run, when all were written (see Note [run commit]). With --werror a
+// run that gave a warning drops the program and the files beside it, and still writes the
+// log. A run that ends before it writes the program still leaves its log, and nothing else.
+int RunHeld(RunContext& ctx) {
   Host& host = ctx.host;
   host.HoldCommits();
   std::optional<AtomicFile> log;
@@ -241,14 +285,14 @@ int RunHeld(RunContext& ctx, const RunFlags& flags) {
     log.emplace(host, ctx.SourceName + ".Log");
     log_name = log->name();
     if (!log->ok() || LogIsRunFile(ctx, log_name, {})) {
-      host.console().Line("Cannot write " + log_name);
+      ReportError(ctx, "Cannot write " + log_name, log_name);
       host.DropHeld();
       return 1;
     }
     ctx.LogFile = &log->writer();
   }
   LineMap map;
-  if (!flags.line_map.empty()) ctx.Map = &map;
+  if (!ctx.Flags.line_map.empty()) ctx.Map = &map;
   bool log_refused = false;
   std::string kernel_file;
   int status = ChooseAndBuild(ctx, log_name, &log_refused, &kernel_file);
@@ -259,18 +303,28 @@ int RunHeld(RunContext& ctx, const RunFlags& flags) {
     host.DropHeld();
     return 1;
   }
-  std::string failed = log_name;
+  // A run refused for its warnings drops the program it holds and still writes the log.
+  const bool refused = status == 0 && RefusedForWarnings(ctx);
+  if (refused) host.DropHeld();
+  std::string failed = log_name.empty() ? ctx.SourceName + std::string(kKernelExtension) : log_name;
   bool written = true;
-  if (status == 0) written = WriteBuildLoopFiles(ctx, flags, map, kernel_file, log_name, &failed);
+  if (status == 0 && !refused) {
+    written = WriteBuildLoopFiles(ctx, map, kernel_file, log_name, &failed);
+  }
   if (!written || (log && !log->Commit()) || !host.CommitHeld(&failed)) {
-    host.console().Line("Cannot write " + failed);
+    ReportError(ctx, "Cannot write " + failed, failed);
     host.DropHeld();
+    if (refused) ReportRefused(ctx);
+    return 1;
+  }
+  if (refused) {
+    ReportRefused(ctx);
     return 1;
   }
   return status;
 }
 
-int RunParsed(RunContext& ctx, const RunFlags& flags) {
+int RunParsed(RunContext& ctx) {
   Host& host = ctx.host;
   if (HasOption(ctx, "?")) {
     PrintHelp(ctx);
@@ -278,82 +332,81 @@ int RunParsed(RunContext& ctx, const RunFlags& flags) {
   }
   // The listing is checked before the log is opened, so a run without one leaves no log.
   std::string err;
-  if (!CheckInput(host, ctx.SourceName + ".Lst", &err)) {
-    host.console().Line(err);
+  std::string file;
+  if (!CheckInput(host, ctx.SourceName + ".Lst", &err, &file)) {
+    ReportError(ctx, err, file);
     return 1;
   }
-  if (!HasOption(ctx, "LOG") && flags.depfile.empty() && flags.line_map.empty()) {
-    return ChooseAndBuild(ctx);
-  }
-  return RunHeld(ctx, flags);
+  return HoldsFiles(ctx) ? RunHeld(ctx) : ChooseAndBuild(ctx);
 }
 
 }  // namespace
 
-int Run(Host& host, std::string_view command_line, const RunFlags& flags) {
-  if (!flags.map_messages.empty()) {
+int Run(Host& host, const RunFlags& flags, std::string_view command_line) {
+  Console& console = host.console();
+  // --help counts over --version.
+  if (flags.version && !flags.help) {
+    console.Line("veltrix " VELTRIX_VERSION);
+    return 0;
+  }
+  if (!flags.map_messages.empty() && !flags.help) {
     if (!command_line.empty()) {
-      host.console().Screen("veltrix: --map-messages takes no name and no option");
-      return 2;
+      console.Screen("veltrix: --map-messages takes no name and no option");
+      return kFlagErrorStatus;
     }
     return RunMapMessages(host, flags.map_messages, stdin, stdout);
   }
   host.KeepUnchanged(flags.if_changed);
-  if (command_line == "--version") {
-    host.console().Line("veltrix " VELTRIX_VERSION);
-    return 0;
-  }
+  console.SetMessages(flags.message_format, flags.quiet);
   // Running out of memory ends the run as an error does: every temporary file goes with the
   // objects that own it, and every old file stays.
   try {
     RunContext ctx(host);
-    ParseCommandLine(ctx, command_line == "--help" ? "/?" : command_line);
-    return RunParsed(ctx, flags);
+    ctx.Flags = flags;
+    if (flags.help) {
+      ParseCommandLine(ctx, "/?");
+      PrintHelp(ctx);
+      PrintFlagHelp(ctx);
+      return 0;
+    }
+    ParseCommandLine(ctx, command_line);
+    return RunParsed(ctx);
   } catch (const std::bad_alloc&) {
   } catch (const std::length_error&) {
   }
   host.DropHeld();
-  host.console().Line("Out of memory");
+  console.Report(Severity::kError, {}, 0, "Out of memory");
   return 1;
 }
 
-bool TakeRunFlags(const std::vector<std::string>& args, RunFlags* flags, size_t* taken,
-                  std::string* err) {
-  struct Valued {
-    std::string_view prefix;
-    std::string RunFlags::*value;
-  };
-  static const Valued kValued[] = {{"--depfile=", &RunFlags::depfile},
-                                   {"--line-map=", &RunFlags::line_map},
-                                   {"--map-messages=", &RunFlags::map_messages}};
-  *taken = 0;
-  for (const std::string& arg : args) {
-    if (arg == "--") {
-      ++*taken;
-      return true;
-    }
-    if (arg == "--if-changed") {
-      flags->if_changed = true;
-      ++*taken;
-      continue;
-    }
-    const Valued* found = nullptr;
-    for (const Valued& valued : kValued) {
-      if (arg.starts_with(valued.prefix) ||
-          arg == valued.prefix.substr(0, valued.prefix.size() - 1)) {
-        found = &valued;
-      }
-    }
-    if (found == nullptr) return true;
-    if (arg.size() <= found->prefix.size()) {
-      *err = "veltrix: " + std::string(found->prefix.substr(0, found->prefix.size() - 1)) +
-             " takes a file name (" + std::string(found->prefix) + "FILE)";
-      return false;
-    }
-    flags->*(found->value) = arg.substr(found->prefix.size());
-    ++*taken;
+int RunArguments(Host& host, const std::vector<std::string>& args) {
+  RunFlags flags;
+  size_t rest = 0;
+  std::string err;
+  if (!ParseFlags(args, &flags, &rest, &err)) {
+    host.console().Screen(err);
+    return kFlagErrorStatus;
   }
-  return true;
+  // The command-line text is the arguments after the flags joined by single spaces.
+  std::string command_line;
+  for (size_t i = rest; i < args.size(); ++i) {
+    if (i > rest) command_line += ' ';
+    command_line += args[i];
+  }
+  return Run(host, flags, command_line);
+}
+
+int Run(Host& host, std::string_view command_line) {
+  std::vector<std::string> args;
+  size_t at = 0;
+  while (at <= command_line.size()) {
+    size_t space = command_line.find(' ', at);
+    if (space == std::string_view::npos) space = command_line.size();
+    args.emplace_back(command_line.substr(at, space - at));
+    at = space + 1;
+  }
+  if (command_line.empty()) args.clear();
+  return RunArguments(host, args);
 }
 
 }  // namespace veltrix

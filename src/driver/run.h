@@ -11,26 +11,22 @@
 
 namespace veltrix {
 
-// Runs one build in host's directory and returns the exit status: 0 after a finished build
-// (warnings included), the help screen or the version line, 1 when the run ends on an error.
-// A command line of exactly "--help" shows the help screen as "/?" does; exactly "--version"
-// prints "veltrix " + the version.
-// What a run writes and how, beyond the command line: the flags of the build loop.
-struct RunFlags {
-  std::string depfile;       // --depfile=FILE: the run's dependency file
-  std::string line_map;      // --line-map=FILE: where each program line came from
-  std::string map_messages;  // --map-messages=FILE: the mode that maps messages with FILE
-  bool if_changed = false;   // --if-changed: an unchanged file is left as it is
-};
+// The exit status of a command line whose flags are wrong: nothing is read or written.
+inline constexpr int kFlagErrorStatus = 2;
 
-int Run(Host& host, std::string_view command_line, const RunFlags& flags = {});
+// Runs one build in host's directory with the flags and returns the exit status: 0 after a
+// finished build (warnings included, unless flags.werror), the help screen or the version
+// line, 1 when the run ends on an error. flags.help shows the help screen and the flags,
+// flags.version prints "veltrix " + the version.
+int Run(Host& host, const RunFlags& flags, std::string_view command_line);
 
-// Takes the flags of the build loop from the front of args: each "--depfile=FILE",
-// "--line-map=FILE", "--map-messages=FILE" or "--if-changed", up to the first argument that is
-// none of them; "--" ends them and is taken too. Returns how many arguments it took. False,
-// with the message in *err, for a flag without its value.
-bool TakeRunFlags(const std::vector<std::string>& args, RunFlags* flags, size_t* taken,
-                  std::string* err);
+// Runs the program's arguments: the flags at their start (see ParseFlags), then the rest
+// joined by single spaces as the command line. A wrong flag is said on standard error and
+// ends the run with kFlagErrorStatus.
+int RunArguments(Host& host, const std::vector<std::string>& args);
+
+// As RunArguments, with command_line split into arguments at each space.
+int Run(Host& host, std::string_view command_line);
 
 // Chooses the kernel template from ctx.Options: the one named by /KERNEL:name (or
 // /KERNAL:name), as name + ".Spin" or else "Kernel_" + name + ".Spin", otherwise the newest

@@ -11,6 +11,7 @@
 #include "columns.h"
 #include "generate/generators.h"
 #include "map_lines.h"
+#include "messages.h"
 
 namespace veltrix {
 namespace {
@@ -21,8 +22,9 @@ constexpr size_t kShortCondition = 6;
 constexpr size_t kShortConditionIndent = 8;
 constexpr size_t kLongConditionIndent = 2;
 
-// Writes the block that operand names, or says that there is none by that name.
-void WriteBlock(RunContext& ctx, LineWriter& out, std::string_view operand) {
+// Writes the block that operand names, or says that there is none by that name (about the
+// INSERT's kernel line).
+void WriteBlock(RunContext& ctx, LineWriter& out, std::string_view operand, int32_t line_number) {
   // A block reads the run (reads), or changes it (changes); LMMCODE writes nothing.
   struct Entry {
     std::string_view operand;
@@ -50,7 +52,8 @@ void WriteBlock(RunContext& ctx, LineWriter& out, std::string_view operand) {
     if (entry.changes != nullptr) entry.changes(ctx, out);
     return;
   }
-  ctx.host.console().Line("Does not handle INSERT " + std::string(operand));
+  ReportAtTemplate(ctx, Severity::kWarning, line_number,
+                   "Does not handle INSERT " + std::string(operand));
 }
 
 // Writes the label alone when it stands before an entry that takes no label.
@@ -120,7 +123,7 @@ void EmitInstruction(RunContext& ctx, LineWriter& out, size_t index) {
     // waiting for the first instruction after it. Its lines come from the INSERT line.
     MapKernelLine(ctx, out, ins.line_number);
     if (!out.BlankPending()) out.EndLine();
-    WriteBlock(ctx, out, ctx.Text(ins.operands()));
+    WriteBlock(ctx, out, ctx.Text(ins.operands()), ins.line_number);
     MapKernelLine(ctx, out, ins.line_number);
     if (!out.BlankPending()) out.EndLine();
     return;

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "ascii.h"
+#include "messages.h"
 #include "numbers.h"
 #include "options.h"
 
@@ -225,7 +226,7 @@ int32_t RelativeJumpCountdown(std::string_view text) {
 }
 
 void Warn(RunContext& ctx, const std::string& text) {
-  ctx.host.console().Line(text + ctx.Parser.LabelContext);
+  ReportAtTemplate(ctx, Severity::kWarning, ctx.LineNumber, text + ctx.Parser.LabelContext);
 }
 
 // The instruction path of one call: places a waiting generated label, then appends the entry

@@ -9,6 +9,7 @@
 #include "columns.h"
 #include "generate/generators.h"
 #include "map_lines.h"
+#include "messages.h"
 #include "numbers.h"
 
 namespace veltrix {
@@ -80,10 +81,16 @@ void ReportOpcodes(const RunContext& ctx) {
     const std::string& name = ctx.OpcodeNames[index];
     const bool listed = n <= ctx.MaxOpcode;
     std::string number(HexByte(static_cast<uint32_t>(n)));
-    if (ctx.UsedUnnamed[index] || (listed && name.empty())) {
-      ctx.host.console().Line("Missing Opcode $" + number);
+    if (ctx.UsedUnnamed[index]) {
+      // The machine has no routine for a number the bytecode uses.
+      ReportAtListing(ctx, Severity::kWarning, ctx.Listing.FirstUseLines[index],
+                      "Missing Opcode $" + number);
+    } else if (listed && name.empty()) {
+      // A hole in the jump table: it jumps to Crash, and nothing jumps there.
+      ReportAtListing(ctx, Severity::kNote, 0, "Missing Opcode $" + number);
     } else if (listed && name != kUsedMark) {
-      ctx.host.console().Line("Unused  Opcode $" + number + " " + name);
+      ReportAtListing(ctx, Severity::kNote, ctx.OpcodeLines[index],
+                      "Unused  Opcode $" + number + " " + name);
     }
   }
 }
@@ -104,7 +111,8 @@ void WriteBytecodeImage(RunContext& ctx, LineWriter& out) {
       out.Write(prefix);
       prefix = kLinePrefix;
       if (line.warning_size > 0) {
-        ctx.host.console().Screen(ctx.Listing.Texts.Get(line.warning()));
+        ReportAtListing(ctx, Severity::kWarning, line.listing_line,
+                        ctx.Listing.Texts.Get(line.warning()), PlainChannel::kScreen);
       } else {
         WriteZeroBytes(out, line.zeros);
       }

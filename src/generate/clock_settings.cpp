@@ -5,6 +5,7 @@
 
 #include "columns.h"
 #include "generate/generators.h"
+#include "messages.h"
 #include "numbers.h"
 #include "options.h"
 
@@ -68,8 +69,6 @@ std::string PickOption(const RunContext& ctx, std::string current, std::string_v
 // The default messages come in the order clock mode, PLL factor, speed, before the lines.
 // An RC mode takes no PLL factor and no speed, and gets the _CLKMODE line alone.
 void WriteClockSettings(RunContext& ctx, LineWriter& out) {
-  Console& console = ctx.host.console();
-
   std::string preset;
   for (const BoardPreset& p : kBoardPresets) preset = PickOption(ctx, preset, p.name);
   for (const BoardPreset& p : kBoardPresets) {
@@ -79,7 +78,7 @@ void WriteClockSettings(RunContext& ctx, LineWriter& out) {
   std::string mode;
   for (std::string_view m : kClockModes) mode = PickOption(ctx, mode, m);
   if (mode.empty()) {
-    console.Line("Defaulting to XTAL1");
+    ReportNoPlace(ctx, Severity::kNote, "Defaulting to XTAL1");
     mode = kDefaultClockMode;
   }
   bool rc_mode = mode == "RCSLOW" || mode == "RCFAST";
@@ -89,7 +88,7 @@ void WriteClockSettings(RunContext& ctx, LineWriter& out) {
   if (!rc_mode) {
     for (const PllFactor& p : kPllFactors) pll = PickOption(ctx, pll, p.name);
     if (pll.empty()) {
-      console.Line("Defaulting to PLL16X");
+      ReportNoPlace(ctx, Severity::kNote, "Defaulting to PLL16X");
       pll = kDefaultPllFactor;
     }
     for (const PllFactor& p : kPllFactors) {
@@ -106,8 +105,9 @@ void WriteClockSettings(RunContext& ctx, LineWriter& out) {
     }
     if (frequency.empty()) {
       // The message names the system speed that the default crystal gives at this factor.
-      console.Line("Defaulting to " + NumberText(kDefaultCrystalMhz) + "MHz(" +
-                   NumberText(kDefaultCrystalMhz * factor) + "MHz)");
+      ReportNoPlace(ctx, Severity::kNote,
+                    "Defaulting to " + NumberText(kDefaultCrystalMhz) + "MHz(" +
+                        NumberText(kDefaultCrystalMhz * factor) + "MHz)");
       frequency = kDefaultCrystal;
     }
   }

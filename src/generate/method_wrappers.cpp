@@ -17,6 +17,7 @@
 #include "generate/generators.h"
 #include "host/line_reader.h"
 #include "host/process.h"
+#include "messages.h"
 #include "numbers.h"
 #include "options.h"
 
@@ -121,41 +122,47 @@ std::optional<std::string> WrapperLine(std::string_view line) {
 // compiler that failed, writes the wrappers from whatever symbolic file it left, and deletes
 // the symbolic file, found or not.
 void WriteMethodWrappers(const RunContext& ctx, LineWriter& out) {
-  Console& console = ctx.host.console();
+  // Without OBJECT a missing program is only a note: nothing is compiled.
+  const bool object = HasOption(ctx, "OBJECT");
+  const Severity missing = object ? Severity::kWarning : Severity::kNote;
   Compiler compiler;
   for (std::string_view base : {"Lcc", "Q3Cpp", "Q3Rcc"}) {
     std::optional<std::string> found = FindLccProgram(ctx.host, base);
     if (base == "Q3Rcc") {
       compiler.in_directory = std::move(found);
       if (!compiler.in_directory) compiler.on_path = ProgramFound(ctx.host, kPathCompiler);
-      if (!compiler.found()) console.Line("Cannot find Q3Rcc.Exe");
+      if (!compiler.found()) ReportNoPlace(ctx, missing, "Cannot find Q3Rcc.Exe");
     } else if (!found) {
-      console.Line("Cannot find " + std::string(base) + ".Exe");
+      ReportNoPlace(ctx, Severity::kNote, "Cannot find " + std::string(base) + ".Exe");
     }
   }
-  if (!HasOption(ctx, "OBJECT")) return;
+  if (!object) return;
 
   const std::string symbolic = ctx.SourceName + ".$sy";
+  // The compiler's failures are about the C source it was given.
+  const std::string source = ctx.SourceName + ".c";
   ProcessEnd end;
   const bool ran = compiler.found() && RunCompiler(ctx, compiler, &end);
   ctx.CompilerRan = ctx.CompilerRan || ran;
   if (compiler.found() && !ran) {
     // A symbolic file left from an earlier run says nothing about this C source.
-    console.Line("Cannot start Q3Rcc.Exe");
+    ReportNoPlace(ctx, Severity::kWarning, "Cannot start Q3Rcc.Exe");
     ctx.host.RemoveFile(symbolic);
     return;
   }
   if (end.by_signal) {
-    console.Line("Q3RCC ended by signal " + NumberText(end.number));
+    ReportAtFile(ctx, Severity::kWarning, source,
+                 "Q3RCC ended by signal " + NumberText(end.number));
   } else if (end.number != 0) {
-    console.Line("Q3RCC failed with exit status " + NumberText(end.number));
+    ReportAtFile(ctx, Severity::kWarning, source,
+                 "Q3RCC failed with exit status " + NumberText(end.number));
   }
   // Without a compiler the symbolic file is taken as missing, as when it wrote none.
   FileHandle file;
   const Host::OpenResult opened =
       ran ? ctx.host.OpenForReading(symbolic, &file) : Host::OpenResult::kNotFound;
   if (opened == Host::OpenResult::kNotFound) {
-    console.Line("Q3RCC wrote no " + symbolic);
+    ReportAtFile(ctx, Severity::kWarning, source, "Q3RCC wrote no " + symbolic);
   } else if (opened == Host::OpenResult::kOpened) {
     LineReader reader(file.get());
     std::string_view line;

@@ -1,8 +1,46 @@
-// console.cpp - the console: messages on standard output, one warning channel on standard error.
+// console.cpp - the console: messages on standard output, one warning channel on standard error,
+// or every message on standard error in a form that editors read.
 
 #include "host/console.h"
 
 namespace veltrix {
+namespace {
+
+// The place of a message about no file.
+constexpr std::string_view kProgramName = "veltrix";
+
+std::string_view SeverityWord(MessageFormat format, Severity severity) {
+  switch (severity) {
+    case Severity::kError:
+      return "error";
+    case Severity::kWarning:
+      return "warning";
+    case Severity::kNote:
+      // The word the matchers of the msvc form know.
+      return format == MessageFormat::kMsvc ? "info" : "note";
+  }
+  return "error";
+}
+
+}  // namespace
+
+std::string FormatMessage(MessageFormat format, Severity severity, std::string_view file,
+                          int64_t line, std::string_view text) {
+  if (format == MessageFormat::kPlain) return std::string(text);
+  const bool gnu = format == MessageFormat::kGnu;
+  std::string message(file.empty() ? kProgramName : file);
+  // A line belongs to a file; without one there is none to name.
+  if (line > 0 && !file.empty()) {
+    message += gnu ? ":" : "(";
+    message += std::to_string(line);
+    if (!gnu) message += ')';
+  }
+  message += gnu ? ": " : " : ";
+  message += SeverityWord(format, severity);
+  message += gnu ? ": " : " : ";
+  message += text;
+  return message;
+}
 
 Console::Console() : out_(stdout), err_(stderr) {
   out_.DropWhenClosed();
@@ -23,6 +61,21 @@ bool Console::Flush() {
   bool out_written = out_.Flush();
   err_.Flush();
   return out_written;
+}
+
+void Console::Report(Severity severity, std::string_view file, int64_t line, std::string_view text,
+                     PlainChannel channel) {
+  if (severity == Severity::kWarning) ++warnings_;
+  if (severity == Severity::kNote && quiet_) return;
+  if (format_ == MessageFormat::kPlain) {
+    if (channel == PlainChannel::kScreen) {
+      Screen(text);
+    } else {
+      Line(text);
+    }
+    return;
+  }
+  Screen(FormatMessage(format_, severity, file, line, text));
 }
 
 }  // namespace veltrix

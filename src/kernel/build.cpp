@@ -10,6 +10,7 @@
 #include "emit/output_program.h"
 #include "kernel/template_reader.h"
 #include "listing/source_listing.h"
+#include "messages.h"
 
 namespace veltrix {
 namespace {
@@ -28,14 +29,18 @@ void RegisterOpcodes(RunContext& ctx) {
 
 // A listing without its end line was cut short: the image may lack its last part.
 void ReportMissingEnd(RunContext& ctx) {
-  if (!ctx.ListingEndSeen) ctx.host.console().Line("Missing END in " + ctx.SourceName + ".Lst");
+  if (!ctx.ListingEndSeen) {
+    ReportAtListing(ctx, Severity::kWarning, 0, "Missing END in " + ctx.SourceName + ".Lst");
+  }
 }
 
 }  // namespace
 
 bool BuildProgram(RunContext& ctx, std::string_view kernel_file, std::string* err) {
+  const std::string listing = ctx.SourceName + ".Lst";
+  ctx.Places.Listing = ctx.host.FindFile(listing).value_or(listing);
   if (!ReadSourceListing(ctx)) {
-    *err = "Cannot open " + ctx.SourceName + ".Lst";
+    *err = "Cannot open " + listing;
     return false;
   }
   ReportMissingEnd(ctx);

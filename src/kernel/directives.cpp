@@ -7,6 +7,7 @@
 
 #include "ascii.h"
 #include "emit/instruction_parser.h"
+#include "messages.h"
 #include "numbers.h"
 #include "options.h"
 
@@ -110,7 +111,8 @@ void PopLevel(RunContext& ctx, std::string_view text) {
   // and the section's lines after it are still kept and parsed.
   const bool nesting_error = ctx.HideStack.size() <= 1;
   if (nesting_error) {
-    ctx.host.console().Line("Nesting Error in line " + NumberText(ctx.LineNumber));
+    ReportAtTemplate(ctx, Severity::kWarning, ctx.LineNumber,
+                     "Nesting Error in line " + std::to_string(ShownLine(ctx, ctx.LineNumber)));
   }
   if (ctx.LogFile != nullptr) {
     ctx.LogIndent -= kLogStep;
@@ -127,10 +129,12 @@ void PopLevel(RunContext& ctx, std::string_view text) {
 
 void ReportOpenLevels(RunContext& ctx) {
   for (size_t i = 1; i < ctx.HideStack.size(); ++i) {
-    const std::string message =
-        "Nesting Error: no END for line " + NumberText(ctx.HideStack.OpeningLine(i));
-    ctx.host.console().Line(message);
-    if (ctx.LogFile != nullptr) ctx.LogFile->WriteLine(message);
+    const int32_t opening = ctx.HideStack.OpeningLine(i);
+    ReportAtTemplate(ctx, Severity::kWarning, opening,
+                     "Nesting Error: no END for line " + std::to_string(ShownLine(ctx, opening)));
+    if (ctx.LogFile != nullptr) {
+      ctx.LogFile->WriteLine("Nesting Error: no END for line " + NumberText(opening));
+    }
   }
 }
 
@@ -162,7 +166,7 @@ void ProcessDirective(RunContext& ctx, std::string_view line) {
   } else if (word == "CAS") {
     PopLevel(ctx, "");
     if (argument == "ELSE") {
-      ctx.host.console().Line("Case Else not supported");
+      ReportAtTemplate(ctx, Severity::kWarning, ctx.LineNumber, "Case Else not supported");
     } else {
       PushLevel(ctx, condition, text);
     }

@@ -240,9 +240,11 @@ std::string ReadKernelTemplate(RunContext& ctx, std::string_view kernel_file) {
   }
   std::string_view line;
   bool marker = false;
-  ctx.MarkerLine = 0;
+  // Messages name the file as found and count its own lines, the marker's among them.
+  ctx.Places.Template = ctx.host.FindFile(kernel_file).value_or(std::string(kernel_file));
+  ctx.Places.MarkerLine = 0;
   while (!marker && reader->Next(&line)) {
-    ++ctx.MarkerLine;
+    ++ctx.Places.MarkerLine;
     marker = HoldsMarker(line);
   }
   if (marker) {

@@ -51,11 +51,24 @@ TEST(BashCompletion, CompletesNamesOptionsAndFlags) {
       {"veltrix hello /SPIN/LO", "/SPIN/LOG\n"},
       {"veltrix hello /ker", "/kernel:\n"},
       {"veltrix /HY", "/HYDRA\n"},
-      // The flags, as the only argument; nothing after one.
-      {"veltrix --", "--depfile=\n--help\n--if-changed\n--line-map=\n--map-messages=\n--version\n"},
+      // The flags, before the name; nothing after --help or --version.
+      {"veltrix --",
+       "--depfile=\n--help\n--if-changed\n--line-map=\n--map-messages=\n--message-format=gnu\n"
+       "--message-format=msvc\n--quiet\n--version\n--werror\n"},
       {"veltrix --v", "--version\n"},
       {"veltrix --help ", "\n"},
+      {"veltrix --werror --version ", "\n"},
       {"veltrix hello --", "\n"},
+      {"veltrix --werror --q", "--quiet\n"},
+      {"veltrix --message-format=", "gnu\nmsvc\n"},
+      {"veltrix --message-format=m", "msvc\n"},
+      // After the flags the name and the options, as without them.
+      {"veltrix --werror --quiet h", "hello\n"},
+      {"veltrix --werror hello /sp", "/spin\n"},
+      {"veltrix -- --", "\n"},
+      {"veltrix -- h", "hello\n"},
+      // A flag's file name: the files of the directory.
+      {"veltrix --depfile=he", "hello.Lst\nhello.Spin\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);

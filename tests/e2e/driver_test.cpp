@@ -42,6 +42,23 @@ std::vector<std::string> WithEmptyFirstLine(std::vector<std::string> lines) {
   return lines;
 }
 
+// What --help shows: the help screen, then the flags and where the manual is.
+std::vector<std::string> WithFlagLines(std::vector<std::string> lines) {
+  lines.insert(lines.end(),
+               {"", "Flags, before the filename ( -- ends them; a value follows = ):",
+                "        --help                     Show this screen and end",
+                "        --version                  Show the version and end",
+                "        --message-format=gnu|msvc  Messages on standard error with file and line",
+                "        --werror                   Warnings are errors: no .Spin, exit status 1",
+                "        --quiet                    Print no notes, only warnings and errors",
+                "        --depfile=FILE             Also write FILE: what the run read, for make",
+                "        --if-changed               Leave a file that would not change alone",
+                "        --line-map=FILE            Also write FILE: where each line came from",
+                "        --map-messages=FILE        Map positions on standard input by FILE", "",
+                "The manual: man veltrix"});
+  return lines;
+}
+
 TEST(DriverRun, HelpScreen) {
   struct Case {
     std::vector<std::string> args;
@@ -50,7 +67,13 @@ TEST(DriverRun, HelpScreen) {
   const Case cases[] = {
       {{"prog", "/?"}, WithEmptyFirstLine(kHelpLines)},
       {{"/?"}, WithEmptyFirstLine(kHelpLines)},
-      {{"--help"}, WithEmptyFirstLine(kHelpLines)},
+      {{"--help"}, WithFlagLines(WithEmptyFirstLine(kHelpLines))},
+      // Among flags, and whatever follows them.
+      {{"--werror", "--help", "prog", "/batch"}, WithFlagLines(WithEmptyFirstLine(kHelpLines))},
+      {{"--version", "--help"}, WithFlagLines(WithEmptyFirstLine(kHelpLines))},
+      // Neither notes nor plain messages: the opening empty line goes.
+      {{"--quiet", "--help"}, WithFlagLines(kHelpLines)},
+      {{"--message-format=gnu", "prog", "/?"}, kHelpLines},
       {{"prog", "/?/batch"}, kHelpLines},
       {{"prog", "/?", "/quiet"}, {"", kBanner}},
       {{"prog", "/?/batch/quiet"}, {kBanner}},
@@ -75,28 +98,6 @@ TEST(DriverRun, VersionLine) {
   EXPECT_EQ(run.out, CrLf({"veltrix " VELTRIX_VERSION}));
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(dir.Files(), std::vector<std::string>{});
-}
-
-// --help and --version are only special as the whole command line; anywhere else they are a
-// source name like any other.
-TEST(DriverRun, LongOptionsOnlyAsTheWholeCommandLine) {
-  struct Case {
-    std::vector<std::string> args;
-    std::vector<std::string> want;
-  };
-  const Case cases[] = {
-      {{"--help", "/batch"}, {"Cannot find --help.Lst"}},
-      {{"--version", "x"}, {"", "Cannot find --version x.Lst"}},
-      {{" --version"}, {"", "Cannot find --version.Lst"}},
-      {{"prog", "--help"}, {"", "Cannot find prog --help.Lst"}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE("args: " + testing::PrintToString(c.args));
-    TempDir dir;
-    RunResult run = RunVeltrix(dir.path(), c.args);
-    EXPECT_EQ(run.out, CrLf(c.want));
-    EXPECT_EQ(run.status, 1);
-  }
 }
 
 struct FailureCase {

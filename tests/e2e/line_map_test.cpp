@@ -130,7 +130,12 @@ TEST_P(GoldenLineMap, MapsEveryProgramLineToItsSource) {
   args.insert(args.begin(), "--line-map=run.map");
   const RunResult run = RunVeltrix(dir.path(), args);
   EXPECT_EQ(run.out, ReadSourceFile(Relative(case_dir / "stdout")));
-  const std::string program_name = args[1] + ".Spin";
+  // The name is the first argument after the flags.
+  size_t name = 0;
+  while (name + 1 < args.size() && args[name].starts_with("--")) {
+    if (args[name++] == "--") break;
+  }
+  const std::string program_name = args[name] + ".Spin";
   const std::string program = dir.Read(program_name);
   EXPECT_EQ(program, ReadSourceFile(Relative(case_dir / "output" / program_name)));
 
@@ -159,8 +164,9 @@ TEST_P(GoldenLineMap, MapsEveryProgramLineToItsSource) {
     SCOPED_TRACE(std::string(from->file) + " line " + std::to_string(from->line) + ": " + origin);
     if (std::string_view(from->file).ends_with(".Lst")) {
       // An image line: its comment begins with the address of its listing line; a filler
-      // line holds zero bytes only.
+      // line holds zero bytes only; an address that goes back starts after a blank line.
       ++image_lines;
+      if (line.find_first_not_of(' ') == std::string::npos) continue;
       const size_t comment = line.find("' ");
       if (comment == std::string::npos) {
         EXPECT_NE(line.find("byte    $00"), std::string::npos);

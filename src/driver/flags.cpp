@@ -1,0 +1,117 @@
+// flags.cpp - the flags before the name: "--" arguments at the start of the command line.
+
+#include "driver/flags.h"
+
+#include <algorithm>
+
+namespace veltrix {
+namespace {
+
+constexpr std::string_view kFlagStart = "--";
+constexpr size_t kHelpIndent = 8;
+// Spaces between the widest flag and its help line.
+constexpr size_t kHelpGap = 2;
+
+// A flag's name, and "=" and its value when it takes one, as the help screen shows it.
+std::string FlagForm(const FlagSpec& spec) {
+  std::string form(spec.name);
+  if (!spec.value.empty()) {
+    form += '=';
+    form += spec.value;
+  }
+  return form;
+}
+
+constexpr FlagSpec kFlags[] = {
+    {"--help", "", "", "Show this screen and end",
+     [](RunFlags& f, std::string_view) { return f.help = true; }},
+    {"--version", "", "", "Show the version and end",
+     [](RunFlags& f, std::string_view) { return f.version = true; }},
+    {"--message-format", "gnu|msvc", "gnu or msvc", "Messages on standard error with file and line",
+     [](RunFlags& f, std::string_view v) {
+       if (v == "gnu") {
+         f.message_format = MessageFormat::kGnu;
+       } else if (v == "msvc") {
+         f.message_format = MessageFormat::kMsvc;
+       } else {
+         return false;
+       }
+       return true;
+     }},
+    {"--werror", "", "", "Warnings are errors: no .Spin, exit status 1",
+     [](RunFlags& f, std::string_view) { return f.werror = true; }},
+    {"--quiet", "", "", "Print no notes, only warnings and errors",
+     [](RunFlags& f, std::string_view) { return f.quiet = true; }},
+    {"--depfile", "FILE", "a file name (--depfile=FILE)",
+     "Also write FILE: what the run read, for make",
+     [](RunFlags& f, std::string_view v) {
+       f.depfile = std::string(v);
+       return !v.empty();
+     }},
+    {"--if-changed", "", "", "Leave a file that would not change alone",
+     [](RunFlags& f, std::string_view) { return f.if_changed = true; }},
+    {"--line-map", "FILE", "a file name (--line-map=FILE)",
+     "Also write FILE: where each line came from",
+     [](RunFlags& f, std::string_view v) {
+       f.line_map = std::string(v);
+       return !v.empty();
+     }},
+    {"--map-messages", "FILE", "a file name (--map-messages=FILE)",
+     "Map positions on standard input by FILE",
+     [](RunFlags& f, std::string_view v) {
+       f.map_messages = std::string(v);
+       return !v.empty();
+     }},
+};
+
+}  // namespace
+
+std::span<const FlagSpec> FlagTable() { return kFlags; }
+
+bool ParseFlags(const std::vector<std::string>& args, RunFlags* flags, size_t* rest,
+                std::string* err) {
+  size_t i = 0;
+  for (; i < args.size() && std::string_view(args[i]).starts_with(kFlagStart); ++i) {
+    const std::string_view arg = args[i];
+    if (arg == kFlagStart) {
+      ++i;
+      break;
+    }
+    const size_t equals = arg.find('=');
+    const std::string_view name = arg.substr(0, equals);
+    const bool has_value = equals != std::string_view::npos;
+    const std::string_view value = has_value ? arg.substr(equals + 1) : std::string_view();
+    const std::span<const FlagSpec> table = FlagTable();
+    auto spec =
+        std::find_if(table.begin(), table.end(), [&](const FlagSpec& s) { return s.name == name; });
+    if (spec == table.end()) {
+      *err = "veltrix: unknown flag " + std::string(name) + " (see veltrix --help)";
+      return false;
+    }
+    // A flag without a value refuses even an empty one ("--werror=").
+    const bool fits = spec->value.empty() ? !has_value : has_value;
+    if (!fits || !spec->set(*flags, value)) {
+      const std::string_view takes = spec->value.empty() ? "no value" : spec->takes;
+      *err = "veltrix: " + std::string(name) + " takes " + std::string(takes);
+      return false;
+    }
+  }
+  *rest = i;
+  return true;
+}
+
+std::vector<std::string> FlagHelpLines() {
+  size_t width = 0;
+  for (const FlagSpec& spec : FlagTable()) width = std::max(width, FlagForm(spec).size());
+  std::vector<std::string> lines;
+  for (const FlagSpec& spec : FlagTable()) {
+    std::string line(kHelpIndent, ' ');
+    line += FlagForm(spec);
+    line.resize(kHelpIndent + width + kHelpGap, ' ');
+    line += spec.help;
+    lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
+}  // namespace veltrix
