@@ -29,26 +29,25 @@ struct CodeLine {
   int32_t size = 0;     // 1 for BYTE, 2 for WORD, 4 for LONG
 };
 
-// A code line of the source listing as the bytecode image writes it: its address and byte
-// fields as written, its source text, and what ends the line before it when its address
-// does not follow on the bytes before (a filler of zero bytes, or a warning on the console
-// screen). Its texts stand one after another in ListingImage::Texts: the warning, the
-// address, the byte fields (column 9 up to the end of the last field, a field every third
-// column), then the source text (column 25 to the end).
-struct ImageLine {
-  uint32_t texts = 0;  // where its texts begin
-  uint32_t warning_size = 0;
-  uint32_t address_size = 0;
-  uint32_t bytes_size = 0;
-  uint32_t source_size = 0;
-  int32_t zeros = 0;          // the zero bytes of a filler line before it; 0 for none
-  int32_t listing_line = 0;   // its line in the listing file, counted from 1
-  bool marks_opcode = false;  // an instruction line, not a data line: its first byte is an opcode
+// The byte fields that an image line keeps as numbers: an instruction or a data item of the
+// bytecode has at most five bytes, and a sixth field would run into the source text.
+inline constexpr size_t kImageLineBytes = 5;
 
-  TextRef warning() const { return {texts, warning_size}; }
-  TextRef address() const { return {texts + warning_size, address_size}; }
-  TextRef bytes() const { return {texts + warning_size + address_size, bytes_size}; }
-  TextRef source() const { return {texts + warning_size + address_size + bytes_size, source_size}; }
+// A code line of the source listing as the bytecode image writes it. A line laid out as the
+// assembler lays it out keeps its address and bytes as numbers and its source text in
+// ListingImage::Texts: the address in upper-case hexadecimal of at least four digits without
+// further leading zeros, then spaces up to column 9, at most five byte fields of two
+// upper-case hexadecimal digits one space apart, spaces up to column 25 and the source text
+// from there. Every other code line keeps the whole line (without its trailing spaces) in
+// Texts and is taken apart again when it is written. See Note [kept listing].
+struct ImageLine {
+  TextRef text;              // the source text, or the whole line when whole_line
+  uint32_t address = 0;      // the value of the address text
+  int32_t listing_line = 0;  // its line in the listing file, counted from 1
+  std::array<uint8_t, kImageLineBytes> bytes{};  // the first byte_count are the line's bytes
+  uint8_t byte_count = 0;                        // 0 when whole_line
+  bool whole_line = false;
+  bool marks_opcode = false;  // an instruction line, not a data line: its first byte is an opcode
 };
 
 // Note [kept listing]

@@ -8,6 +8,7 @@
 
 #include "columns.h"
 #include "generate/generators.h"
+#include "listing/listing_image.h"
 #include "numbers.h"
 
 namespace veltrix {
@@ -17,7 +18,9 @@ constexpr std::string_view kLinePrefix = "        ";
 constexpr std::string_view kFirstByte = "byte    $";
 constexpr std::string_view kNextByte = ", $";
 constexpr std::string_view kUsedMark = "*";
-constexpr size_t kByteFieldStep = 3;
+// The image lives in the 64 KiB address space of the chip: an address beyond it, or a gap
+// that would reach beyond it, comes from a corrupt listing and is not filled.
+constexpr int64_t kAddressLimit = 0x10000;
 // The source text follows the comment's "' " and the address padded to 6 characters.
 constexpr int kSourceColumn = kCommentColumn + 2 + 6;
 constexpr size_t kFillerChunkBytes = 256;
@@ -46,26 +49,23 @@ void WriteZeroBytes(LineWriter& out, int64_t count) {
 // on a line of its own when the bytes already reach past column 48. The listing line had no
 // trailing spaces, so the comment ends in a space only where the padded address stands
 // alone; that padding is left out. With used, marks the first byte as an opcode met.
-void WriteImageLine(const RunContext& ctx, LineWriter& out, std::string_view prefix,
-                    const ImageLine& line, std::array<bool, kOpcodeCount>* used) {
-  const std::string_view bytes = ctx.Listing.Texts.Get(line.bytes());
-  const std::string_view source = ctx.Listing.Texts.Get(line.source());
+void WriteImageLine(LineWriter& out, std::string_view prefix, const ImageLineFields& fields,
+                    std::array<bool, kOpcodeCount>* used) {
   out.Write(prefix);
-  const size_t fields = (bytes.size() + kByteFieldStep - 1) / kByteFieldStep;
-  for (size_t i = 0; i < fields; ++i) {
+  for (size_t i = 0; i < fields.byte_count(); ++i) {
     out.Write(i == 0 ? kFirstByte : kNextByte);
-    out.Write(bytes.substr(i * kByteFieldStep, 2));
+    out.Write(fields.byte_field(i));
   }
-  if (used != nullptr && fields > 0)
-    (*used)[static_cast<size_t>(HexValue(bytes.substr(0, 2)) & 0xFF)] = true;
+  if (used != nullptr && fields.byte_count() > 0)
+    (*used)[static_cast<size_t>(HexValue(fields.byte_field(0)) & 0xFF)] = true;
   const auto comment_column = static_cast<size_t>(kCommentColumn);
   if (out.LineLength() > comment_column) out.EndLine();
   if (out.LineLength() < comment_column) PadToColumn(kCommentColumn, out);
   out.Write("' ");
-  out.Write(ctx.Listing.Texts.Get(line.address()));
-  if (!source.empty()) {
+  out.Write(fields.address());
+  if (!fields.source().empty()) {
     PadToColumn(kSourceColumn, out);
-    out.Write(source);
+    out.Write(fields.source());
   }
   out.EndLine();
 }
@@ -90,25 +90,39 @@ void ReportOpcodes(const RunContext& ctx) {
 
 // Writes the image kept from the listing's reading (see Note [kept listing]). Every code line
 // becomes one image line; a gap before a code line becomes a filler line of zero bytes, and
-// an address that goes backwards is reported on the console screen. The first byte of each
+// an address that goes backwards or out of the address space, and a byte field that is not
+// two hexadecimal digits, are reported on the console screen. The first byte of each
 // instruction line (not a data line) is an opcode, marked as used in OpcodeNames, so tables
 // written afterwards show "*".
 void WriteBytecodeImage(RunContext& ctx, LineWriter& out) {
   std::string_view prefix = kFirstPrefix;
   std::array<bool, kOpcodeCount> used{};  // opcodes met so far; marked in OpcodeNames at the end
+  int32_t pc = 0;                         // the address of the next byte of the image
   for (const ImageLine& line : ctx.Listing.Lines) {
-    if (line.warning_size > 0 || line.zeros > 0) {
+    const ImageLineFields fields(ctx.Listing, line);
+    const auto address = static_cast<int32_t>(line.address);
+    if (address != pc) {
       out.Write(prefix);
       prefix = kLinePrefix;
-      if (line.warning_size > 0) {
-        ctx.host.console().Screen(ctx.Listing.Texts.Get(line.warning()));
+      const int64_t gap = static_cast<int64_t>(address) - pc;
+      // A gap into or past the end of the address space, or from a pc below 0 that a corrupt
+      // address left, is not filled.
+      if (pc > address) {
+        ctx.host.console().Screen("Mismatch pc " + HexText(static_cast<uint32_t>(pc)) + " " +
+                                  fields.line());
+      } else if (address >= kAddressLimit || gap >= kAddressLimit) {
+        ctx.host.console().Screen("Address out of range " + fields.line());
       } else {
-        WriteZeroBytes(out, line.zeros);
+        WriteZeroBytes(out, gap);
       }
       out.EndLine();
+      pc = address;
     }
-    WriteImageLine(ctx, out, prefix, line, line.marks_opcode ? &used : nullptr);
+    if (!fields.bytes_are_hex()) ctx.host.console().Screen("Bad byte field " + fields.line());
+    WriteImageLine(out, prefix, fields, line.marks_opcode ? &used : nullptr);
     prefix = kLinePrefix;
+    pc = static_cast<int32_t>(static_cast<uint32_t>(pc) +
+                              static_cast<uint32_t>(fields.byte_count()));
   }
   for (size_t n = 0; n < used.size(); ++n) {
     if (!used[n]) continue;

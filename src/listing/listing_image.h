@@ -3,7 +3,9 @@
 
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "run_context.h"
@@ -28,8 +30,35 @@ class ListingImageReader {
 
   ListingImage& image_;
   int32_t line_number_ = 0;   // the listing line last taken in, counted from 1
-  int32_t pc_ = 0;            // the program counter after the last code line
   bool image_ended_ = false;  // a line that is not code ended the code part
+};
+
+// The fields of an image line as the listing wrote them. The views last as long as the image
+// and these fields.
+class ImageLineFields {
+ public:
+  ImageLineFields(const ListingImage& image, const ImageLine& line);
+
+  // Column 1 up to the first space.
+  std::string_view address() const { return address_; }
+  // The byte fields at columns 9, 12, 15, ... up to the first that begins with a space or
+  // lies beyond the line; the last may have a single character.
+  size_t byte_count() const { return byte_count_; }
+  std::string_view byte_field(size_t i) const;
+  // Column 25 to the end.
+  std::string_view source() const { return source_; }
+  // True when every byte field is two hexadecimal digits (either case).
+  bool bytes_are_hex() const;
+  // The listing line without its trailing spaces.
+  std::string line() const;
+
+ private:
+  const ImageLine& image_line_;
+  std::string_view whole_;  // the whole line, when the image line kept it
+  std::array<char, 8> address_digits_{};
+  std::string_view address_;
+  std::string_view source_;
+  size_t byte_count_ = 0;
 };
 
 }  // namespace veltrix

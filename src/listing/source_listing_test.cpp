@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "listing/listing_image.h"
 #include "listing/listing_line.h"
 #include "numbers.h"
 #include "test_support.h"
@@ -170,7 +171,7 @@ TEST(ReadSourceListing, KeepsTheImageAndVersionAlsoBehindTheEndLine) {
   EXPECT_EQ(f.ctx.Listing.Version, "07");
   std::vector<std::string> sources;
   for (const ImageLine& line : f.ctx.Listing.Lines) {
-    sources.emplace_back(f.ctx.Listing.Texts.Get(line.source()));
+    sources.emplace_back(ImageLineFields(f.ctx.Listing, line).source());
   }
   EXPECT_EQ(sources, (std::vector<std::string>{"        PUSH    5", "        PUSH"}));
 }
