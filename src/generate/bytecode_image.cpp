@@ -25,6 +25,7 @@ constexpr int64_t kAddressLimit = 0x10000;
 constexpr int kSourceColumn = kCommentColumn + 2 + 6;
 constexpr size_t kFillerChunkBytes = 256;
 constexpr std::string_view kZeroByte = ", $00";
+constexpr std::string_view kSpaces = "                                ";
 
 // Appends count zero bytes to the line being written, in chunks, so a gap of any size costs
 // no more memory than one chunk.
@@ -62,9 +63,14 @@ void WriteImageLine(LineWriter& out, std::string_view prefix, const ImageLineFie
   if (out.LineLength() > comment_column) out.EndLine();
   if (out.LineLength() < comment_column) PadToColumn(kCommentColumn, out);
   out.Write("' ");
-  out.Write(fields.address());
+  out.Write(fields.address_text());
   if (!fields.source().empty()) {
     PadToColumn(kSourceColumn, out);
+    for (size_t n = fields.source_indent(); n > 0;) {
+      const size_t spaces = std::min(n, kSpaces.size());
+      out.Write(kSpaces.substr(0, spaces));
+      n -= spaces;
+    }
     out.Write(fields.source());
   }
   out.EndLine();
@@ -98,9 +104,10 @@ void WriteBytecodeImage(RunContext& ctx, LineWriter& out) {
   std::string_view prefix = kFirstPrefix;
   std::array<bool, kOpcodeCount> used{};  // opcodes met so far; marked in OpcodeNames at the end
   int32_t pc = 0;                         // the address of the next byte of the image
-  for (const ImageLine& line : ctx.Listing.Lines) {
-    const ImageLineFields fields(ctx.Listing, line);
-    const auto address = static_cast<int32_t>(line.address);
+  for (size_t i = 0; i < ctx.Listing.Lines.size(); ++i) {
+    const ImageLine& line = ctx.Listing.Lines[i];
+    const ImageLineFields fields(ctx.Listing, i, pc);
+    const int32_t address = fields.address();
     if (address != pc) {
       out.Write(prefix);
       prefix = kLinePrefix;

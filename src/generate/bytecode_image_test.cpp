@@ -363,6 +363,8 @@ TEST(WriteBytecodeImage, KeepsByteFieldsAndAddressesAsWritten) {
       // The source text comes out as it stands, whatever its spaces and bytes.
       {"a run of 300 spaces", Lst("0000    C0", "L:" + Sp(300) + "X Y"),
        Image(kLabel + "byte    $C0", "0000  L:" + Sp(300) + "X Y"), "0001"},
+      {"300 spaces before the source text", Lst("0000    C0", Sp(300) + "X"),
+       Image(kLabel + "byte    $C0", "0000  " + Sp(300) + "X"), "0001"},
       {"bytes above 7F", Lst("0000    C0", "  ' caf\xC3\xA9  \x80\xFF"),
        Image(kLabel + "byte    $C0", "0000    ' caf\xC3\xA9  \x80\xFF"), "0001"},
   };

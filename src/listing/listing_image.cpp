@@ -24,6 +24,10 @@ constexpr size_t kMostAddressDigits = 8;
 // The image lines to make room for at first: a code line with its source text from column 25
 // is seldom shorter than this.
 constexpr uint64_t kBytesPerCodeLine = 32;
+constexpr size_t kMostTextBytes = UINT32_MAX;
+constexpr size_t kMostSourceIndent = UINT8_MAX;
+// A listing of a million code lines makes a million image lines.
+static_assert(sizeof(ImageLine) == 16, "an image line takes 16 bytes");
 
 // The number of byte fields of line: columns 9 and 10, 12 and 13, ... up to the first that
 // begins with a space or lies beyond the line.
@@ -49,14 +53,13 @@ bool IsSpaces(std::string_view text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return c == ' '; });
 }
 
-// Fills bytes, byte_count and text of image_line from line when line is laid out as the
-// assembler lays it out (see ImageLine) and address_text is the line's address text; false
+// Fills bytes and byte_count of image_line from line when line is laid out as the assembler
+// lays it out (see ImageLine) and address_text, the line's address text, is pc's; false
 // otherwise.
-bool KeepLaidOut(TextStore& texts, std::string_view line, std::string_view address_text,
+bool KeepLaidOut(std::string_view line, std::string_view address_text, int32_t pc,
                  ImageLine& image_line) {
-  if (address_text.size() < kAddressDigits || address_text.size() > kMostAddressDigits ||
-      (address_text.size() > kAddressDigits && address_text[0] == '0') ||
-      !std::all_of(address_text.begin(), address_text.end(), IsUpperHexDigit) ||
+  std::array<char, 8> digits{};
+  if (address_text != LaidOutAddress(static_cast<uint32_t>(pc), digits) ||
       !IsSpaces(Columns(line, address_text.size() + 1, kFirstByteAt))) {
     return false;
   }
@@ -72,22 +75,28 @@ bool KeepLaidOut(TextStore& texts, std::string_view line, std::string_view addre
   // Behind the last field, spaces up to the source text.
   const size_t bytes_end = count == 0 ? kFirstByteAt : at - 1;
   if (!IsSpaces(Columns(line, bytes_end + 1, kSourceAt))) return false;
-  // Past the store's limit the source text is kept as none.
-  image_line.text = texts.Add(SourceText(line));
-  image_line.byte_count = static_cast<uint8_t>(count);
+  image_line.byte_count = static_cast<uint8_t>(count) & 7u;
   return true;
+}
+
+// Appends text to texts, or nothing when that would take texts past 4 GiB: image lines find
+// their texts by 32-bit positions.
+void AddText(std::string& texts, std::string_view text) {
+  if (text.size() <= kMostTextBytes - texts.size()) texts += text;
 }
 }  // namespace
 
 ListingImageReader::ListingImageReader(ListingImage& image, uint64_t listing_bytes)
     : image_(image) {
   image_.Lines.clear();
-  image_.Texts.Clear();
+  image_.Texts.clear();
   image_.VersionFound = false;
   image_.Version.clear();
   image_.FirstUseLines.fill(0);
-  const auto bytes = static_cast<size_t>(std::min<uint64_t>(listing_bytes, SIZE_MAX));
-  image_.Texts.Reserve(bytes);
+  // The room is made at once, so the tables are not copied as they grow; only the pages
+  // that the lines fill are taken.
+  const auto bytes = static_cast<size_t>(std::min<uint64_t>(listing_bytes, kMostTextBytes));
+  image_.Texts.reserve(bytes);
   image_.Lines.reserve(bytes / kBytesPerCodeLine);
 }
 
@@ -114,34 +123,51 @@ void ListingImageReader::KeepCodeLine(std::string_view line) {
   if (space == std::string_view::npos) return;
   const std::string_view address_text = line.substr(0, space);
 
+  const int32_t address = HexValue(address_text);
+
   ImageLine image_line;
-  image_line.address = static_cast<uint32_t>(HexValue(address_text));
+  image_line.text = static_cast<uint32_t>(image_.Texts.size());
   image_line.listing_line = line_number_;
   image_line.marks_opcode = !IsDataKind(KindField(line));
-  if (!KeepLaidOut(image_.Texts, line, address_text, image_line)) {
-    image_line.whole_line = true;
-    image_line.text = image_.Texts.Add(line);
+  const bool laid_out = KeepLaidOut(line, address_text, pc_, image_line);
+  if (laid_out) {
+    const std::string_view source = SourceText(line);
+    // The line has no trailing spaces: a source text holds more than spaces, or nothing.
+    const size_t indent =
+        source.empty() ? 0 : std::min(source.find_first_not_of(' '), kMostSourceIndent);
+    image_line.source_indent = static_cast<uint8_t>(indent);
+    AddText(image_.Texts, source.substr(indent));
+  } else {
+    image_line.whole_line = 1;
+    image_line.byte_count = 0;
+    AddText(image_.Texts, line);
   }
-  if (image_line.marks_opcode && ByteFieldCount(line) > 0) {
+  const size_t count = laid_out ? image_line.byte_count : ByteFieldCount(line);
+  if (image_line.marks_opcode && count > 0) {
     const auto opcode = static_cast<size_t>(
         HexValue(Columns(line, kFirstByteAt + 1, kFirstByteAt + 2)) & kLastOpcode);
     int32_t& first_use = image_.FirstUseLines[opcode];
     if (first_use == 0) first_use = line_number_;
   }
   image_.Lines.push_back(image_line);
+  pc_ = static_cast<int32_t>(static_cast<uint32_t>(address) + static_cast<uint32_t>(count));
 }
 
-ImageLineFields::ImageLineFields(const ListingImage& image, const ImageLine& line)
-    : image_line_(line) {
-  if (line.whole_line) {
-    whole_ = image.Texts.Get(line.text);
-    address_ = AddressText(whole_);
+ImageLineFields::ImageLineFields(const ListingImage& image, size_t index, int32_t pc)
+    : image_line_(image.Lines[index]) {
+  const std::string_view text = image.LineText(index);
+  if (image_line_.whole_line) {
+    whole_ = text;
+    address_text_ = AddressText(whole_);
+    address_ = HexValue(address_text_);
     source_ = SourceText(whole_);
     byte_count_ = ByteFieldCount(whole_);
   } else {
-    address_ = LaidOutAddress(line.address, address_digits_);
-    source_ = image.Texts.Get(line.text);
-    byte_count_ = line.byte_count;
+    address_ = pc;
+    address_text_ = LaidOutAddress(static_cast<uint32_t>(pc), address_digits_);
+    source_ = text;
+    source_indent_ = image_line_.source_indent;
+    byte_count_ = image_line_.byte_count;
   }
 }
 
@@ -162,13 +188,13 @@ bool ImageLineFields::bytes_are_hex() const {
 
 std::string ImageLineFields::line() const {
   if (image_line_.whole_line) return std::string(whole_);
-  std::string text(address_);
+  std::string text(address_text_);
   for (size_t i = 0; i < byte_count_; ++i) {
     text.resize(kFirstByteAt + i * kByteFieldStep, ' ');
     text += byte_field(i);
   }
   if (!source_.empty()) {
-    text.resize(kSourceAt, ' ');
+    text.resize(kSourceAt + source_indent_, ' ');
     text += source_;
   }
   return text;

@@ -30,6 +30,7 @@ class ListingImageReader {
 
   ListingImage& image_;
   int32_t line_number_ = 0;   // the listing line last taken in, counted from 1
+  int32_t pc_ = 0;            // the program counter after the last code line
   bool image_ended_ = false;  // a line that is not code ended the code part
 };
 
@@ -37,15 +38,19 @@ class ListingImageReader {
 // and these fields.
 class ImageLineFields {
  public:
-  ImageLineFields(const ListingImage& image, const ImageLine& line);
+  // The fields of image.Lines[index]; pc is the program counter before it, which is the
+  // address of a line that continues the bytes before it.
+  ImageLineFields(const ListingImage& image, size_t index, int32_t pc);
 
-  // Column 1 up to the first space.
-  std::string_view address() const { return address_; }
+  // Column 1 up to the first space, and its value.
+  std::string_view address_text() const { return address_text_; }
+  int32_t address() const { return address_; }
   // The byte fields at columns 9, 12, 15, ... up to the first that begins with a space or
   // lies beyond the line; the last may have a single character.
   size_t byte_count() const { return byte_count_; }
   std::string_view byte_field(size_t i) const;
-  // Column 25 to the end.
+  // Column 25 to the end: source_indent() spaces, then source().
+  size_t source_indent() const { return source_indent_; }
   std::string_view source() const { return source_; }
   // True when every byte field is two hexadecimal digits (either case).
   bool bytes_are_hex() const;
@@ -56,8 +61,10 @@ class ImageLineFields {
   const ImageLine& image_line_;
   std::string_view whole_;  // the whole line, when the image line kept it
   std::array<char, 8> address_digits_{};
-  std::string_view address_;
+  std::string_view address_text_;
+  int32_t address_ = 0;
   std::string_view source_;
+  size_t source_indent_ = 0;
   size_t byte_count_ = 0;
 };
 

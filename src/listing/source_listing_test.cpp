@@ -170,8 +170,9 @@ TEST(ReadSourceListing, KeepsTheImageAndVersionAlsoBehindTheEndLine) {
   ASSERT_TRUE(f.ctx.Listing.VersionFound);
   EXPECT_EQ(f.ctx.Listing.Version, "07");
   std::vector<std::string> sources;
-  for (const ImageLine& line : f.ctx.Listing.Lines) {
-    sources.emplace_back(ImageLineFields(f.ctx.Listing, line).source());
+  for (size_t i = 0; i < f.ctx.Listing.Lines.size(); ++i) {
+    const ImageLineFields fields(f.ctx.Listing, i, 0);
+    sources.push_back(std::string(fields.source_indent(), ' ') + std::string(fields.source()));
   }
   EXPECT_EQ(sources, (std::vector<std::string>{"        PUSH    5", "        PUSH"}));
 }
