@@ -44,7 +44,7 @@ std::string_view LaidOutAddress(uint32_t address, std::array<char, 8>& digits) {
   size_t count = kAddressDigits;
   while (count < kMostAddressDigits && (address >> (4 * count)) != 0) ++count;
   for (size_t i = 0; i < count; ++i) {
-    digits[count - 1 - i] = "0123456789ABCDEF"[(address >> (4 * i)) & 15u];
+    digits[count - 1 - i] = HexByte((address >> (4 * i)) & 15u)[1];
   }
   return {digits.data(), count};
 }
@@ -54,12 +54,14 @@ bool IsSpaces(std::string_view text) {
 }
 
 // Fills bytes and byte_count of image_line from line when line is laid out as the assembler
-// lays it out (see ImageLine) and address_text, the line's address text, is pc's; false
+// lays it out (see ImageLine) and its address, the value of address_text, is pc; false
 // otherwise.
-bool KeepLaidOut(std::string_view line, std::string_view address_text, int32_t pc,
+bool KeepLaidOut(std::string_view line, std::string_view address_text, int32_t address, int32_t pc,
                  ImageLine& image_line) {
-  std::array<char, 8> digits{};
-  if (address_text != LaidOutAddress(static_cast<uint32_t>(pc), digits) ||
+  if (address != pc || address_text.size() < kAddressDigits ||
+      address_text.size() > kMostAddressDigits ||
+      (address_text.size() > kAddressDigits && address_text[0] == '0') ||
+      !std::all_of(address_text.begin(), address_text.end(), IsUpperHexDigit) ||
       !IsSpaces(Columns(line, address_text.size() + 1, kFirstByteAt))) {
     return false;
   }
@@ -129,7 +131,7 @@ void ListingImageReader::KeepCodeLine(std::string_view line) {
   image_line.text = static_cast<uint32_t>(image_.Texts.size());
   image_line.listing_line = line_number_;
   image_line.marks_opcode = !IsDataKind(KindField(line));
-  const bool laid_out = KeepLaidOut(line, address_text, pc_, image_line);
+  const bool laid_out = KeepLaidOut(line, address_text, address, pc_, image_line);
   if (laid_out) {
     const std::string_view source = SourceText(line);
     // The line has no trailing spaces: a source text holds more than spaces, or nothing.
@@ -144,8 +146,10 @@ void ListingImageReader::KeepCodeLine(std::string_view line) {
   }
   const size_t count = laid_out ? image_line.byte_count : ByteFieldCount(line);
   if (image_line.marks_opcode && count > 0) {
-    const auto opcode = static_cast<size_t>(
-        HexValue(Columns(line, kFirstByteAt + 1, kFirstByteAt + 2)) & kLastOpcode);
+    const auto opcode =
+        laid_out ? image_line.bytes[0]
+                 : static_cast<size_t>(HexValue(Columns(line, kFirstByteAt + 1, kFirstByteAt + 2)) &
+                                       kLastOpcode);
     int32_t& first_use = image_.FirstUseLines[opcode];
     if (first_use == 0) first_use = line_number_;
   }
@@ -177,6 +181,7 @@ std::string_view ImageLineFields::byte_field(size_t i) const {
 }
 
 bool ImageLineFields::bytes_are_hex() const {
+  if (!image_line_.whole_line) return true;
   for (size_t i = 0; i < byte_count_; ++i) {
     const std::string_view field = byte_field(i);
     if (field.size() != 2 || HexDigitValue(field[0]) < 0 || HexDigitValue(field[1]) < 0) {
