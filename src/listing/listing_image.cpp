@@ -49,8 +49,10 @@ std::string_view LaidOutAddress(uint32_t address, std::array<char, 8>& digits) {
   return {digits.data(), count};
 }
 
+// True when text, at most 24 characters, holds spaces only.
 bool IsSpaces(std::string_view text) {
-  return std::all_of(text.begin(), text.end(), [](char c) { return c == ' '; });
+  constexpr std::string_view kSpaces = "                        ";
+  return text == kSpaces.substr(0, text.size());
 }
 
 // Fills bytes and byte_count of image_line from line when line is laid out as the assembler
@@ -72,7 +74,8 @@ bool KeepLaidOut(std::string_view line, std::string_view address_text, int32_t a
         !IsUpperHexDigit(line[at + 1]) || (count > 0 && line[at - 1] != ' ')) {
       return false;
     }
-    image_line.bytes[count++] = static_cast<uint8_t>(HexValue(line.substr(at, 2)));
+    image_line.bytes[count++] =
+        static_cast<uint8_t>(HexDigitValue(line[at]) * 16 + HexDigitValue(line[at + 1]));
   }
   // Behind the last field, spaces up to the source text.
   const size_t bytes_end = count == 0 ? kFirstByteAt : at - 1;
