@@ -18,7 +18,8 @@ constexpr size_t kShortestCodeLine = 10;
 constexpr size_t kFirstByteAt = 8;  // the index of column 9
 constexpr size_t kByteFieldStep = 3;
 constexpr size_t kSourceAt = 24;  // the index of column 25
-// An address is laid out with at least this many digits; eight hold any 32-bit value.
+// An address is laid out with at least this many digits (see ImageLineFields); eight hold
+// any 32-bit value.
 constexpr size_t kAddressDigits = 4;
 constexpr size_t kMostAddressDigits = 8;
 // The image lines to make room for at first: a code line with its source text from column 25
@@ -37,16 +38,6 @@ size_t ByteFieldCount(std::string_view line) {
     ++count;
   }
   return count;
-}
-
-// address in upper-case hexadecimal of at least four digits, written into digits.
-std::string_view LaidOutAddress(uint32_t address, std::array<char, 8>& digits) {
-  size_t count = kAddressDigits;
-  while (count < kMostAddressDigits && (address >> (4 * count)) != 0) ++count;
-  for (size_t i = 0; i < count; ++i) {
-    digits[count - 1 - i] = HexByte((address >> (4 * i)) & 15u)[1];
-  }
-  return {digits.data(), count};
 }
 
 // True when text, at most 24 characters, holds spaces only.
@@ -160,33 +151,21 @@ void ListingImageReader::KeepCodeLine(std::string_view line) {
   pc_ = static_cast<int32_t>(static_cast<uint32_t>(address) + static_cast<uint32_t>(count));
 }
 
-ImageLineFields::ImageLineFields(const ListingImage& image, size_t index, int32_t pc)
-    : image_line_(image.Lines[index]) {
-  const std::string_view text = image.LineText(index);
-  if (image_line_.whole_line) {
-    whole_ = text;
-    address_text_ = AddressText(whole_);
-    address_ = HexValue(address_text_);
-    source_ = SourceText(whole_);
-    byte_count_ = ByteFieldCount(whole_);
-  } else {
-    address_ = pc;
-    address_text_ = LaidOutAddress(static_cast<uint32_t>(pc), address_digits_);
-    source_ = text;
-    source_indent_ = image_line_.source_indent;
-    byte_count_ = image_line_.byte_count;
-  }
+void ImageLineFields::TakeApart(std::string_view whole) {
+  whole_ = whole;
+  address_text_ = AddressText(whole_);
+  address_ = HexValue(address_text_);
+  source_ = SourceText(whole_);
+  byte_count_ = ByteFieldCount(whole_);
 }
 
-std::string_view ImageLineFields::byte_field(size_t i) const {
-  if (!image_line_.whole_line) return HexByte(image_line_.bytes[i]);
+std::string_view ImageLineFields::WholeLineField(size_t i) const {
   return whole_.substr(kFirstByteAt + i * kByteFieldStep, 2);
 }
 
-bool ImageLineFields::bytes_are_hex() const {
-  if (!image_line_.whole_line) return true;
+bool ImageLineFields::WholeLineBytesAreHex() const {
   for (size_t i = 0; i < byte_count_; ++i) {
-    const std::string_view field = byte_field(i);
+    const std::string_view field = WholeLineField(i);
     if (field.size() != 2 || HexDigitValue(field[0]) < 0 || HexDigitValue(field[1]) < 0) {
       return false;
     }
