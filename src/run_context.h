@@ -31,40 +31,50 @@ struct CodeLine {
   int32_t size = 0;     // 1 for BYTE, 2 for WORD, 4 for LONG
 };
 
-// A code line of the source listing as the bytecode image writes it: its address and byte
-// fields as written, its source text, and what ends the line before it when its address
-// does not follow on the bytes before (a filler of zero bytes, or a warning on the console
-// screen). Its texts stand one after another in ListingImage::Texts: the warning, the
-// address, the byte fields (column 9 up to the end of the last field, a field every third
-// column), then the source text (column 25 to the end).
-struct ImageLine {
-  uint32_t texts = 0;  // where its texts begin
-  uint32_t warning_size = 0;
-  uint32_t address_size = 0;
-  uint32_t bytes_size = 0;
-  uint32_t source_size = 0;
-  int32_t zeros = 0;          // the zero bytes of a filler line before it; 0 for none
-  int32_t listing_line = 0;   // its line in the listing file, counted from 1
-  bool marks_opcode = false;  // an instruction line, not a data line: its first byte is an opcode
+// The byte fields that an image line keeps as numbers: an instruction or a data item of the
+// bytecode has at most five bytes, and a sixth field would run into the source text.
+inline constexpr size_t kImageLineBytes = 5;
 
-  TextRef warning() const { return {texts, warning_size}; }
-  TextRef address() const { return {texts + warning_size, address_size}; }
-  TextRef bytes() const { return {texts + warning_size + address_size, bytes_size}; }
-  TextRef source() const { return {texts + warning_size + address_size + bytes_size, source_size}; }
+// A code line of the source listing as the bytecode image writes it. A line that continues
+// the bytes before it, laid out as the assembler lays it out, keeps its bytes as numbers and
+// its source text in ListingImage::Texts: the address (which is then the program counter) in
+// upper-case hexadecimal of at least four digits without further leading zeros, spaces up
+// to column 9, at most five byte fields of two upper-case hexadecimal digits one space
+// apart, spaces up to column 25 and the source text from there; the spaces that the source
+// text begins with are kept as their number, as the kernel's line store keeps indents. Every
+// other code line keeps the whole line (without its trailing spaces) in Texts and is taken
+// apart again when it is written. See Note [kept listing].
+struct ImageLine {
+  uint32_t text = 0;                             // where its text begins in ListingImage::Texts
+  int32_t listing_line = 0;                      // its line in the listing file, counted from 1
+  std::array<uint8_t, kImageLineBytes> bytes{};  // the first byte_count are the line's bytes
+  uint8_t byte_count : 3 = 0;                    // 0 when whole_line
+  uint8_t whole_line : 1 = 0;                    // the text is the whole line
+  // An instruction line, not a data line: its first byte is an opcode.
+  uint8_t marks_opcode : 1 = 0;
+  uint8_t source_indent = 0;  // the spaces before the source text that Texts holds
 };
 
 // Note [kept listing]
 // The listing is read once. The bytecode image and version blocks, written long after, take
 // what they need from what that reading kept, so a later change of the file cannot affect
-// the run.
+// the run. The image holds a line per code line of the listing, a million for the largest
+// listings, so its lines are small: their texts stand one after another in Texts, in the
+// order of the lines, and each ends where the next one's begins.
 struct ListingImage {
   std::vector<ImageLine> Lines;  // one per code line, in the order of the listing
-  TextStore Texts;               // the texts of Lines
+  std::string Texts;             // the texts of Lines, at most 4 GiB
   bool VersionFound = false;     // a version line was read
   std::string Version;           // the version field of the first version line
   // By opcode number, the listing line of the first instruction line whose first byte is
   // that opcode; 0 for an opcode that no instruction line uses.
   std::array<int32_t, kOpcodeCount> FirstUseLines{};
+
+  // The text of Lines[index].
+  std::string_view LineText(size_t index) const {
+    const size_t end = index + 1 < Lines.size() ? Lines[index + 1].text : Texts.size();
+    return std::string_view(Texts).substr(Lines[index].text, end - Lines[index].text);
+  }
 };
 
 // A kernel template line copied through to the output program.

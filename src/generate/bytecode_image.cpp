@@ -8,6 +8,7 @@
 
 #include "columns.h"
 #include "generate/generators.h"
+#include "listing/listing_image.h"
 #include "map_lines.h"
 #include "messages.h"
 #include "numbers.h"
@@ -19,11 +20,14 @@ constexpr std::string_view kLinePrefix = "        ";
 constexpr std::string_view kFirstByte = "byte    $";
 constexpr std::string_view kNextByte = ", $";
 constexpr std::string_view kUsedMark = "*";
-constexpr size_t kByteFieldStep = 3;
+// The image lives in the 64 KiB address space of the chip: an address beyond it, or a gap
+// that would reach beyond it, comes from a corrupt listing and is not filled.
+constexpr int64_t kAddressLimit = 0x10000;
 // The source text follows the comment's "' " and the address padded to 6 characters.
 constexpr int kSourceColumn = kCommentColumn + 2 + 6;
 constexpr size_t kFillerChunkBytes = 256;
 constexpr std::string_view kZeroByte = ", $00";
+constexpr std::string_view kSpaces = "                                ";
 
 // Appends count zero bytes to the line being written, in chunks, so a gap of any size costs
 // no more memory than one chunk.
@@ -48,26 +52,28 @@ void WriteZeroBytes(LineWriter& out, int64_t count) {
 // on a line of its own when the bytes already reach past column 48. The listing line had no
 // trailing spaces, so the comment ends in a space only where the padded address stands
 // alone; that padding is left out. With used, marks the first byte as an opcode met.
-void WriteImageLine(const RunContext& ctx, LineWriter& out, std::string_view prefix,
-                    const ImageLine& line, std::array<bool, kOpcodeCount>* used) {
-  const std::string_view bytes = ctx.Listing.Texts.Get(line.bytes());
-  const std::string_view source = ctx.Listing.Texts.Get(line.source());
+void WriteImageLine(LineWriter& out, std::string_view prefix, const ImageLineFields& fields,
+                    std::array<bool, kOpcodeCount>* used) {
   out.Write(prefix);
-  const size_t fields = (bytes.size() + kByteFieldStep - 1) / kByteFieldStep;
-  for (size_t i = 0; i < fields; ++i) {
+  for (size_t i = 0; i < fields.byte_count(); ++i) {
     out.Write(i == 0 ? kFirstByte : kNextByte);
-    out.Write(bytes.substr(i * kByteFieldStep, 2));
+    out.Write(fields.byte_field(i));
   }
-  if (used != nullptr && fields > 0)
-    (*used)[static_cast<size_t>(HexValue(bytes.substr(0, 2)) & 0xFF)] = true;
+  if (used != nullptr && fields.byte_count() > 0)
+    (*used)[static_cast<size_t>(HexValue(fields.byte_field(0)) & 0xFF)] = true;
   const auto comment_column = static_cast<size_t>(kCommentColumn);
   if (out.LineLength() > comment_column) out.EndLine();
   if (out.LineLength() < comment_column) PadToColumn(kCommentColumn, out);
   out.Write("' ");
-  out.Write(ctx.Listing.Texts.Get(line.address()));
-  if (!source.empty()) {
+  out.Write(fields.address_text());
+  if (!fields.source().empty()) {
     PadToColumn(kSourceColumn, out);
-    out.Write(source);
+    for (size_t n = fields.source_indent(); n > 0;) {
+      const size_t spaces = std::min(n, kSpaces.size());
+      out.Write(kSpaces.substr(0, spaces));
+      n -= spaces;
+    }
+    out.Write(fields.source());
   }
   out.EndLine();
 }
@@ -98,28 +104,47 @@ void ReportOpcodes(const RunContext& ctx) {
 
 // Writes the image kept from the listing's reading (see Note [kept listing]). Every code line
 // becomes one image line; a gap before a code line becomes a filler line of zero bytes, and
-// an address that goes backwards is reported on the console screen. The first byte of each
+// an address that goes backwards or out of the address space, and a byte field that is not
+// two hexadecimal digits, are reported on the console screen. The first byte of each
 // instruction line (not a data line) is an opcode, marked as used in OpcodeNames, so tables
 // written afterwards show "*".
 void WriteBytecodeImage(RunContext& ctx, LineWriter& out) {
   std::string_view prefix = kFirstPrefix;
   std::array<bool, kOpcodeCount> used{};  // opcodes met so far; marked in OpcodeNames at the end
-  for (const ImageLine& line : ctx.Listing.Lines) {
+  int32_t pc = 0;                         // the address of the next byte of the image
+  for (size_t i = 0; i < ctx.Listing.Lines.size(); ++i) {
+    const ImageLine& line = ctx.Listing.Lines[i];
+    const ImageLineFields fields(ctx.Listing, i, pc);
+    const int32_t address = fields.address();
     // A filler line comes from the code line it leads to.
     MapListingLine(ctx, out, line.listing_line);
-    if (line.warning_size > 0 || line.zeros > 0) {
+    if (address != pc) {
       out.Write(prefix);
       prefix = kLinePrefix;
-      if (line.warning_size > 0) {
+      const int64_t gap = static_cast<int64_t>(address) - pc;
+      // A gap into or past the end of the address space, or from a pc below 0 that a corrupt
+      // address left, is not filled.
+      if (pc > address) {
         ReportAtListing(ctx, Severity::kWarning, line.listing_line,
-                        ctx.Listing.Texts.Get(line.warning()), PlainChannel::kScreen);
+                        "Mismatch pc " + HexText(static_cast<uint32_t>(pc)) + " " + fields.line(),
+                        PlainChannel::kScreen);
+      } else if (address >= kAddressLimit || gap >= kAddressLimit) {
+        ReportAtListing(ctx, Severity::kWarning, line.listing_line,
+                        "Address out of range " + fields.line(), PlainChannel::kScreen);
       } else {
-        WriteZeroBytes(out, line.zeros);
+        WriteZeroBytes(out, gap);
       }
       out.EndLine();
+      pc = address;
     }
-    WriteImageLine(ctx, out, prefix, line, line.marks_opcode ? &used : nullptr);
+    if (!fields.bytes_are_hex()) {
+      ReportAtListing(ctx, Severity::kWarning, line.listing_line, "Bad byte field " + fields.line(),
+                      PlainChannel::kScreen);
+    }
+    WriteImageLine(out, prefix, fields, line.marks_opcode ? &used : nullptr);
     prefix = kLinePrefix;
+    pc = static_cast<int32_t>(static_cast<uint32_t>(pc) +
+                              static_cast<uint32_t>(fields.byte_count()));
   }
   for (size_t n = 0; n < used.size(); ++n) {
     if (!used[n]) continue;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ascii.h"
 #include "generate/generators.h"
 #include "host/line_reader.h"
 #include "test_support.h"
@@ -148,30 +149,80 @@ TEST(WriteBytecodeImage, BackwardAddressWarnsOnTheScreen) {
   EXPECT_EQ(run.out, CrLf({"Missing Opcode $C0", "Missing Opcode $C1", "Missing Opcode $C2"}));
 }
 
-// The image lives in 64 KiB: a gap up to address $10000 is filled, one beyond is not.
+// The image lives in 64 KiB: a gap up to address $FFFF is filled, one to $10000 or beyond is
+// not. Code that runs on past $FFFF without a gap is no jump and is written as it stands.
 TEST(WriteBytecodeImage, AddressBeyondTheAddressSpaceIsNotFilled) {
   ContextFixture fixture;
+  const std::string first_out = Lst("10000   C0", "        PUSH");
   const std::string far = Lst("10005   C0", "        PUSH");
   // Sixteen address digits run into the byte fields; the address wraps to 7FFFFFFF and the
   // program counter past it to 80000003, without overflow.
   const std::string corrupt = Lst("000000007FFFFFFF C1", "ADD");
   ImageRun run = RunImage(fixture, {
                                        Lst("0000    C0", "        PUSH"),
+                                       Lst("FFFF    C0", "        PUSH"),
                                        Lst("10000   C0", "        PUSH"),
+                                       Lst("0000    C0", "        PUSH"),
+                                       first_out,
                                        far,
                                        corrupt,
                                    });
   EXPECT_EQ(run.image, CrLf({
                            Image(kLabel + "byte    $C0", "0000" + Sp(10) + "PUSH"),
-                           kIndent + Zeros(0xFFFF),
+                           kIndent + Zeros(0xFFFE),
+                           Image(kIndent + "byte    $C0", "FFFF" + Sp(10) + "PUSH"),
+                           Image(kIndent + "byte    $C0", "10000" + Sp(9) + "PUSH"),
+                           kIndent,
+                           Image(kIndent + "byte    $C0", "0000" + Sp(10) + "PUSH"),
+                           kIndent,
                            Image(kIndent + "byte    $C0", "10000" + Sp(9) + "PUSH"),
                            kIndent,
                            Image(kIndent + "byte    $C0", "10005" + Sp(9) + "PUSH"),
                            kIndent,
                            Image(kIndent + "byte    $7F, $FF, $FF, $C1", "000000007FFFFFFF ADD"),
                        }));
-  EXPECT_EQ(run.err, CrLf({"Address out of range " + far, "Address out of range " + corrupt}));
+  EXPECT_EQ(run.err, CrLf({"Mismatch pc 10001 " + Lst("0000    C0", "        PUSH"),
+                           "Address out of range " + first_out, "Address out of range " + far,
+                           "Address out of range " + corrupt}));
   EXPECT_EQ(run.out, "Missing Opcode $C0\r\n");
+}
+
+// A byte field that is not two hexadecimal digits: one line on the screen with the listing
+// line, without its trailing spaces, just before the image line, which is written as it
+// stands. A listing shifted by a column, tabs and other text in the byte fields.
+TEST(WriteBytecodeImage, ReportsByteFieldsThatAreNotHex) {
+  struct Case {
+    const char* what;
+    std::string line;
+    std::string bytes;  // the image line up to its comment
+    std::string comment;
+  };
+  const Case cases[] = {
+      {"shifted by one column", "0000   CC 04 00  ", "byte    $C , $4 , $0", "0000"},
+      {"a tab in the first field", "0000    \tC0 05", "byte    $\tC", "0000"},
+      {"a tab in a later field", "0000    C0 0\t5", "byte    $C0, $0\t", "0000"},
+      {"a tab that shifts the fields", "0000  \tC0 05", "byte    $0 , $5", "0000"},
+      {"letters that are no digits", Lst("0000    ZZ QQ", "        PUSH"), "byte    $ZZ, $QQ",
+       "0000          PUSH"},
+      {"a one-character field", "0000    C0 1", "byte    $C0, $1", "0000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ContextFixture fixture;
+    ImageRun run = RunImage(fixture, {c.line});
+    EXPECT_EQ(run.image, CrLf({Image(kLabel + c.bytes, c.comment)}));
+    EXPECT_EQ(run.err, "Bad byte field " + std::string(TrimTrailingSpaces(c.line)) + "\r\n");
+  }
+
+  // After the address warning of the same line; a second image reports again.
+  ContextFixture fixture;
+  const std::string bad = Lst("0000    C0 G1", "        PUSH");
+  KeepListing(fixture.ctx, {Lst("0002    C0", "        PUSH"), bad});
+  LineWriter out;
+  WriteBytecodeImage(fixture.ctx, out);
+  WriteBytecodeImage(fixture.ctx, out);
+  const std::string once = CrLf({"Mismatch pc 3 " + bad, "Bad byte field " + bad});
+  EXPECT_EQ(fixture.console.err(), once + once);
 }
 
 // An address of 80000000 or more is negative: it goes backwards. From there a small step
@@ -280,23 +331,31 @@ TEST(WriteBytecodeImage, LongByteRunPutsTheCommentOnTheNextLine) {
 }
 
 // Byte fields and addresses that are not two and four upper-case digits, and any source text,
-// come out as written.
+// come out as written; a byte field that is not two hexadecimal digits is reported on the
+// screen with the line.
 TEST(WriteBytecodeImage, KeepsByteFieldsAndAddressesAsWritten) {
   struct Case {
     const char* what;
     std::string line;
     std::string image;
     std::string next;  // the address behind the line's bytes
+    bool bad_field = false;
   };
   const Case cases[] = {
       {"lower-case digits", Lst("0000    c0 0a", "        PUSH"),
        Image(kLabel + "byte    $c0, $0a", "0000          PUSH"), "0002"},
       {"a field of one character at the end", "0000    C0 5",
-       Image(kLabel + "byte    $C0, $5", "0000"), "0002"},
+       Image(kLabel + "byte    $C0, $5", "0000"), "0002", true},
       {"fields apart by another character", "0000    C0-01-02",
        Image(kLabel + "byte    $C0, $01, $02", "0000"), "0003"},
       {"letters that are no digits", Lst("0000    ZZ", "        PUSH"),
-       Image(kLabel + "byte    $ZZ", "0000          PUSH"), "0001"},
+       Image(kLabel + "byte    $ZZ", "0000          PUSH"), "0001", true},
+      {"a sixth field", "0000    C0 01 02 03 04 05",
+       Image(kLabel + "byte    $C0, $01, $02, $03, $04, $05", "0000  5"), "0006"},
+      {"an address of five digits", Lst("00000   C0", "        PUSH"),
+       Image(kLabel + "byte    $C0", "00000         PUSH"), "0001"},
+      {"a tab in the source text", Lst("0000    C0", "\tPUSH"),
+       Image(kLabel + "byte    $C0", "0000  \tPUSH"), "0001"},
       {"a short address", Lst("0       C0 01", "        PUSH"),
        Image(kLabel + "byte    $C0, $01", "0" + Sp(13) + "PUSH"), "0002"},
       {"a long address", Lst("000000  C0", "        PUSH"),
@@ -304,6 +363,8 @@ TEST(WriteBytecodeImage, KeepsByteFieldsAndAddressesAsWritten) {
       // The source text comes out as it stands, whatever its spaces and bytes.
       {"a run of 300 spaces", Lst("0000    C0", "L:" + Sp(300) + "X Y"),
        Image(kLabel + "byte    $C0", "0000  L:" + Sp(300) + "X Y"), "0001"},
+      {"300 spaces before the source text", Lst("0000    C0", Sp(300) + "X"),
+       Image(kLabel + "byte    $C0", "0000  " + Sp(300) + "X"), "0001"},
       {"bytes above 7F", Lst("0000    C0", "  ' caf\xC3\xA9  \x80\xFF"),
        Image(kLabel + "byte    $C0", "0000    ' caf\xC3\xA9  \x80\xFF"), "0001"},
   };
@@ -312,7 +373,9 @@ TEST(WriteBytecodeImage, KeepsByteFieldsAndAddressesAsWritten) {
     ContextFixture fixture;
     ImageRun run = RunImage(fixture, {c.line, Lst(c.next + "    C1", "        ADD")});
     EXPECT_EQ(run.image, CrLf({c.image, Image(kIndent + "byte    $C1", c.next + Sp(10) + "ADD")}));
-    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.err, c.bad_field
+                           ? "Bad byte field " + std::string(TrimTrailingSpaces(c.line)) + "\r\n"
+                           : "");
   }
 }
 

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "ascii.h"
+#include "listing/listing_image.h"
 #include "listing/listing_line.h"
 #include "numbers.h"
 #include "test_support.h"
@@ -169,8 +171,9 @@ TEST(ReadSourceListing, KeepsTheImageAndVersionAlsoBehindTheEndLine) {
   ASSERT_TRUE(f.ctx.Listing.VersionFound);
   EXPECT_EQ(f.ctx.Listing.Version, "07");
   std::vector<std::string> sources;
-  for (const ImageLine& line : f.ctx.Listing.Lines) {
-    sources.emplace_back(f.ctx.Listing.Texts.Get(line.source()));
+  for (size_t i = 0; i < f.ctx.Listing.Lines.size(); ++i) {
+    const ImageLineFields fields(f.ctx.Listing, i, 0);
+    sources.push_back(std::string(fields.source_indent(), ' ') + std::string(fields.source()));
   }
   EXPECT_EQ(sources, (std::vector<std::string>{"        PUSH    5", "        PUSH"}));
 }
@@ -205,6 +208,50 @@ TEST(ReadSourceListing, KeepsTheListingLinesOfCodeLinesAndOpcodes) {
   EXPECT_EQ(f.ctx.Listing.FirstUseLines[0xC0], 10);
   EXPECT_EQ(f.ctx.Listing.FirstUseLines[0xC1], 8);
   EXPECT_EQ(f.ctx.Listing.FirstUseLines[0xC2], 0);
+}
+
+// An image line gives back its listing line (without trailing spaces) whether it keeps the
+// line laid out, as numbers and source text, or whole; a line keeps numbers only where they
+// give back the same text and it follows on the bytes before it.
+TEST(ReadSourceListing, ImageLinesGiveBackTheirListingLines) {
+  struct Case {
+    std::string line;
+    bool whole;
+  };
+  const Case cases[] = {
+      {test::Lst("0000    C0 05", "main:   PUSH    5"), false},
+      {test::Lst("0002    C1 02 03 04 05", "        ADD") + "   ", false},
+      {"0007    C2", false},
+      {test::Lst("0008", "        ALIGN 4"), false},
+      {test::Lst("0008    C3", std::string(300, ' ') + "X"), false},
+      {test::Lst("0009    C4", "\tTAB"), false},
+      {test::Lst("000C    C5", "        PUSH"), true},  // after a gap
+      {test::Lst("000D    c6", "        PUSH"), true},  // a lower-case digit
+      {test::Lst("000E    C7", "        PUSH"), false},
+      {test::Lst("0000F   C8", "        PUSH"), true},      // a leading zero too many
+      {test::Lst("0010    C9  0A", "        PUSH"), true},  // two spaces between fields
+      {"0011    CA 01 02 03 04 05 06", true},               // six fields
+      {test::Lst("0018   CB 04", "        PUSH"), true},    // shifted by a column
+      {test::Lst("001A\tCC", "        PUSH"), true},
+      {test::Lst("FFFF    CD", "        PUSH"), true},
+      {test::Lst("10000   CE 01", "        PUSH"), false},
+  };
+  std::vector<std::string> lines;
+  for (const Case& c : cases) lines.push_back(c.line);
+  const std::string text = test::CrLf(lines);
+  ContextFixture f;
+  LineReader reader(text);
+  ReadSourceListing(f.ctx, reader);
+  ASSERT_EQ(f.ctx.Listing.Lines.size(), std::size(cases));
+  int32_t pc = 0;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].line);
+    const ImageLineFields fields(f.ctx.Listing, i, pc);
+    EXPECT_EQ(f.ctx.Listing.Lines[i].whole_line, cases[i].whole);
+    EXPECT_EQ(fields.line(), TrimTrailingSpaces(cases[i].line));
+    EXPECT_EQ(fields.address_text(), AddressText(cases[i].line));
+    pc = fields.address() + static_cast<int32_t>(fields.byte_count());
+  }
 }
 
 // Whether the listing held its end line, in either form; a listing cut short has none.

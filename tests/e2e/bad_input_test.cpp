@@ -435,8 +435,10 @@ TEST(BadInput, LongOptionTextBuildsAsWithout) {
 // Memory stays flat either way.
 TEST(BadInput, AddressesBeyondTheImageAreNotFilled) {
   const std::vector<std::string> kernel = {"DAT", "' <<INSERT LCCCODE>>", "' <<END>>"};
-  // A 1 MiB gap, and a corrupt address of eight digits (which leaves no room for bytes).
+  // The first address past 64 KiB, a 1 MiB gap, and a corrupt address of eight digits (which
+  // leaves no room for bytes).
   const std::vector<std::vector<std::string>> far_lines = {
+      {Lst("10000   C1", "        ADD"), Lst("10001   C1", "        ADD")},
       {Lst("100001  C1", "        ADD"), Lst("100002  C1", "        ADD")},
       {Lst("7FFFFFFF", "        ADD"), Lst("7FFFFFFF", "        ADD")},
   };
@@ -459,13 +461,13 @@ TEST(BadInput, AddressesBeyondTheImageAreNotFilled) {
   }
   TempDir dir;
   dir.Write("prog.Lst",
-            CrLf({Lst("0000    C0", "        PUSH"), Lst("10000   C1", "        ADD")}));
+            CrLf({Lst("0000    C0", "        PUSH"), Lst("FFFF    C1", "        ADD")}));
   dir.Write("Kernel.Spin", KernelTemplate(kernel));
   RunResult run = RunIn(dir, {"prog"});
   ASSERT_TRUE(run.exited) << "signal " << run.signal;
   EXPECT_EQ(run.err, "");
   std::string filler = "        byte    $00";
-  for (int i = 1; i < 0xFFFF; ++i) filler += ", $00";
+  for (int i = 1; i < 0xFFFE; ++i) filler += ", $00";
   EXPECT_NE(dir.Read("prog.Spin").find("\r\n" + filler + "\r\n"), std::string::npos);
 }
 

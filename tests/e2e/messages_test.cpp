@@ -198,7 +198,8 @@ std::vector<std::string> FaultyKernel() {
 }
 
 // The example's listing with faults: opcode $C0 unnamed (line 10), $D5 used at line 36, an
-// address that goes back at line 50 and no END line (line 89).
+// address that goes back at line 50, a byte field that is no hex number at line 56 and no END
+// line (line 89).
 std::vector<std::string> FaultyListing() {
   std::vector<std::string> l = ExampleLines("hello.Lst");
   EXPECT_NE(l[9].find("OPC     CNSTI4"), std::string::npos);
@@ -209,6 +210,8 @@ std::vector<std::string> FaultyListing() {
   EXPECT_EQ(l[49].substr(0, 4), "0022");
   l[49][2] = '2';
   l[49][3] = '0';
+  EXPECT_EQ(l[55].substr(0, 13), "002B    C3 04");
+  l[55][12] = 'G';
   EXPECT_NE(l[88].find("END"), std::string::npos);
   l[88] = "";
   return l;
@@ -220,6 +223,7 @@ TEST(Messages, EveryTemplateAndListingMessageNamesItsFileAndLine) {
   const std::vector<std::string> listing = FaultyListing();
   dir.Write("hello.Lst", CrLf(listing));
   const std::string mismatch = "Mismatch pc 22 " + listing[49];
+  const std::string bad_byte = "Bad byte field " + listing[55];
   const std::vector<Message> messages = {
       {"warning", "hello.Lst", 0, "Missing END in hello.Lst"},
       {"warning", "Kernel.Spin", 31, "Nesting Error in line 31"},
@@ -231,6 +235,7 @@ TEST(Messages, EveryTemplateAndListingMessageNamesItsFileAndLine) {
       {"note", "", 0, "Defaulting to 5MHz(80MHz)"},
       {"warning", "Kernel.Spin", 241, "Does not handle INSERT NOTHING"},
       {"warning", "hello.Lst", 50, mismatch},
+      {"warning", "hello.Lst", 56, bad_byte},
       {"note", "hello.Lst", 0, "Missing Opcode $C0"},
       {"note", "hello.Lst", 19, "Unused  Opcode $C9 SUBI4"},
       {"warning", "hello.Lst", 36, "Missing Opcode $D5"},
@@ -245,7 +250,7 @@ TEST(Messages, EveryTemplateAndListingMessageNamesItsFileAndLine) {
                              "Defaulting to PLL16X", "Defaulting to 5MHz(80MHz)",
                              "Does not handle INSERT NOTHING", "Missing Opcode $C0",
                              "Unused  Opcode $C9 SUBI4", "Missing Opcode $D5"}));
-  EXPECT_EQ(plain.err, CrLf({mismatch}));
+  EXPECT_EQ(plain.err, CrLf({mismatch, bad_byte}));
 }
 
 TEST(Messages, Utf16LeTemplateGivesTheSameLines) {
