@@ -289,6 +289,11 @@ TEST(OutOfMemory, EndsTheRunWithAMessage) {
 // With no file descriptor to spare, the directory cannot be read: that is said as such, not
 // as a missing listing.
 TEST(UnreadableDirectory, SaysCannotOpen) {
+#if defined(__SANITIZE_ADDRESS__)
+  // The sanitizers' runtime is a shared library, which the loader cannot open with no file
+  // descriptor to spare.
+  GTEST_SKIP() << "a program built with the sanitizers cannot start with three descriptors";
+#endif
   TempDir dir;
   WriteInputs(dir);
   Ended run = RunLimited(dir.path(), {"prog"}, [] {
