@@ -18,6 +18,12 @@ using test::ReadSourceFile;
 using test::RunResult;
 using test::TempDir;
 
+// The example's listing under name, and its kernel template.
+void WriteExample(const TempDir& dir, const std::string& name) {
+  dir.Write(name + ".Lst", ReadSourceFile("examples/hello/hello.Lst"));
+  dir.Write("Kernel.Spin", ReadSourceFile("examples/hello/Kernel.Spin"));
+}
+
 #ifndef _WIN32
 RunResult Shell(const TempDir& dir, const std::string& script) {
   return test::RunProgram(dir.path(), "/bin/sh", {"-c", script});
@@ -39,11 +45,6 @@ size_t Runs(const TempDir& dir) {
 void MakeOlder(const TempDir& dir, const std::string& name, int seconds_back) {
   fs::last_write_time(dir.PathOf(name),
                       fs::file_time_type::clock::now() - std::chrono::seconds(seconds_back));
-}
-
-void WriteExample(const TempDir& dir, const std::string& name) {
-  dir.Write(name + ".Lst", ReadSourceFile("examples/hello/hello.Lst"));
-  dir.Write("Kernel.Spin", ReadSourceFile("examples/hello/Kernel.Spin"));
 }
 
 // A name with a space and a "$", each of which make must read escaped.
