@@ -481,18 +481,14 @@ bool Host::Pending::Ready() {
   // A directory is never replaced by a file: found now, before any file is put in place.
   if (std::filesystem::is_directory(std::filesystem::symlink_status(target, ec))) ok = false;
   if (ok) KeepMode(file.get(), target);
-  // The file is complete: with keep_unchanged it is compared with the target before it is
-  // closed, through its descriptor when it has no name.
-  if (ok && keep_unchanged) {
+    // The file is complete: with keep_unchanged it is compared with the target, a file without
+    // a name through its descriptor before it is closed, a named one once it is closed (Windows
+    // opens no second handle to a file that is open for writing).
 #ifdef O_TMPFILE
-    const std::filesystem::path written =
-        unnamed ? std::filesystem::path("/proc/self/fd/" + std::to_string(fileno(file.get())))
-                : temp;
-#else
-    const std::filesystem::path& written = temp;
-#endif
-    unchanged = SameContent(written, target);
+  if (ok && keep_unchanged && unnamed) {
+    unchanged = SameContent("/proc/self/fd/" + std::to_string(fileno(file.get())), target);
   }
+#endif
 #ifdef O_TMPFILE
   // The unnamed file is named after it has been closed, through a descriptor of its own.
   if (ok && unnamed) {
@@ -501,6 +497,7 @@ bool Host::Pending::Ready() {
   }
 #endif
   if (std::fclose(file.release()) != 0) ok = false;
+  if (ok && keep_unchanged && !unnamed) unchanged = SameContent(temp, target);
   return ok;
 }
 

@@ -124,6 +124,9 @@ class GoldenLineMap : public ::testing::TestWithParam<std::string> {};
 // program and its messages are the golden ones: the map changes nothing.
 TEST_P(GoldenLineMap, MapsEveryProgramLineToItsSource) {
   const fs::path case_dir = kSource / "tests" / "golden" / GetParam();
+#ifdef _WIN32
+  if (fs::exists(case_dir / "posix_only")) GTEST_SKIP() << "a case for POSIX systems";
+#endif
   TempDir dir;
   CopyCaseInputs(case_dir, dir);
   std::vector<std::string> args = Lines(ReadSourceFile(Relative(case_dir / "args")));
