@@ -132,17 +132,20 @@ TEST(IfChanged, LeavesUnchangedFilesAsTheyAre) {
   for (const std::string name : {"hello.Spin", "hello.Log"}) {
     fs::last_write_time(dir.PathOf(name), old_time);
   }
+  // The times as the file system keeps them, which may be coarser than the clock's.
+  const auto spin_time = fs::last_write_time(dir.PathOf("hello.Spin"));
+  const auto log_time = fs::last_write_time(dir.PathOf("hello.Log"));
   ASSERT_EQ(test::RunVeltrix(dir.path(), {"--if-changed", "hello", "/LOG"}).status, 0);
-  EXPECT_EQ(fs::last_write_time(dir.PathOf("hello.Spin")), old_time);
-  EXPECT_EQ(fs::last_write_time(dir.PathOf("hello.Log")), old_time);
+  EXPECT_EQ(fs::last_write_time(dir.PathOf("hello.Spin")), spin_time);
+  EXPECT_EQ(fs::last_write_time(dir.PathOf("hello.Log")), log_time);
   const std::string before = dir.Read("hello.Spin");
   dir.Write("Kernel.Spin", ReadSourceFile("examples/hello/Kernel.Spin") + "' one more line\r\n");
   ASSERT_EQ(test::RunVeltrix(dir.path(), {"--if-changed", "hello", "/LOG"}).status, 0);
   EXPECT_NE(dir.Read("hello.Spin"), before);
-  EXPECT_NE(fs::last_write_time(dir.PathOf("hello.Spin")), old_time);
+  EXPECT_NE(fs::last_write_time(dir.PathOf("hello.Spin")), spin_time);
   fs::last_write_time(dir.PathOf("hello.Spin"), old_time);
   ASSERT_EQ(test::RunVeltrix(dir.path(), {"hello", "/LOG"}).status, 0);
-  EXPECT_NE(fs::last_write_time(dir.PathOf("hello.Spin")), old_time) << "replaced as before";
+  EXPECT_NE(fs::last_write_time(dir.PathOf("hello.Spin")), spin_time) << "replaced as before";
   EXPECT_EQ(dir.Files(),
             (std::vector<std::string>{"Kernel.Spin", "hello.Log", "hello.Lst", "hello.Spin"}))
       << "no temporary file left";
