@@ -17,6 +17,11 @@ int64_t ShownLine(const RunContext& ctx, int32_t kernel_line) {
   return TemplateFileLine(ctx, kernel_line);
 }
 
+std::string NameShownInMessages(const RunContext& ctx, const std::string& name) {
+  if (ctx.host.console().format() == MessageFormat::kPlain) return name;
+  return ctx.host.FindFile(name).value_or(name);
+}
+
 void ReportAtTemplate(const RunContext& ctx, Severity severity, int32_t kernel_line,
                       std::string_view text) {
   ctx.host.console().Report(severity, ctx.Places.Template, TemplateFileLine(ctx, kernel_line),

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "host/console.h"
@@ -19,6 +20,11 @@ int64_t TemplateFileLine(const RunContext& ctx, int32_t kernel_line);
 // The line number that a message text shows for kernel line kernel_line: the kernel line in
 // the plain format, the file line in a message format, which names that line as its place.
 int64_t ShownLine(const RunContext& ctx, int32_t kernel_line);
+
+// The name under which messages show the file name: as found in the run's directory where a
+// message form shows names; as given in the plain form, which shows none, so a plain run
+// reads the directory no more often for its messages.
+std::string NameShownInMessages(const RunContext& ctx, const std::string& name);
 
 // A message about kernel line kernel_line of the template.
 void ReportAtTemplate(const RunContext& ctx, Severity severity, int32_t kernel_line,

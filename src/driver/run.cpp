@@ -38,14 +38,16 @@ void ReportError(const RunContext& ctx, std::string_view text, std::string_view 
 // no file matches it or the file found cannot be opened; *file is then the file it names.
 bool CheckInput(const Host& host, const std::string& name, std::string* err, std::string* named) {
   *named = name;
+  FileHandle file;
+  const Host::OpenResult opened = host.OpenForReading(name, &file);
+  if (opened == Host::OpenResult::kOpened) return true;
   // A directory that cannot be read hides every file: that is no missing file.
   if (!host.DirectoryReadable()) {
     *err = "Cannot open " + host.DirectoryName();
     *named = host.DirectoryName();
     return false;
   }
-  FileHandle file;
-  switch (host.OpenForReading(name, &file)) {
+  switch (opened) {
     case Host::OpenResult::kOpened:
       return true;
     case Host::OpenResult::kNotFound:

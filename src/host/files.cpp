@@ -147,10 +147,30 @@ bool Writable(const std::filesystem::path& path) {
 #endif
 }
 
-// Puts the complete new file in place of the old one in one atomic rename: the target name
-// shows the old or the new file at every moment, and nothing else is left to do afterwards.
+// Puts the complete new file in place of the old one in one atomic step: the target name
+// shows the old or the new file at every moment. Where the system can swap two names in one
+// step, an old regular file is swapped to the temporary name and then deleted: a rename over
+// an existing file makes the file system write the new file's blocks out before it returns
+// (so that a crash cannot leave an empty program), which costs a build that is run again and
+// again a large part of its time; the swap leaves that to the file system's own pace. The new
+// program is not synced: a power cut in the next seconds may cost it, and running the build
+// again makes it again; the old file is never lost to a failed build.
 void ReplaceFile(const std::filesystem::path& temp, const std::filesystem::path& target,
                  std::error_code& ec) {
+#if defined(__linux__) && defined(SYS_renameat2)
+  // Only a regular file is swapped out: a rename refuses to replace a directory, and a link
+  // is replaced by it, not followed.
+  constexpr unsigned kRenameExchange = 1u << 1;  // RENAME_EXCHANGE of renameat2
+  struct stat old_file {};
+  if (lstat(target.c_str(), &old_file) == 0 && S_ISREG(old_file.st_mode) &&
+      syscall(SYS_renameat2, AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), kRenameExchange) ==
+          0) {
+    std::filesystem::remove(temp, ec);
+    ec.clear();  // the new file is in place; an old copy left behind is only clutter
+    return;
+  }
+  // No old file, or a file system that cannot swap: a plain rename.
+#endif
 #ifdef _WIN32
   // Another program that holds the target open (an editor, a virus scanner looking at a new
   // file) makes the replacement fail for a moment; it is tried again for about a second.

@@ -38,7 +38,7 @@ void ReportMissingEnd(RunContext& ctx) {
 
 bool BuildProgram(RunContext& ctx, std::string_view kernel_file, std::string* err) {
   const std::string listing = ctx.SourceName + ".Lst";
-  ctx.Places.Listing = ctx.host.FindFile(listing).value_or(listing);
+  ctx.Places.Listing = NameShownInMessages(ctx, listing);
   if (!ReadSourceListing(ctx)) {
     *err = "Cannot open " + listing;
     return false;

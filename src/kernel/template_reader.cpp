@@ -15,6 +15,7 @@
 #include "host/line_reader.h"
 #include "host/utf16.h"
 #include "kernel/directives.h"
+#include "messages.h"
 
 namespace veltrix {
 namespace {
@@ -241,7 +242,7 @@ std::string ReadKernelTemplate(RunContext& ctx, std::string_view kernel_file) {
   std::string_view line;
   bool marker = false;
   // Messages name the file as found and count its own lines, the marker's among them.
-  ctx.Places.Template = ctx.host.FindFile(kernel_file).value_or(std::string(kernel_file));
+  ctx.Places.Template = NameShownInMessages(ctx, std::string(kernel_file));
   ctx.Places.MarkerLine = 0;
   while (!marker && reader->Next(&line)) {
     ++ctx.Places.MarkerLine;
