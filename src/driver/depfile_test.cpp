@@ -9,26 +9,28 @@
 namespace veltrix {
 namespace {
 
+// A name that make cannot express (a line end in it) is refused: want is then empty.
 TEST(MakeName, EscapesWhatMakeWouldReadOtherwise) {
   struct Case {
     std::string name;
     std::string want;
   };
   const Case cases[] = {
-      {"hello.Lst", "hello.Lst"},           {"my prog.Lst", "my\\ prog.Lst"},
-      {"a#b.Spin", "a\\#b.Spin"},           {"cost$5.Lst", "cost$$5.Lst"},
+      {"hello.Lst", "hello.Lst"},
+      {"my prog.Lst", "my\\ prog.Lst"},
+      {"a#b.Spin", "a\\#b.Spin"},
+      {"cost$5.Lst", "cost$$5.Lst"},
       {"back\\ slash", "back\\\\\\ slash"},  // the backslash before a space is doubled
       {"dir\\file", "dir\\file"},            // elsewhere a backslash stays
+      {"two\nlines", ""},
+      {"cr\r", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::string escaped;
-    ASSERT_TRUE(MakeName(c.name, &escaped));
-    EXPECT_EQ(escaped, c.want);
+    EXPECT_EQ(MakeName(c.name, &escaped), !c.want.empty());
+    if (!c.want.empty()) EXPECT_EQ(escaped, c.want);
   }
-  std::string escaped;
-  EXPECT_FALSE(MakeName("two\nlines", &escaped));
-  EXPECT_FALSE(MakeName("cr\r", &escaped));
 }
 
 TEST(DependencyText, OneRuleThenAnEmptyRulePerPrerequisite) {

@@ -22,6 +22,13 @@ std::string FlagForm(const FlagSpec& spec) {
   return form;
 }
 
+// Sets a flag's file name; false for an empty one.
+template <std::string RunFlags::*kField>
+bool SetFileName(RunFlags& flags, std::string_view value) {
+  flags.*kField = std::string(value);
+  return !value.empty();
+}
+
 constexpr FlagSpec kFlags[] = {
     {"--help", "", "", "Show this screen and end",
      [](RunFlags& f, std::string_view) { return f.help = true; }},
@@ -43,25 +50,13 @@ constexpr FlagSpec kFlags[] = {
     {"--quiet", "", "", "Print no notes, only warnings and errors",
      [](RunFlags& f, std::string_view) { return f.quiet = true; }},
     {"--depfile", "FILE", "a file name (--depfile=FILE)",
-     "Also write FILE: what the run read, for make",
-     [](RunFlags& f, std::string_view v) {
-       f.depfile = std::string(v);
-       return !v.empty();
-     }},
+     "Also write FILE: what the run read, for make", SetFileName<&RunFlags::depfile>},
     {"--if-changed", "", "", "Leave a file that would not change alone",
      [](RunFlags& f, std::string_view) { return f.if_changed = true; }},
     {"--line-map", "FILE", "a file name (--line-map=FILE)",
-     "Also write FILE: where each line came from",
-     [](RunFlags& f, std::string_view v) {
-       f.line_map = std::string(v);
-       return !v.empty();
-     }},
+     "Also write FILE: where each line came from", SetFileName<&RunFlags::line_map>},
     {"--map-messages", "FILE", "a file name (--map-messages=FILE)",
-     "Map positions on standard input by FILE",
-     [](RunFlags& f, std::string_view v) {
-       f.map_messages = std::string(v);
-       return !v.empty();
-     }},
+     "Map positions on standard input by FILE", SetFileName<&RunFlags::map_messages>},
 };
 
 }  // namespace
