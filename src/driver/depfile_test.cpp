@@ -29,7 +29,9 @@ TEST(MakeName, EscapesWhatMakeWouldReadOtherwise) {
     SCOPED_TRACE(c.name);
     std::string escaped;
     EXPECT_EQ(MakeName(c.name, &escaped), !c.want.empty());
-    if (!c.want.empty()) EXPECT_EQ(escaped, c.want);
+    if (!c.want.empty()) {
+      EXPECT_EQ(escaped, c.want);
+    }
   }
 }
 
