@@ -13,11 +13,11 @@ constexpr size_t kHelpIndent = 8;
 constexpr size_t kHelpGap = 2;
 
 // A flag's name, and "=" and its value when it takes one, as the help screen shows it.
-std::string FlagForm(const FlagSpec& spec) {
-  std::string form(spec.name);
-  if (!spec.value.empty()) {
+std::string FlagForm(const FlagEntry& entry) {
+  std::string form(entry.name);
+  if (!entry.value.empty()) {
     form += '=';
-    form += spec.value;
+    form += entry.value;
   }
   return form;
 }
@@ -29,7 +29,7 @@ bool SetFileName(RunFlags& flags, std::string_view value) {
   return !value.empty();
 }
 
-constexpr FlagSpec kFlags[] = {
+constexpr FlagEntry kFlags[] = {
     {"--help", "", "", "Show this screen and end",
      [](RunFlags& f, std::string_view) { return f.help = true; }},
     {"--version", "", "", "Show the version and end",
@@ -61,7 +61,7 @@ constexpr FlagSpec kFlags[] = {
 
 }  // namespace
 
-std::span<const FlagSpec> FlagTable() { return kFlags; }
+std::span<const FlagEntry> FlagTable() { return kFlags; }
 
 bool ParseFlags(const std::vector<std::string>& args, RunFlags* flags, size_t* rest,
                 std::string* err) {
@@ -76,17 +76,17 @@ bool ParseFlags(const std::vector<std::string>& args, RunFlags* flags, size_t* r
     const std::string_view name = arg.substr(0, equals);
     const bool has_value = equals != std::string_view::npos;
     const std::string_view value = has_value ? arg.substr(equals + 1) : std::string_view();
-    const std::span<const FlagSpec> table = FlagTable();
-    auto spec =
-        std::find_if(table.begin(), table.end(), [&](const FlagSpec& s) { return s.name == name; });
-    if (spec == table.end()) {
+    const std::span<const FlagEntry> table = FlagTable();
+    auto entry = std::find_if(table.begin(), table.end(),
+                              [&](const FlagEntry& e) { return e.name == name; });
+    if (entry == table.end()) {
       *err = "veltrix: unknown flag " + std::string(name) + " (see veltrix --help)";
       return false;
     }
     // A flag without a value refuses even an empty one ("--werror=").
-    const bool fits = spec->value.empty() ? !has_value : has_value;
-    if (!fits || !spec->set(*flags, value)) {
-      const std::string_view takes = spec->value.empty() ? "no value" : spec->takes;
+    const bool fits = entry->value.empty() ? !has_value : has_value;
+    if (!fits || !entry->set(*flags, value)) {
+      const std::string_view takes = entry->value.empty() ? "no value" : entry->takes;
       *err = "veltrix: " + std::string(name) + " takes " + std::string(takes);
       return false;
     }
@@ -97,13 +97,13 @@ bool ParseFlags(const std::vector<std::string>& args, RunFlags* flags, size_t* r
 
 std::vector<std::string> FlagHelpLines() {
   size_t width = 0;
-  for (const FlagSpec& spec : FlagTable()) width = std::max(width, FlagForm(spec).size());
+  for (const FlagEntry& entry : FlagTable()) width = std::max(width, FlagForm(entry).size());
   std::vector<std::string> lines;
-  for (const FlagSpec& spec : FlagTable()) {
+  for (const FlagEntry& entry : FlagTable()) {
     std::string line(kHelpIndent, ' ');
-    line += FlagForm(spec);
+    line += FlagForm(entry);
     line.resize(kHelpIndent + width + kHelpGap, ' ');
-    line += spec.help;
+    line += entry.help;
     lines.push_back(std::move(line));
   }
   return lines;

@@ -16,7 +16,7 @@ namespace veltrix {
 // it takes in words (for the message about a value it does not take), its line on the help
 // screen, and how it sets its field of RunFlags from the value. set returns false for a value
 // the flag does not take.
-struct FlagSpec {
+struct FlagEntry {
   std::string_view name;
   std::string_view value;
   std::string_view takes;
@@ -25,7 +25,7 @@ struct FlagSpec {
 };
 
 // Every flag, in the order of the help screen.
-std::span<const FlagSpec> FlagTable();
+std::span<const FlagEntry> FlagTable();
 
 // Reads the flags at the start of args: each argument that begins with "--", up to the first
 // that does not; "--" alone ends them and is no flag itself. A value follows "=" in the same
