@@ -14,7 +14,8 @@
 _veltrix_flags=(--help --version --message-format=gnu --message-format=msvc --werror --quiet
   --depfile= --if-changed --line-map= --map-messages=)
 
-# The options that VELTRIX acts on itself; /KERNEL: takes a name after its colon.
+# The options that VELTRIX acts on itself, as the README and the manual page list them, but the
+# three ignored ones, /? and the /KERNAL: spelling; /KERNEL: takes a name after its colon.
 _veltrix_options=(
   /SPIN /TEST /DEBUG /OBJECT
   /KERNEL: /LOG /BATCH /QUIET /NOOPT
