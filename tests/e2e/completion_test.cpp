@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/flags.h"
 #include "test_support.h"
 
 namespace veltrix {
@@ -77,6 +78,29 @@ TEST(BashCompletion, CompletesNamesOptionsAndFlags) {
     std::string offered = run.out.substr(run.out.find('\n') + 1);
     EXPECT_EQ(offered, c.offered);
     EXPECT_EQ(run.out.substr(0, run.out.find('\n')), "complete -F _veltrix veltrix");
+  }
+}
+
+// Every flag of the help screen is offered by the completion and described by the README and
+// the manual page (which writes each "-" as "\\-").
+TEST(BashCompletion, OffersEveryFlagThatTheDocumentsDescribe) {
+  // The words of the completion's list of flags, "_veltrix_flags=(...)".
+  const std::string completion = test::ReadSourceFile("completion/veltrix.bash");
+  const size_t list = completion.find("_veltrix_flags=(");
+  ASSERT_NE(list, std::string::npos);
+  const size_t open = completion.find('(', list);
+  const std::string flags =
+      " " + completion.substr(open + 1, completion.find(')', open) - open - 1);
+  const std::string readme = test::ReadSourceFile("README.md");
+  const std::string manual = test::ReadSourceFile("doc/veltrix.1.in");
+  for (const FlagEntry& entry : FlagTable()) {
+    const std::string name(entry.name);
+    SCOPED_TRACE(name);
+    std::string in_manual;
+    for (char c : name) in_manual += c == '-' ? std::string("\\-") : std::string(1, c);
+    EXPECT_NE(flags.find(" " + name), std::string::npos);
+    EXPECT_NE(readme.find("`" + name), std::string::npos);
+    EXPECT_NE(manual.find(in_manual), std::string::npos);
   }
 }
 
