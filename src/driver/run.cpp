@@ -69,14 +69,14 @@ bool OverwritesKernel(const RunContext& ctx, const std::string& kernel_file) {
   return ctx.host.SameFile(ProgramName(ctx), kernel_file);
 }
 
-// True when the log would be written over a file that the run reads or writes: the listing,
-// NAME.c, the program or the kernel template (when known), by another spelling on a file
-// system that ignores case or through a link.
-bool LogIsRunFile(const RunContext& ctx, const std::string& log_name,
-                  const std::string& kernel_file) {
-  for (const std::string& name :
+// True when a file written beside the program (the log, the dependency file, the line map)
+// would be written over a file that the run reads or writes: the listing, NAME.c, the program
+// or the kernel template (when known), by another spelling on a file system that ignores case
+// or through a link.
+bool IsRunFile(const RunContext& ctx, const std::string& name, const std::string& kernel_file) {
+  for (const std::string& run_file :
        {ListingName(ctx), ctx.SourceName + ".c", ProgramName(ctx), kernel_file}) {
-    if (!name.empty() && ctx.host.SameFile(log_name, name)) return true;
+    if (!run_file.empty() && ctx.host.SameFile(name, run_file)) return true;
   }
   return false;
 }
@@ -126,7 +126,7 @@ int ChooseAndBuild(RunContext& ctx, const std::string& log_name = {}, bool* log_
     ReportError(ctx, "Cannot compile " + program, program);
     return 1;
   }
-  if (!log_name.empty() && LogIsRunFile(ctx, log_name, kernel_file)) {
+  if (!log_name.empty() && IsRunFile(ctx, log_name, kernel_file)) {
     ReportError(ctx, "Cannot write " + log_name, log_name);
     *log_refused = true;
     return 1;
@@ -230,7 +230,7 @@ bool WriteBuildLoopFiles(RunContext& ctx, const LineMap& map, const std::string&
     if (name->empty()) continue;
     const std::string upper = UpperAscii(host.NameForWriting(*name));
     if (upper == UpperAscii(program) || upper == UpperAscii(log_name) ||
-        LogIsRunFile(ctx, *name, kernel_file) ||
+        IsRunFile(ctx, *name, kernel_file) ||
         (name == &flags.line_map && UpperAscii(flags.depfile) == upper)) {
       *failed = *name;
       return false;
@@ -279,7 +279,7 @@ int RunHeld(RunContext& ctx) {
   if (HasOption(ctx, "LOG")) {
     log.emplace(host, ctx.SourceName + ".Log");
     log_name = log->name();
-    if (!log->ok() || LogIsRunFile(ctx, log_name, {})) {
+    if (!log->ok() || IsRunFile(ctx, log_name, {})) {
       ReportError(ctx, "Cannot write " + log_name, log_name);
       host.DropHeld();
       return 1;
