@@ -14,12 +14,9 @@ bool MakeName(std::string_view name, std::string* escaped) {
         return false;
       case ' ':
       case '\t':
-        // make reads "\\ " as a backslash and a separator: each backslash before a blank
-        // is doubled, then the blank is escaped.
-        escaped->append(backslashes, '\\');
-        *escaped += '\\';
-        break;
       case '#':
+        // make reads "\\ " as a backslash and a separator: each backslash before a blank
+        // or a "#" is doubled, then the blank or the "#" is escaped.
         escaped->append(backslashes, '\\');
         *escaped += '\\';
         break;

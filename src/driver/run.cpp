@@ -34,28 +34,26 @@ void ReportError(const RunContext& ctx, std::string_view text, std::string_view 
   ReportAtFile(ctx, Severity::kError, file, text);
 }
 
-// Opens name once to see that the run can read it. False, with the console line in *err, when
-// no file matches it or the file found cannot be opened; *file is then the file it names.
-bool CheckInput(const Host& host, const std::string& name, std::string* err, std::string* named) {
-  *named = name;
+// The listing and the program of the run, by the names the command line gives them.
+std::string ListingName(const RunContext& ctx) { return ctx.SourceName + ".Lst"; }
+std::string ProgramName(const RunContext& ctx) {
+  return ctx.SourceName + std::string(kKernelExtension);
+}
+
+// Opens name once to see that the run can read it. False, with the error reported, when no
+// file matches it or the file found cannot be opened.
+bool CheckInput(const RunContext& ctx, const std::string& name) {
   FileHandle file;
-  const Host::OpenResult opened = host.OpenForReading(name, &file);
+  const Host::OpenResult opened = ctx.host.OpenForReading(name, &file);
   if (opened == Host::OpenResult::kOpened) return true;
   // A directory that cannot be read hides every file: that is no missing file.
-  if (!host.DirectoryReadable()) {
-    *err = "Cannot open " + host.DirectoryName();
-    *named = host.DirectoryName();
-    return false;
-  }
-  switch (opened) {
-    case Host::OpenResult::kOpened:
-      return true;
-    case Host::OpenResult::kNotFound:
-      *err = "Cannot find " + name;
-      return false;
-    case Host::OpenResult::kCannotOpen:
-      *err = "Cannot open " + name;
-      return false;
+  if (!ctx.host.DirectoryReadable()) {
+    const std::string dir = ctx.host.DirectoryName();
+    ReportError(ctx, "Cannot open " + dir, dir);
+  } else if (opened == Host::OpenResult::kNotFound) {
+    ReportError(ctx, "Cannot find " + name, name);
+  } else {
+    ReportError(ctx, "Cannot open " + name, name);
   }
   return false;
 }
@@ -68,17 +66,17 @@ bool OverwritesKernel(const RunContext& ctx, const std::string& kernel_file) {
       kReservedPrefix) {
     return true;
   }
-  return ctx.host.SameFile(ctx.SourceName + std::string(kKernelExtension), kernel_file);
+  return ctx.host.SameFile(ProgramName(ctx), kernel_file);
 }
 
-// True when the log would be written over a file that the run reads or writes: the listing,
-// NAME.c, the program or the kernel template (when known), by another spelling on a file
-// system that ignores case or through a link.
-bool LogIsRunFile(const RunContext& ctx, const std::string& log_name,
-                  const std::string& kernel_file) {
-  for (const std::string& name :
-       {ctx.SourceName + ".Lst", ctx.SourceName + ".c", ctx.SourceName + ".Spin", kernel_file}) {
-    if (!name.empty() && ctx.host.SameFile(log_name, name)) return true;
+// True when a file written beside the program (the log, the dependency file, the line map)
+// would be written over a file that the run reads or writes: the listing, NAME.c, the program
+// or the kernel template (when known), by another spelling on a file system that ignores case
+// or through a link.
+bool IsRunFile(const RunContext& ctx, const std::string& name, const std::string& kernel_file) {
+  for (const std::string& run_file :
+       {ListingName(ctx), ctx.SourceName + ".c", ProgramName(ctx), kernel_file}) {
+    if (!run_file.empty() && ctx.host.SameFile(name, run_file)) return true;
   }
   return false;
 }
@@ -88,7 +86,7 @@ bool LogIsRunFile(const RunContext& ctx, const std::string& log_name,
 std::string BuildErrorFile(const RunContext& ctx, const std::string& kernel_file,
                            std::string_view err) {
   for (const std::string& file :
-       {ctx.SourceName + ".Lst", kernel_file, ctx.host.NameForWriting(ctx.SourceName + ".Spin")}) {
+       {ListingName(ctx), kernel_file, ctx.host.NameForWriting(ProgramName(ctx))}) {
     if (err == "Cannot open " + file || err == "Cannot write " + file ||
         err == "File " + file + " is not a Kernel file") {
       return file;
@@ -110,7 +108,6 @@ int ChooseAndBuild(RunContext& ctx, const std::string& log_name = {}, bool* log_
 
   std::string kernel_name;
   std::string err;
-  std::string file;
   if (!ChooseKernel(ctx, &kernel_name, &err)) {
     ReportError(ctx, err);
     return 1;
@@ -120,19 +117,16 @@ int ChooseAndBuild(RunContext& ctx, const std::string& log_name = {}, bool* log_
   if (ctx.Map != nullptr) {
     // The names as they are on disk, as the program's own is.
     ctx.MapKernel = ctx.Map->AddFile(ctx.host.FindFile(kernel_file).value_or(kernel_file));
-    const std::string listing = ctx.SourceName + ".Lst";
+    const std::string listing = ListingName(ctx);
     ctx.MapListing = ctx.Map->AddFile(ctx.host.FindFile(listing).value_or(listing));
   }
-  if (!CheckInput(ctx.host, kernel_file, &err, &file)) {
-    ReportError(ctx, err, file);
-    return 1;
-  }
+  if (!CheckInput(ctx, kernel_file)) return 1;
   if (OverwritesKernel(ctx, kernel_file)) {
-    const std::string program = ctx.SourceName + std::string(kKernelExtension);
+    const std::string program = ProgramName(ctx);
     ReportError(ctx, "Cannot compile " + program, program);
     return 1;
   }
-  if (!log_name.empty() && LogIsRunFile(ctx, log_name, kernel_file)) {
+  if (!log_name.empty() && IsRunFile(ctx, log_name, kernel_file)) {
     ReportError(ctx, "Cannot write " + log_name, log_name);
     *log_refused = true;
     return 1;
@@ -195,8 +189,7 @@ bool RefusedForWarnings(const RunContext& ctx) {
 }
 
 void ReportRefused(const RunContext& ctx) {
-  ReportError(ctx,
-              ctx.SourceName + std::string(kKernelExtension) + " not written: warnings are errors");
+  ReportError(ctx, ProgramName(ctx) + " not written: warnings are errors");
 }
 
 // Writes text to name as the program is written, held for the run's commit. False, with the
@@ -213,7 +206,7 @@ bool WriteHeld(Host& host, const std::string& name, std::string_view text, std::
 // kernel template and, when Q3RCC ran on it, the C source.
 std::vector<std::string> FilesRead(const RunContext& ctx, const std::string& kernel_file) {
   std::vector<std::string> names;
-  for (const std::string& name : {ctx.SourceName + ".Lst", kernel_file}) {
+  for (const std::string& name : {ListingName(ctx), kernel_file}) {
     names.push_back(ctx.host.FindFile(name).value_or(name));
   }
   if (ctx.CompilerRan) {
@@ -231,13 +224,13 @@ bool WriteBuildLoopFiles(RunContext& ctx, const LineMap& map, const std::string&
                          const std::string& log_name, std::string* failed) {
   Host& host = ctx.host;
   const RunFlags& flags = ctx.Flags;
-  const std::string program = host.NameForWriting(ctx.SourceName + ".Spin");
+  const std::string program = host.NameForWriting(ProgramName(ctx));
   // Neither file may take the place of a file that the run reads or writes.
   for (const std::string* name : {&flags.depfile, &flags.line_map}) {
     if (name->empty()) continue;
     const std::string upper = UpperAscii(host.NameForWriting(*name));
     if (upper == UpperAscii(program) || upper == UpperAscii(log_name) ||
-        LogIsRunFile(ctx, *name, kernel_file) ||
+        IsRunFile(ctx, *name, kernel_file) ||
         (name == &flags.line_map && UpperAscii(flags.depfile) == upper)) {
       *failed = *name;
       return false;
@@ -286,7 +279,7 @@ int RunHeld(RunContext& ctx) {
   if (HasOption(ctx, "LOG")) {
     log.emplace(host, ctx.SourceName + ".Log");
     log_name = log->name();
-    if (!log->ok() || LogIsRunFile(ctx, log_name, {})) {
+    if (!log->ok() || IsRunFile(ctx, log_name, {})) {
       ReportError(ctx, "Cannot write " + log_name, log_name);
       host.DropHeld();
       return 1;
@@ -308,7 +301,7 @@ int RunHeld(RunContext& ctx) {
   // A run refused for its warnings drops the program it holds and still writes the log.
   const bool refused = status == 0 && RefusedForWarnings(ctx);
   if (refused) host.DropHeld();
-  std::string failed = log_name.empty() ? ctx.SourceName + std::string(kKernelExtension) : log_name;
+  std::string failed = log_name.empty() ? ProgramName(ctx) : log_name;
   bool written = true;
   if (status == 0 && !refused) {
     written = WriteBuildLoopFiles(ctx, map, kernel_file, log_name, &failed);
@@ -327,18 +320,12 @@ int RunHeld(RunContext& ctx) {
 }
 
 int RunParsed(RunContext& ctx) {
-  Host& host = ctx.host;
   if (HasOption(ctx, "?")) {
     PrintHelp(ctx);
     return 0;
   }
   // The listing is checked before the log is opened, so a run without one leaves no log.
-  std::string err;
-  std::string file;
-  if (!CheckInput(host, ctx.SourceName + ".Lst", &err, &file)) {
-    ReportError(ctx, err, file);
-    return 1;
-  }
+  if (!CheckInput(ctx, ListingName(ctx))) return 1;
   return HoldsFiles(ctx) ? RunHeld(ctx) : ChooseAndBuild(ctx);
 }
 

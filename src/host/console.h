@@ -52,7 +52,6 @@ class Console {
     quiet_ = quiet;
   }
   MessageFormat format() const { return format_; }
-  bool quiet() const { return quiet_; }
   // True when the console shows the plain messages and the notes: only then does a run open
   // its console output with an empty line.
   bool chatty() const { return format_ == MessageFormat::kPlain && !quiet_; }

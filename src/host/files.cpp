@@ -496,22 +496,19 @@ std::string TempFileName(std::string_view name, int pid, int n, size_t max_bytes
 }
 
 bool Host::Pending::Ready() {
-  bool ok = true;
   std::error_code ec;
   // A directory is never replaced by a file: found now, before any file is put in place.
-  if (std::filesystem::is_directory(std::filesystem::symlink_status(target, ec))) ok = false;
+  bool ok = !std::filesystem::is_directory(std::filesystem::symlink_status(target, ec));
   if (ok) KeepMode(file.get(), target);
-    // The file is complete: with keep_unchanged it is compared with the target, a file without
-    // a name through its descriptor before it is closed, a named one once it is closed (Windows
+    // The file is complete: with keep_unchanged it is compared with the target, a file without a
+    // name through its descriptor before it is closed, a named one once it is closed (Windows
     // opens no second handle to a file that is open for writing).
 #ifdef O_TMPFILE
-  if (ok && keep_unchanged && unnamed) {
-    unchanged = SameContent("/proc/self/fd/" + std::to_string(fileno(file.get())), target);
-  }
-#endif
-#ifdef O_TMPFILE
-  // The unnamed file is named after it has been closed, through a descriptor of its own.
   if (ok && unnamed) {
+    if (keep_unchanged) {
+      unchanged = SameContent("/proc/self/fd/" + std::to_string(fileno(file.get())), target);
+    }
+    // The unnamed file is named after it has been closed, through a descriptor of its own.
     link_fd = fcntl(fileno(file.get()), F_DUPFD_CLOEXEC, 0);
     if (link_fd < 0) ok = false;
   }
@@ -614,7 +611,7 @@ AtomicFile::AtomicFile(Host& host, std::string_view name, TempFile temp_file)
   std::error_code ec;
   if (!host.has_files() || !Writable(p.target) || (kDeviceNames && IsDeviceName(name_)) ||
       std::filesystem::is_directory(std::filesystem::symlink_status(p.target, ec))) {
-    if (host.holding_) host.held_failed_ = true;
+    host.FailHeld();
     return;
   }
 #ifdef O_TMPFILE
@@ -640,7 +637,7 @@ AtomicFile::AtomicFile(Host& host, std::string_view name, TempFile temp_file)
     }
   }
   if (!p.file) {
-    if (host.holding_) host.held_failed_ = true;
+    host.FailHeld();
     return;
   }
   file_ = p.file.get();
@@ -652,26 +649,25 @@ AtomicFile::AtomicFile(Host& host, std::string_view name, TempFile temp_file)
 AtomicFile::~AtomicFile() {
   if (done_ || !pending_->file) return;
   writer_.reset();
-  if (host_.holding_) host_.held_failed_ = true;
+  host_.FailHeld();
   InterruptsHeld held;
   pending_->RemoveTemp();
 }
 
 bool AtomicFile::Commit() {
-  if (!pending_->file || done_) return false;
+  if (done_ || !pending_->file) return false;
   done_ = true;
   bool ok = writer_->Flush();
   writer_.reset();
   if (host_.holding_) {
     InterruptsHeld held;
     if (!ok) {
-      host_.held_failed_ = true;
+      host_.FailHeld();
       pending_->RemoveTemp();
       return false;
     }
     // The record points at the path, which stays where it is inside the held object.
     host_.held_.push_back(std::move(pending_));
-    pending_ = std::make_unique<Host::Pending>();
     return true;
   }
   // From naming the file to putting it in place an interruption waits, so it finds the old

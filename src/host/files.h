@@ -107,7 +107,6 @@ class Host {
 
   // See Note [run commit].
   void HoldCommits() { holding_ = true; }
-  bool HoldsCommits() const { return holding_; }
   // Puts the held files in place; false, with every held file deleted and every old file
   // kept, when any of them failed; *failed is then the name of the first that failed, if
   // known.
@@ -122,6 +121,10 @@ class Host {
  private:
   friend class AtomicFile;
   std::optional<std::string> Find(std::string_view pattern, bool wildcards) const;
+  // Counts a file that could not be written while commits are held.
+  void FailHeld() {
+    if (holding_) held_failed_ = true;
+  }
 
   std::filesystem::path dir_;
   Console& console_;
@@ -169,7 +172,7 @@ class AtomicFile {
 
  private:
   Host& host_;
-  std::unique_ptr<Host::Pending> pending_;
+  std::unique_ptr<Host::Pending> pending_;  // handed to the host by a held Commit
   std::string name_;
   std::FILE* file_ = nullptr;  // owned by pending_
   std::unique_ptr<LineWriter> writer_;

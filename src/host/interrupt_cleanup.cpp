@@ -39,8 +39,9 @@ sigset_t InterruptSignals() {
   return set;
 }
 
-// Deletes the recorded files, then ends the process by the same signal with its default
-// action: raised while the handler blocks it, it arrives as the handler returns.
+// Ends the recorded child and waits for it, deletes the recorded files, then ends the process
+// by the same signal with its default action: raised while the handler blocks it, it arrives
+// as the handler returns.
 void OnInterrupt(int sig) {
   const pid_t pid = child.load();
   if (pid > 0) {
@@ -72,8 +73,9 @@ std::mutex record_mutex;
 Entry entries[kEntries];
 HANDLE child_process = nullptr;
 
-// Deletes the recorded files and keeps the record locked, so the run stops at its next change
-// of a temporary file, and hands the event on to the default handler, which ends the process.
+// Ends the recorded child, deletes the recorded files and keeps the record locked, so the run
+// stops at its next change of a temporary file, and hands the event on to the default handler,
+// which ends the process.
 BOOL WINAPI OnConsoleEvent(DWORD event) {
   if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && event != CTRL_CLOSE_EVENT) {
     return FALSE;

@@ -37,6 +37,10 @@ class InterruptsHeld {
   ~InterruptsHeld();
   InterruptsHeld(const InterruptsHeld&) = delete;
   InterruptsHeld& operator=(const InterruptsHeld&) = delete;
+#ifndef _WIN32
+  // The signal mask from before, which a process forked while this exists restores.
+  const sigset_t& old_mask() const { return old_mask_; }
+#endif
 
  private:
 #ifndef _WIN32

@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <system_error>
 #endif
 
@@ -235,20 +236,15 @@ bool RunAndWait(const Host& host, const std::string& program, const std::vector<
   // The child and its entry in the interrupt record come into being together: the
   // interruptions wait from before the fork until the record holds the child. The child
   // starts the program with the signal mask the run had.
-  sigset_t interrupts;
-  sigemptyset(&interrupts);
-  for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&interrupts, sig);
-  sigset_t old_mask;
-  pthread_sigmask(SIG_BLOCK, &interrupts, &old_mask);
+  std::optional<InterruptsHeld> held(std::in_place);
   pid_t pid = fork();
   if (pid < 0) {
-    pthread_sigmask(SIG_SETMASK, &old_mask, nullptr);
     close(report[0]);
     close(report[1]);
     return false;
   }
   if (pid == 0) {
-    pthread_sigmask(SIG_SETMASK, &old_mask, nullptr);
+    pthread_sigmask(SIG_SETMASK, &held->old_mask(), nullptr);
     close(report[0]);
     int error = 0;
     if (!dir.empty() && chdir(dir.c_str()) != 0) {
@@ -268,7 +264,7 @@ bool RunAndWait(const Host& host, const std::string& program, const std::vector<
   }
   RecordChild(pid);
   const int entry = out_path.empty() ? -1 : RecordTempFile(out_path.c_str(), nullptr);
-  pthread_sigmask(SIG_SETMASK, &old_mask, nullptr);
+  held.reset();
   close(report[1]);
   int error = 0;
   ssize_t got;
