@@ -50,8 +50,6 @@ struct ImageLine {
   std::array<uint8_t, kImageLineBytes> bytes{};  // the first byte_count are the line's bytes
   uint8_t byte_count : 3 = 0;                    // 0 when whole_line
   uint8_t whole_line : 1 = 0;                    // the text is the whole line
-  // An instruction line, not a data line: its first byte is an opcode.
-  uint8_t marks_opcode : 1 = 0;
   uint8_t source_indent = 0;  // the spaces before the source text that Texts holds
 };
 

@@ -136,12 +136,13 @@ void EmitInstruction(RunContext& ctx, LineWriter& out, size_t index) {
   // Every other entry takes the waiting label: it goes before the instruction, or on a line
   // of its own.
   std::string& pending = ctx.Writer.PendingLabel;
-  // A label written on a line of its own comes from its own line.
-  MapKernelLine(ctx, out, ctx.Writer.PendingLabelLine);
   if (EqualsUpperAscii(mnemonic, "FINISH")) {
+    // A label written on a line of its own comes from its own line.
+    MapKernelLine(ctx, out, ctx.Writer.PendingLabelLine);
     WriteLabelLine(out, pending);
     pending.clear();
   } else if (EqualsUpperAscii(mnemonic, "LAB")) {
+    MapKernelLine(ctx, out, ctx.Writer.PendingLabelLine);
     WriteLabelLine(out, pending);
     pending.assign(ctx.Text(ins.operands()));
     ctx.Writer.PendingLabelLine = ins.line_number;

@@ -1,7 +1,6 @@
 // bytecode_image.cpp - INSERT LCCCODE: the bytecode of the listing as Spin byte data.
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -51,16 +50,13 @@ void WriteZeroBytes(LineWriter& out, int64_t count) {
 // the address padded to 6 characters, then the source text. The comment begins in column 49,
 // on a line of its own when the bytes already reach past column 48. The listing line had no
 // trailing spaces, so the comment ends in a space only where the padded address stands
-// alone; that padding is left out. With used, marks the first byte as an opcode met.
-void WriteImageLine(LineWriter& out, std::string_view prefix, const ImageLineFields& fields,
-                    std::array<bool, kOpcodeCount>* used) {
+// alone; that padding is left out.
+void WriteImageLine(LineWriter& out, std::string_view prefix, const ImageLineFields& fields) {
   out.Write(prefix);
   for (size_t i = 0; i < fields.byte_count(); ++i) {
     out.Write(i == 0 ? kFirstByte : kNextByte);
     out.Write(fields.byte_field(i));
   }
-  if (used != nullptr && fields.byte_count() > 0)
-    (*used)[static_cast<size_t>(HexValue(fields.byte_field(0)) & 0xFF)] = true;
   const auto comment_column = static_cast<size_t>(kCommentColumn);
   if (out.LineLength() > comment_column) out.EndLine();
   if (out.LineLength() < comment_column) PadToColumn(kCommentColumn, out);
@@ -105,13 +101,12 @@ void ReportOpcodes(const RunContext& ctx) {
 // Writes the image kept from the listing's reading (see Note [kept listing]). Every code line
 // becomes one image line; a gap before a code line becomes a filler line of zero bytes, and
 // an address that goes backwards or out of the address space, and a byte field that is not
-// two hexadecimal digits, are reported on the console screen. The first byte of each
-// instruction line (not a data line) is an opcode, marked as used in OpcodeNames, so tables
+// two hexadecimal digits, are reported on the console screen. The opcodes that the
+// instruction lines use (see FirstUseLines) are marked as used in OpcodeNames, so tables
 // written afterwards show "*".
 void WriteBytecodeImage(RunContext& ctx, LineWriter& out) {
   std::string_view prefix = kFirstPrefix;
-  std::array<bool, kOpcodeCount> used{};  // opcodes met so far; marked in OpcodeNames at the end
-  int32_t pc = 0;                         // the address of the next byte of the image
+  int32_t pc = 0;  // the address of the next byte of the image
   for (size_t i = 0; i < ctx.Listing.Lines.size(); ++i) {
     const ImageLine& line = ctx.Listing.Lines[i];
     const ImageLineFields fields(ctx.Listing, i, pc);
@@ -141,13 +136,13 @@ void WriteBytecodeImage(RunContext& ctx, LineWriter& out) {
       ReportAtListing(ctx, Severity::kWarning, line.listing_line, "Bad byte field " + fields.line(),
                       PlainChannel::kScreen);
     }
-    WriteImageLine(out, prefix, fields, line.marks_opcode ? &used : nullptr);
+    WriteImageLine(out, prefix, fields);
     prefix = kLinePrefix;
     pc = static_cast<int32_t>(static_cast<uint32_t>(pc) +
                               static_cast<uint32_t>(fields.byte_count()));
   }
-  for (size_t n = 0; n < used.size(); ++n) {
-    if (!used[n]) continue;
+  for (size_t n = 0; n < kOpcodeCount; ++n) {
+    if (ctx.Listing.FirstUseLines[n] == 0) continue;
     if (ctx.OpcodeNames[n].empty()) ctx.UsedUnnamed[n] = true;
     ctx.OpcodeNames[n] = std::string(kUsedMark);
   }

@@ -57,6 +57,13 @@ TEST(WriteClockSettings, ChoosesByCandidateOrder) {
       {"/XTAL1/PLL16X/118MHZ/100MHZ", {}, "XTAL1+PLL16X", "6_250_000"},
       {"/XTAL1/PLL16X/100MHZ", {}, "XTAL1+PLL16X", "6_250_000"},
       {"/XTAL1", {kPll16, kSpeed}, "XTAL1+PLL16X", "5_000_000"},
+      // The default speed message names the system speed of the 5 MHz crystal at the factor
+      // in use.
+      {"/XTAL1/PLL16X", {kSpeed}, "XTAL1+PLL16X", "5_000_000"},
+      {"/XTAL1/PLL8X", {"Defaulting to 5MHz(40MHz)"}, "XTAL1+PLL8X", "5_000_000"},
+      {"/XTAL2/PLL4", {"Defaulting to 5MHz(20MHz)"}, "XTAL2+PLL4X", "5_000_000"},
+      {"/XINPUT/PLL2X", {"Defaulting to 5MHz(10MHz)"}, "XINPUT+PLL2X", "5_000_000"},
+      {"/XTAL3/PLL1X", {"Defaulting to 5MHz(5MHz)"}, "XTAL3+PLL1X", "5_000_000"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("options '" + c.options + "'");
@@ -70,30 +77,6 @@ TEST(WriteClockSettings, ChoosesByCandidateOrder) {
     EXPECT_EQ(fixture.console.out(), CrLf(c.messages));
     EXPECT_EQ(fixture.console.err(), "");
     EXPECT_FALSE(out.BlankPending());
-  }
-}
-
-// The default speed message names the system speed of the 5 MHz crystal at the factor in use.
-TEST(WriteClockSettings, DefaultSpeedMessageNamesTheSpeedItGives) {
-  struct Case {
-    std::string options;
-    std::vector<std::string> messages;
-  };
-  const Case cases[] = {
-      {"/XTAL1", {kPll16, "Defaulting to 5MHz(80MHz)"}},
-      {"/XTAL1/PLL16X", {"Defaulting to 5MHz(80MHz)"}},
-      {"/XTAL1/PLL8X", {"Defaulting to 5MHz(40MHz)"}},
-      {"/XTAL2/PLL4", {"Defaulting to 5MHz(20MHz)"}},
-      {"/XINPUT/PLL2X", {"Defaulting to 5MHz(10MHz)"}},
-      {"/XTAL3/PLL1X", {"Defaulting to 5MHz(5MHz)"}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE("options '" + c.options + "'");
-    TextContext fixture;
-    fixture.ctx.Options = c.options;
-    LineWriter out;
-    WriteClockSettings(fixture.ctx, out);
-    EXPECT_EQ(fixture.console.out(), CrLf(c.messages));
   }
 }
 

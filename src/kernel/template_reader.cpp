@@ -131,6 +131,20 @@ bool ReadToEnd(std::FILE* file, std::string* bytes) {
   return std::ferror(file) == 0;
 }
 
+// Appends line, which has no trailing blanks, to KeptLines unless the current level is
+// hidden; section marks a section keyword line.
+void KeepLine(RunContext& ctx, std::string_view line, bool section = false) {
+  if (ctx.HideStack.Hidden()) return;
+  size_t indent = 0;
+  while (indent < line.size() && line[indent] == ' ') ++indent;
+  KeptLine kept;
+  kept.line_number = ctx.LineNumber;
+  kept.indent = static_cast<int32_t>(indent);
+  kept.text = ctx.Texts.Add(line.substr(indent));
+  kept.section = section;
+  ctx.KeptLines.push_back(kept);
+}
+
 }  // namespace
 
 std::optional<Level> SectionKeyword(std::string_view line) {
@@ -158,19 +172,6 @@ std::optional<Level> SectionKeyword(std::string_view line) {
   }
   if (upper == "DAT") return Level::kPasm;
   return std::nullopt;
-}
-
-void KeepLine(RunContext& ctx, std::string_view line, bool section) {
-  if (ctx.HideStack.Hidden()) return;
-  line = TrimTrailingBlanks(line);
-  size_t indent = 0;
-  while (indent < line.size() && line[indent] == ' ') ++indent;
-  KeptLine kept;
-  kept.line_number = ctx.LineNumber;
-  kept.indent = static_cast<int32_t>(indent);
-  kept.text = ctx.Texts.Add(line.substr(indent));
-  kept.section = section;
-  ctx.KeptLines.push_back(kept);
 }
 
 void ClassifyLine(RunContext& ctx, std::string_view line) {

@@ -21,10 +21,6 @@ void StartTemplate(RunContext& ctx);
 // Returns the error that ends the build, or "" when the template was read.
 std::string ReadKernelTemplate(RunContext& ctx, std::string_view kernel_file);
 
-// Appends line, without trailing blanks, to KeptLines unless the current level is hidden;
-// section marks a section keyword line.
-void KeepLine(RunContext& ctx, std::string_view line, bool section = false);
-
 // Sorts one kernel template line after the marker into the line store, the instruction
 // parser or the directive processor, following its block comments. ctx.LineNumber must
 // already count it.

@@ -124,7 +124,6 @@ void ListingImageReader::KeepCodeLine(std::string_view line) {
   ImageLine image_line;
   image_line.text = static_cast<uint32_t>(image_.Texts.size());
   image_line.listing_line = line_number_;
-  image_line.marks_opcode = !IsDataKind(KindField(line));
   const bool laid_out = KeepLaidOut(line, address_text, address, pc_, image_line);
   if (laid_out) {
     const std::string_view source = SourceText(line);
@@ -139,7 +138,8 @@ void ListingImageReader::KeepCodeLine(std::string_view line) {
     AddText(image_.Texts, line);
   }
   const size_t count = laid_out ? image_line.byte_count : ByteFieldCount(line);
-  if (image_line.marks_opcode && count > 0) {
+  // The first byte of an instruction line (not a data line) is an opcode.
+  if (count > 0 && !IsDataKind(KindField(line))) {
     const auto opcode =
         laid_out ? image_line.bytes[0]
                  : static_cast<size_t>(HexValue(Columns(line, kFirstByteAt + 1, kFirstByteAt + 2)) &

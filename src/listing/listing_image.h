@@ -25,6 +25,8 @@ class ListingImageReader {
   void Keep(std::string_view line);
   // True when no later line can add to the image or the version.
   bool done() const { return image_ended_ && image_.VersionFound; }
+  // The line last taken in, counted from 1.
+  int32_t line_number() const { return line_number_; }
 
  private:
   void KeepCodeLine(std::string_view line);

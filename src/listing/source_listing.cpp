@@ -74,9 +74,7 @@ void ReadSourceListing(RunContext& ctx, LineReader& reader, uint64_t listing_byt
   // whole file is read. See Note [kept listing].
   bool tables_done = false;
   std::string_view line;
-  int32_t line_number = 0;  // of line in the listing, counted from 1
   while (reader.Next(&line)) {
-    ++line_number;
     image.Keep(line);
     if (tables_done) {
       if (image.done()) break;
@@ -91,7 +89,7 @@ void ReadSourceListing(RunContext& ctx, LineReader& reader, uint64_t listing_byt
       ctx.Options += '/';
       ctx.Options += flag;
     } else if (kind == " OPC ") {
-      ReadOpcodeLine(ctx, line, line_number);
+      ReadOpcodeLine(ctx, line, image.line_number());
     } else if (IsDataKind(kind)) {
       ReadDataLine(ctx, line);
     } else if (IsEndLine(line)) {
