@@ -84,6 +84,13 @@ expect_files() {
     grep -qxF -- "$name" <<<"$listing" || fail "$package lacks $name"
   done
 }
+# The command (a program, with the words before it that start it) answers --version with
+# "veltrix VERSION"; otherwise the failure is message.
+expect_version() {
+  local message=$1
+  shift
+  [ "$("$@" --version </dev/null)" = "veltrix $version"$'\r' ] || fail "$message"
+}
 # A binary of the package is stripped: no symbol table left.
 expect_stripped() {
   if readelf -S "$1" | grep -q '\.symtab'; then fail "$2: veltrix is not stripped"; fi
@@ -104,8 +111,8 @@ system=$scratch/deb-root
 mkdir -p "$system/var/lib/dpkg/info" "$system/var/lib/dpkg/updates"
 touch "$system/var/lib/dpkg/status"
 dpkg --root="$system" --force-not-root --force-depends --log=/dev/null -i "$deb" >/dev/null
-[ "$("$system/usr/bin/veltrix" --version)" = "veltrix $version"$'\r' ] ||
-  fail "the veltrix of the .deb does not say veltrix $version"
+expect_version "the veltrix of the .deb does not say veltrix $version" \
+  "$system/usr/bin/veltrix"
 expect_stripped "$system/usr/bin/veltrix" "$deb"
 compiler=$(sed -n 's/^set(CMAKE_CXX_COMPILER_ID "\(.*\)")$/\1/p' \
   build/package/linux/CMakeFiles/*/CMakeCXXCompiler.cmake)
@@ -120,8 +127,8 @@ tar -tzf "$tgz" | expect_files "$tgz" "$top/bin/veltrix" "$top/share/man/man1/ve
   "$top/share/doc/veltrix/LICENSE" "$top/share/doc/veltrix/CHANGELOG.md" \
   "$top/share/bash-completion/completions/veltrix" "$top/share/veltrix/examples/hello/hello.Lst"
 tar -xzf "$tgz" -C "$scratch"
-[ "$("$scratch/$top/bin/veltrix" --version)" = "veltrix $version"$'\r' ] ||
-  fail "the veltrix of the .tar.gz does not say veltrix $version"
+expect_version "the veltrix of the .tar.gz does not say veltrix $version" \
+  "$scratch/$top/bin/veltrix"
 expect_stripped "$scratch/$top/bin/veltrix" "$tgz"
 
 echo "== checking the .zip"
@@ -136,8 +143,8 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   mkdir -p "$WINEPREFIX"
   wineboot -i >/dev/null 2>&1
 fi
-[ "$(wine "$scratch/$top/veltrix.exe" --version </dev/null)" = "veltrix $version"$'\r' ] ||
-  fail "the veltrix.exe of the .zip does not say veltrix $version under wine"
+expect_version "the veltrix.exe of the .zip does not say veltrix $version under wine" \
+  wine "$scratch/$top/veltrix.exe"
 wineserver -k 2>/dev/null || true
 
 [ "$failed" -eq 0 ] || exit 1

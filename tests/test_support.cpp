@@ -26,6 +26,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "ascii.h"
 #include "host/line_reader.h"
 #include "listing/listing_image.h"
 
@@ -100,6 +101,41 @@ std::string CrLf(const std::vector<std::string>& lines) {
   std::string text;
   for (const std::string& line : lines) text += line + "\r\n";
   return text;
+}
+
+std::vector<std::string> SplitLines(std::string_view text) {
+  std::vector<std::string> lines;
+  while (!text.empty()) {
+    size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    lines.emplace_back(line);
+    if (end == std::string_view::npos) break;
+    text.remove_prefix(end + 1);
+  }
+  return lines;
+}
+
+std::string ToUtf16Le(std::string_view utf8) {
+  std::string out = "\xFF\xFE";
+  for (size_t i = 0; i < utf8.size();) {
+    const unsigned char lead = static_cast<unsigned char>(utf8[i]);
+    unsigned c = lead;
+    size_t length = 1;
+    if (lead >= 0xE0) {
+      c = lead & 0x0F;
+      length = 3;
+    } else if (lead >= 0xC0) {
+      c = lead & 0x1F;
+      length = 2;
+    }
+    for (size_t k = 1; k < length; ++k)
+      c = (c << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+    out += static_cast<char>(c & 0xFF);
+    out += static_cast<char>(c >> 8);
+    i += length;
+  }
+  return out;
 }
 
 std::string ReadSourceFile(std::string_view relative_path) {
@@ -314,6 +350,48 @@ void KeepListing(RunContext& ctx, const std::vector<std::string>& listing) {
   LineReader reader(text);
   std::string_view line;
   while (reader.Next(&line)) image.Keep(line);
+}
+
+void WriteExample(const TempDir& dir, const std::string& name) {
+  dir.Write(name + ".Lst", ReadSourceFile("examples/hello/hello.Lst"));
+  dir.Write("Kernel.Spin", ReadSourceFile("examples/hello/Kernel.Spin"));
+}
+
+std::map<std::string, std::string> CopyGoldenInputs(const std::filesystem::path& case_dir,
+                                                    const TempDir& dir) {
+  namespace fs = std::filesystem;
+  std::map<std::string, std::string> inputs;
+  std::vector<fs::path> folders;
+  if (fs::exists(case_dir / "base")) {
+    folders.push_back(fs::path(VELTRIX_SOURCE_DIR) / SplitLines(ReadWhole(case_dir / "base"))[0]);
+  }
+  if (fs::exists(case_dir / "input")) folders.push_back(case_dir / "input");
+  for (const fs::path& folder : folders) {
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      if (!entry.is_regular_file()) continue;
+      const std::string name = entry.path().filename().string();
+      std::string content = ReadWhole(entry.path());
+      dir.Write(name, content);
+      if (name.size() >= 4 &&
+          EqualsUpperAscii(std::string_view(name).substr(name.size() - 4), ".EXE")) {
+        fs::permissions(dir.PathOf(name), fs::perms::owner_exec, fs::perm_options::add);
+      }
+      inputs[name] = std::move(content);
+    }
+  }
+  if (!fs::exists(case_dir / "stand_ins")) return inputs;
+  constexpr std::string_view kRecordArgs = " record_args";
+  for (std::string name : SplitLines(ReadWhole(case_dir / "stand_ins"))) {
+    const char* program = VELTRIX_Q3RCC_HELLO;
+    if (name.ends_with(kRecordArgs)) {
+      name.resize(name.size() - kRecordArgs.size());
+      program = VELTRIX_RECORD_ARGS;
+    }
+    fs::copy_file(program, dir.PathOf(name), fs::copy_options::overwrite_existing);
+    fs::permissions(dir.PathOf(name), fs::perms::owner_exec, fs::perm_options::add);
+    inputs[name] = ReadWhole(program);
+  }
+  return inputs;
 }
 
 void InstallStandIn(const TempDir& dir, std::string_view name, std::string_view commands) {

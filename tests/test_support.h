@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,6 +67,14 @@ inline std::string KernelTemplate(std::vector<std::string> body) {
   return CrLf(body);
 }
 
+// The lines of text without their line ends (LF or CR LF); a last line without one still
+// counts.
+std::vector<std::string> SplitLines(std::string_view text);
+
+// UTF-16LE with its mark, from UTF-8 of one to three bytes per character (all the tests
+// write). It is kept apart from the program's own conversion, which tests check against it.
+std::string ToUtf16Le(std::string_view utf8);
+
 // The content of the file at path, byte for byte; "" when it cannot be read.
 std::string ReadWhole(const std::filesystem::path& path);
 
@@ -90,6 +99,18 @@ struct Launch {
   uint64_t file_size_limit = 0;  // RLIMIT_FSIZE in bytes, as "ulimit -f" sets it; 0 for none
   enum class Out { kFile, kClosed, kBrokenPipe, kFull } out = Out::kFile;  // standard output
 };
+
+// Writes the example's listing as NAME.Lst and its kernel template into dir.
+void WriteExample(const TempDir& dir, const std::string& name = "hello");
+
+// Puts the inputs of the golden case in case_dir (a directory under tests/golden/) into dir:
+// the files of the source directory that its file "base" names, then those of its input/
+// (a later file of the same name wins; a name that ends in ".exe" in any letter case is made
+// executable), then the stand-in compilers that its file "stand_ins" names, one per line, a
+// name followed by " record_args" for the stand-in of tests/stand_ins/record_args.cpp.
+// Gives each input's name and content.
+std::map<std::string, std::string> CopyGoldenInputs(const std::filesystem::path& case_dir,
+                                                    const TempDir& dir);
 
 // Runs the built veltrix in dir with args (each one argument), as launch says. Without root
 // (as_nobody, in a process that has it) it runs the copy of VeltrixForAnyUser.

@@ -17,12 +17,7 @@ namespace fs = std::filesystem;
 using test::ReadSourceFile;
 using test::RunResult;
 using test::TempDir;
-
-// The example's listing under name, and its kernel template.
-void WriteExample(const TempDir& dir, const std::string& name) {
-  dir.Write(name + ".Lst", ReadSourceFile("examples/hello/hello.Lst"));
-  dir.Write("Kernel.Spin", ReadSourceFile("examples/hello/Kernel.Spin"));
-}
+using test::WriteExample;
 
 #ifndef _WIN32
 RunResult Shell(const TempDir& dir, const std::string& script) {

@@ -60,39 +60,6 @@ std::string Lower(std::string text) {
   return text;
 }
 
-// The lines of text without their line ends; a last line without one still counts.
-std::vector<std::string> Lines(std::string_view text) {
-  std::vector<std::string> lines;
-  while (!text.empty()) {
-    size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.emplace_back(line);
-    if (end == std::string_view::npos) break;
-    text.remove_prefix(end + 1);
-  }
-  return lines;
-}
-
-bool EndsWithExe(const std::string& name) { return Lower(name).ends_with(".exe"); }
-
-// Copies every file of from into dir and records it in inputs (a later copy of the same
-// name wins). Stand-ins for outside programs are shell scripts named *.Exe: they are made
-// executable.
-void CopyInputs(const fs::path& from, const TempDir& dir,
-                std::map<std::string, std::string>* inputs) {
-  for (const auto& entry : fs::directory_iterator(from)) {
-    if (!entry.is_regular_file()) continue;
-    std::string name = entry.path().filename().string();
-    std::string content = ReadPath(entry.path());
-    dir.Write(name, content);
-    if (EndsWithExe(name)) {
-      fs::permissions(dir.path() / name, fs::perms::owner_exec, fs::perm_options::add);
-    }
-    (*inputs)[name] = content;
-  }
-}
-
 std::map<std::string, std::string> ExpectedOutputs(const fs::path& case_dir) {
   std::map<std::string, std::string> files;
   if (!fs::exists(case_dir / "output")) return files;
@@ -116,29 +83,13 @@ TEST_P(GoldenRun, MatchesExpectedFiles) {
 #ifdef _WIN32
   if (fs::exists(case_dir / "posix_only")) GTEST_SKIP() << "a case for POSIX systems";
 #endif
-  TempDir dir;
-  std::map<std::string, std::string> inputs;
   if (fs::exists(case_dir / "base")) {
-    const std::vector<std::string> base = Lines(ReadPath(case_dir / "base"));
-    ASSERT_EQ(base.size(), 1u) << "base names one directory";
-    CopyInputs(SourceDir() / base[0], dir, &inputs);
+    ASSERT_EQ(SplitLines(ReadPath(case_dir / "base")).size(), 1u) << "base names one directory";
   }
-  if (fs::exists(case_dir / "input")) CopyInputs(case_dir / "input", dir, &inputs);
-  if (fs::exists(case_dir / "stand_ins")) {
-    constexpr std::string_view kRecordArgs = " record_args";
-    for (std::string name : Lines(ReadPath(case_dir / "stand_ins"))) {
-      const char* program = VELTRIX_Q3RCC_HELLO;
-      if (name.ends_with(kRecordArgs)) {
-        name.resize(name.size() - kRecordArgs.size());
-        program = VELTRIX_RECORD_ARGS;
-      }
-      fs::copy_file(program, dir.PathOf(name), fs::copy_options::overwrite_existing);
-      fs::permissions(dir.PathOf(name), fs::perms::owner_exec, fs::perm_options::add);
-      inputs[name] = ReadWhole(program);
-    }
-  }
+  TempDir dir;
+  const std::map<std::string, std::string> inputs = CopyGoldenInputs(case_dir, dir);
 
-  const std::vector<std::string> args = Lines(ReadPath(case_dir / "args"));
+  const std::vector<std::string> args = SplitLines(ReadPath(case_dir / "args"));
   RunResult run = RunVeltrix(dir.path(), args);
 
   EXPECT_EQ(run.status, std::stoi(ReadPath(case_dir / "status")));
@@ -216,7 +167,7 @@ TEST(GoldenPrograms, EveryJumpTargetAndAddressIsDefined) {
     std::vector<std::pair<std::string, std::string>> jumps;  // mnemonic, target
     std::vector<std::string> addresses;                      // @Name in Spin code
     std::string section;
-    for (const std::string& line : Lines(ReadPath(program))) {
+    for (const std::string& line : SplitLines(ReadPath(program))) {
       if (line.size() >= 3 && line[0] != ' ' && (line.size() == 3 || line[3] == ' ')) {
         const std::string word = line.substr(0, 3);
         if (word == "CON" || word == "VAR" || word == "OBJ" || word == "PUB" || word == "PRI" ||

@@ -22,7 +22,9 @@ namespace fs = std::filesystem;
 using test::ReadSourceFile;
 using test::RunResult;
 using test::RunVeltrix;
+using test::SplitLines;
 using test::TempDir;
+using test::ToUtf16Le;
 
 const fs::path kSource(VELTRIX_SOURCE_DIR);
 
@@ -32,49 +34,7 @@ std::string LowerAscii(std::string_view text) {
   return lower;
 }
 
-// The lines of text without their line ends; a last line without one still counts.
-std::vector<std::string> Lines(std::string_view text) {
-  std::vector<std::string> lines;
-  while (!text.empty()) {
-    size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    if (line.ends_with('\r')) line.remove_suffix(1);
-    lines.emplace_back(line);
-    if (end == std::string_view::npos) break;
-    text.remove_prefix(end + 1);
-  }
-  return lines;
-}
-
 std::string Relative(const fs::path& path) { return fs::relative(path, kSource).generic_string(); }
-
-// Puts the inputs of a golden case into dir: its base directory, its input/ folder and its
-// stand-in compilers.
-void CopyCaseInputs(const fs::path& case_dir, const TempDir& dir) {
-  std::vector<fs::path> folders;
-  if (fs::exists(case_dir / "base"))
-    folders.push_back(kSource / Lines(ReadSourceFile(Relative(case_dir / "base")))[0]);
-  if (fs::exists(case_dir / "input")) folders.push_back(case_dir / "input");
-  for (const fs::path& folder : folders) {
-    for (const auto& entry : fs::directory_iterator(folder)) {
-      if (!entry.is_regular_file()) continue;
-      const std::string name = entry.path().filename().string();
-      dir.Write(name, ReadSourceFile(Relative(entry.path())));
-      if (LowerAscii(name).ends_with(".exe"))
-        fs::permissions(dir.PathOf(name), fs::perms::owner_exec, fs::perm_options::add);
-    }
-  }
-  if (!fs::exists(case_dir / "stand_ins")) return;
-  for (std::string name : Lines(ReadSourceFile(Relative(case_dir / "stand_ins")))) {
-    const char* program = VELTRIX_Q3RCC_HELLO;
-    if (name.ends_with(" record_args")) {
-      name.resize(name.size() - std::string_view(" record_args").size());
-      program = VELTRIX_RECORD_ARGS;
-    }
-    fs::copy_file(program, dir.PathOf(name), fs::copy_options::overwrite_existing);
-    fs::permissions(dir.PathOf(name), fs::perms::owner_exec, fs::perm_options::add);
-  }
-}
 
 std::string TrimEnd(std::string_view text) {
   while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
@@ -128,8 +88,8 @@ TEST_P(GoldenLineMap, MapsEveryProgramLineToItsSource) {
   if (fs::exists(case_dir / "posix_only")) GTEST_SKIP() << "a case for POSIX systems";
 #endif
   TempDir dir;
-  CopyCaseInputs(case_dir, dir);
-  std::vector<std::string> args = Lines(ReadSourceFile(Relative(case_dir / "args")));
+  test::CopyGoldenInputs(case_dir, dir);
+  std::vector<std::string> args = SplitLines(ReadSourceFile(Relative(case_dir / "args")));
   args.insert(args.begin(), "--line-map=run.map");
   const RunResult run = RunVeltrix(dir.path(), args);
   EXPECT_EQ(run.out, ReadSourceFile(Relative(case_dir / "stdout")));
@@ -147,9 +107,9 @@ TEST_P(GoldenLineMap, MapsEveryProgramLineToItsSource) {
   ASSERT_TRUE(map.Parse(dir.Read("run.map"), &mapped_program)) << dir.Read("run.map");
   EXPECT_EQ(mapped_program, program_name);
   std::map<std::string, std::vector<std::string>> sources;
-  for (const std::string& file : map.files()) sources[file] = Lines(dir.Read(file));
+  for (const std::string& file : map.files()) sources[file] = SplitLines(dir.Read(file));
 
-  const std::vector<std::string> lines = Lines(program);
+  const std::vector<std::string> lines = SplitLines(program);
   ASSERT_FALSE(map.runs().empty());
   EXPECT_EQ(map.runs().back().first + map.runs().back().count - 1,
             static_cast<int64_t>(lines.size()))
@@ -210,29 +170,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, GoldenLineMap, ::testing::ValuesIn(GoldenCasesWi
                          [](const ::testing::TestParamInfo<std::string>& info) {
                            return info.param;
                          });
-
-// UTF-16LE with its mark, from UTF-8 of one to three bytes per character.
-std::string ToUtf16Le(std::string_view utf8) {
-  std::string out = "\xFF\xFE";
-  for (size_t i = 0; i < utf8.size();) {
-    const unsigned char lead = static_cast<unsigned char>(utf8[i]);
-    unsigned c = lead;
-    size_t length = 1;
-    if (lead >= 0xE0) {
-      c = lead & 0x0F;
-      length = 3;
-    } else if (lead >= 0xC0) {
-      c = lead & 0x1F;
-      length = 2;
-    }
-    for (size_t k = 1; k < length; ++k)
-      c = (c << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-    out += static_cast<char>(c & 0xFF);
-    out += static_cast<char>(c >> 8);
-    i += length;
-  }
-  return out;
-}
 
 std::string MapOfRunWith(const std::string& kernel) {
   TempDir dir;

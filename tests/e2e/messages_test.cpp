@@ -22,21 +22,8 @@ using test::CrLf;
 using test::ReadSourceFile;
 using test::RunResult;
 using test::RunVeltrix;
+using test::SplitLines;
 using test::TempDir;
-
-// The lines of text without their line ends.
-std::vector<std::string> SplitLines(std::string_view text) {
-  std::vector<std::string> lines;
-  while (!text.empty()) {
-    size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.emplace_back(line);
-    if (end == std::string_view::npos) break;
-    text.remove_prefix(end + 1);
-  }
-  return lines;
-}
 
 // The problem matchers that editors ship: VS Code's $gcc for gnu warnings and errors, and
 // $msCompile for every msvc line.
@@ -264,13 +251,8 @@ TEST(Messages, Utf16LeTemplateGivesTheSameLines) {
       {"note", "", 0, "Defaulting to PLL16X"},
       {"note", "", 0, "Defaulting to 5MHz(80MHz)"},
   };
-  std::string utf8 = CrLf(kernel);
-  std::string utf16 = "\xFF\xFE";
-  for (char c : utf8) {
-    utf16 += c;
-    utf16 += '\0';
-  }
-  for (const std::string& content : {utf8, utf16}) {
+  const std::string utf8 = CrLf(kernel);
+  for (const std::string& content : {utf8, test::ToUtf16Le(utf8)}) {
     TempDir dir;
     dir.Write("Kernel.Spin", content);
     dir.Write("prog.Lst", test::EndOnlyListing());
@@ -389,8 +371,7 @@ TEST(Werror, NotesAloneWriteTheProgram) {
 
 TEST(Quiet, CleanExamplePrintsNothingAndWarningsStay) {
   TempDir dir;
-  dir.Write("Kernel.Spin", ReadSourceFile("examples/hello/Kernel.Spin"));
-  dir.Write("hello.Lst", ReadSourceFile("examples/hello/hello.Lst"));
+  test::WriteExample(dir);
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"--quiet", "hello"},
         std::vector<std::string>{"--quiet", "--message-format=gnu", "hello"}}) {

@@ -190,19 +190,6 @@ class StandIns {
   TempDir bin_;
 };
 
-// The lines of text, each without its line end.
-std::vector<std::string> LinesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t at = 0;
-  while (at < text.size()) {
-    size_t end = text.find('\n', at);
-    if (end == std::string::npos) end = text.size();
-    lines.push_back(text.substr(at, end - at));
-    at = end + 1;
-  }
-  return lines;
-}
-
 // A cmake older than 3.25 first on the PATH: scripts/example.sh stops before it builds, with one
 // line that names both versions, and installs nothing, as root and as an ordinary user (one
 // that the script is told it is, and where this test runs as root, the user nobody).
@@ -228,7 +215,7 @@ TEST_F(Prerequisites, TooOldCmakeIsOneLineWithBothVersions) {
     RunResult run = RunBash(path, c.variables, "bash scripts/example.sh");
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
-    const std::vector<std::string> lines = LinesOf(run.err);
+    const std::vector<std::string> lines = test::SplitLines(run.err);
     ASSERT_EQ(lines.size(), 1u) << run.err;
     EXPECT_EQ(lines[0].substr(0, expected.size()), expected);
     EXPECT_FALSE(work.Exists("asked")) << work.Read("asked");
@@ -250,7 +237,7 @@ TEST_F(Prerequisites, TooOldCmakeIsOneLineWithBothVersions) {
   RunResult run = RunProgram(kSourceDir, setpriv.string(), args);
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "");
-  const std::vector<std::string> lines = LinesOf(run.err);
+  const std::vector<std::string> lines = test::SplitLines(run.err);
   ASSERT_EQ(lines.size(), 1u) << run.err;
   EXPECT_EQ(lines[0].substr(0, expected.size()), expected);
 }

@@ -15,30 +15,7 @@ using test::ReadSourceFile;
 using test::RunResult;
 using test::RunVeltrix;
 using test::TempDir;
-
-// UTF-16LE with its mark, from UTF-8 of one to three bytes per character (all this test
-// writes).
-std::string ToUtf16Le(std::string_view utf8) {
-  std::string out = "\xFF\xFE";
-  for (size_t i = 0; i < utf8.size();) {
-    const unsigned char lead = static_cast<unsigned char>(utf8[i]);
-    unsigned c = lead;
-    size_t length = 1;
-    if (lead >= 0xE0) {
-      c = lead & 0x0F;
-      length = 3;
-    } else if (lead >= 0xC0) {
-      c = lead & 0x1F;
-      length = 2;
-    }
-    for (size_t k = 1; k < length; ++k)
-      c = (c << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-    out += static_cast<char>(c & 0xFF);
-    out += static_cast<char>(c >> 8);
-    i += length;
-  }
-  return out;
-}
+using test::ToUtf16Le;
 
 // The example's kernel template with non-ASCII text in comments before and after the
 // marker line.
