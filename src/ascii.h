@@ -21,6 +21,12 @@ inline std::string UpperAscii(std::string_view text) {
   for (char& c : upper) c = UpperAsciiChar(c);
   return upper;
 }
+// ASCII-only lower case; every other byte stays as it is.
+inline std::string LowerAscii(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) c = LowerAsciiChar(c);
+  return lower;
+}
 // True when UpperAscii(text) == upper, without making the upper-cased copy.
 inline bool EqualsUpperAscii(std::string_view text, std::string_view upper) {
   if (text.size() != upper.size()) return false;

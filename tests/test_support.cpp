@@ -253,6 +253,12 @@ RunResult RunProgram(const std::filesystem::path& dir, const std::string& progra
     if (pipe(pipe_fds) != 0) return result;
     close(pipe_fds[0]);  // nobody will ever read
   }
+  // Everything the child needs is made before the fork: tests start programs from several
+  // threads at once, and a child of a threaded process may not allocate memory before exec.
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(program.c_str()));
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
   std::fflush(nullptr);
   pid_t pid = fork();
   if (pid == 0) {
@@ -287,10 +293,6 @@ RunResult RunProgram(const std::filesystem::path& dir, const std::string& progra
     }
     if (launch.as_nobody && !DropRoot()) _exit(125);
     if (chdir(dir.c_str()) != 0) _exit(126);
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(program.c_str()));
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
     execv(program.c_str(), argv.data());
     _exit(127);
   }

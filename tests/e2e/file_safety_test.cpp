@@ -224,6 +224,10 @@ template <typename Before>
 Ended RunLimited(const std::filesystem::path& dir, const std::vector<std::string>& args,
                  Before before) {
   std::filesystem::path out_path = dir / ".." / (dir.filename().string() + ".out");
+  // The arguments are made before the fork, so the child allocates nothing before exec.
+  std::vector<char*> argv{const_cast<char*>(VELTRIX_BINARY)};
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
   pid_t pid = fork();
   if (pid == 0) {
     int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -233,9 +237,6 @@ Ended RunLimited(const std::filesystem::path& dir, const std::vector<std::string
     dup2(out, 1);
     dup2(null_fd, 2);
     before();
-    std::vector<char*> argv{const_cast<char*>(VELTRIX_BINARY)};
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
     execv(VELTRIX_BINARY, argv.data());
     _exit(127);
   }

@@ -55,11 +55,6 @@ std::vector<std::string> CaseNames() {
   return names;
 }
 
-std::string Lower(std::string text) {
-  for (char& c : text) c = LowerAsciiChar(c);
-  return text;
-}
-
 std::map<std::string, std::string> ExpectedOutputs(const fs::path& case_dir) {
   std::map<std::string, std::string> files;
   if (!fs::exists(case_dir / "output")) return files;
@@ -180,24 +175,24 @@ TEST(GoldenPrograms, EveryJumpTargetAndAddressIsDefined) {
         const std::string code = line.substr(0, line.find('\''));
         if (section == "VAR") {
           AsmLine var = SplitAsm(code);  // size and name: "long  cog"
-          labels.insert(Lower(var.operands.substr(0, var.operands.find('['))));
+          labels.insert(LowerAscii(var.operands.substr(0, var.operands.find('['))));
         }
         for (size_t at = code.find('@'); at != std::string::npos; at = code.find('@', at + 1)) {
           size_t end = code.find_first_of(",)[ ", at);
-          addresses.push_back(Lower(code.substr(at + 1, end - at - 1)));
+          addresses.push_back(LowerAscii(code.substr(at + 1, end - at - 1)));
         }
         continue;
       }
       if (line.empty() || line.find_first_not_of(' ') == std::string::npos) continue;
       if (line[line.find_first_not_of(' ')] == '\'') continue;
       AsmLine fields = SplitAsm(line);
-      if (!fields.label.empty()) labels.insert(Lower(fields.label));
-      std::string mnemonic = Lower(fields.mnemonic);
+      if (!fields.label.empty()) labels.insert(LowerAscii(fields.label));
+      std::string mnemonic = LowerAscii(fields.mnemonic);
       if (mnemonic == "jmp" || mnemonic == "call" || mnemonic == "djnz" || mnemonic == "tjz" ||
           mnemonic == "tjnz" || mnemonic == "jmpret") {
         size_t hash = fields.operands.find('#');
         if (hash != std::string::npos && fields.operands.compare(hash, 2, "#$") != 0) {
-          jumps.emplace_back(mnemonic, Lower(fields.operands.substr(hash + 1)));
+          jumps.emplace_back(mnemonic, LowerAscii(fields.operands.substr(hash + 1)));
         }
       }
     }

@@ -28,12 +28,6 @@ using test::ToUtf16Le;
 
 const fs::path kSource(VELTRIX_SOURCE_DIR);
 
-std::string LowerAscii(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) c = LowerAsciiChar(c);
-  return lower;
-}
-
 std::string Relative(const fs::path& path) { return fs::relative(path, kSource).generic_string(); }
 
 std::string TrimEnd(std::string_view text) {
