@@ -163,9 +163,6 @@ struct ParserLabelState {
 struct ProgramWriterState {
   std::string PendingLabel;      // label waiting for its instruction
   int32_t PendingLabelLine = 0;  // the kernel line of that label
-  // The error of a generated block that could not be written whole; the program is then
-  // not written.
-  std::string GeneratorError;
 };
 
 struct RunContext {

@@ -81,20 +81,6 @@ bool IsRunFile(const RunContext& ctx, const std::string& name, const std::string
   return false;
 }
 
-// The file that an error of the build names: the listing, the kernel template or the
-// program; "" for another error.
-std::string BuildErrorFile(const RunContext& ctx, const std::string& kernel_file,
-                           std::string_view err) {
-  for (const std::string& file :
-       {ListingName(ctx), kernel_file, ctx.host.NameForWriting(ProgramName(ctx))}) {
-    if (err == "Cannot open " + file || err == "Cannot write " + file ||
-        err == "File " + file + " is not a Kernel file") {
-      return file;
-    }
-  }
-  return {};
-}
-
 // Everything after the log is open: drops the ignored options, chooses and checks the kernel
 // template and builds. Returns the exit status. With a log (log_name not empty), a log that
 // would overwrite the kernel template ends the run before the build with *log_refused set.
@@ -131,8 +117,9 @@ int ChooseAndBuild(RunContext& ctx, const std::string& log_name = {}, bool* log_
     *log_refused = true;
     return 1;
   }
-  if (!BuildProgram(ctx, kernel_file, &err)) {
-    if (!err.empty()) ReportError(ctx, err, BuildErrorFile(ctx, kernel_file, err));
+  std::string err_file;
+  if (!BuildProgram(ctx, kernel_file, &err, &err_file)) {
+    if (!err.empty()) ReportError(ctx, err, err_file);
     return 1;
   }
   return 0;

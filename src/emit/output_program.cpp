@@ -76,15 +76,9 @@ bool WriteOutputProgram(RunContext& ctx, std::string* err) {
     *err = "Cannot write " + file.name();
     return false;
   }
-  ctx.Writer.GeneratorError.clear();
   // A program opens in the editor of its template when it has the template's encoding.
   if (ctx.KernelUtf16Le) file.writer().EncodeUtf16Le();
   WriteProgramLines(ctx, file.writer());
-  // A block written short leaves the old program in place (the file is dropped uncommitted).
-  if (!ctx.Writer.GeneratorError.empty()) {
-    *err = ctx.Writer.GeneratorError;
-    return false;
-  }
   if (!file.Commit()) {
     *err = "Cannot write " + file.name();
     return false;

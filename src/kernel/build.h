@@ -10,7 +10,10 @@
 namespace veltrix {
 
 // Reads the source listing and the kernel template kernel_file and writes SourceName +
-// ".Spin". Returns false, with the console line for it in *err, when nothing was built.
-bool BuildProgram(RunContext& ctx, std::string_view kernel_file, std::string* err);
+// ".Spin". Returns false, with the console line for it in *err, when nothing was built; the
+// line is about a file (the listing, the template or the program), whose name goes to
+// *err_file when it is not null.
+bool BuildProgram(RunContext& ctx, std::string_view kernel_file, std::string* err,
+                  std::string* err_file = nullptr);
 
 }  // namespace veltrix
