@@ -194,8 +194,15 @@ RunResult RunProgram(const std::filesystem::path& dir, const std::string& progra
   startup.hStdError = InheritedHandle(err_path, true);
   PROCESS_INFORMATION info{};
   std::fflush(nullptr);
-  if (CreateProcessW(application.c_str(), command.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                     dir.c_str(), &startup, &info)) {
+  // Under wine a process now and then fails to start with an internal error that the next
+  // attempt does not repeat; any other failure to start is reported at once.
+  bool started = false;
+  for (int attempt = 0; attempt < 5 && !started; ++attempt) {
+    started = CreateProcessW(application.c_str(), command.data(), nullptr, nullptr, TRUE, 0,
+                             nullptr, dir.c_str(), &startup, &info) != 0;
+    if (!started && GetLastError() != ERROR_INTERNAL_ERROR) break;
+  }
+  if (started) {
     WaitForSingleObject(info.hProcess, INFINITE);
     DWORD code = 0;
     if (GetExitCodeProcess(info.hProcess, &code)) {
