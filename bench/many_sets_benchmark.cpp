@@ -8,8 +8,8 @@
 
 #include "host/console.h"
 #include "host/files.h"
-#include "kernel/directives.h"
-#include "run_context.h"
+#include "veltrix/kernel/directives.h"
+#include "veltrix/run_context.h"
 
 namespace veltrix::bench {
 namespace {

@@ -12,17 +12,17 @@
 #include <string>
 #include <string_view>
 
-#include "driver/run.h"
-#include "emit/instruction_parser.h"
-#include "emit/output_program.h"
 #include "host/console.h"
 #include "host/files.h"
 #include "host/line_reader.h"
 #include "host/line_writer.h"
 #include "input_generator.h"
-#include "kernel/template_reader.h"
-#include "listing/source_listing.h"
-#include "run_context.h"
+#include "veltrix/driver/run.h"
+#include "veltrix/emit/instruction_parser.h"
+#include "veltrix/emit/output_program.h"
+#include "veltrix/kernel/template_reader.h"
+#include "veltrix/listing/source_listing.h"
+#include "veltrix/run_context.h"
 
 namespace veltrix::bench {
 namespace {

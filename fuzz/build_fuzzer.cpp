@@ -12,12 +12,12 @@
 #include <string>
 #include <string_view>
 
-#include "driver/run.h"
 #include "fuzz_dir.h"
 #include "fuzz_input.h"
 #include "host/console.h"
 #include "host/files.h"
 #include "host/utf16.h"
+#include "veltrix/driver/run.h"
 
 namespace {
 

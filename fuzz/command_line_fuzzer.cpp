@@ -8,15 +8,15 @@
 #include <string>
 #include <string_view>
 
-#include "driver/command_line.h"
-#include "driver/run.h"
+#include "base/numbers.h"
 #include "fuzz_dir.h"
 #include "fuzz_input.h"
 #include "host/console.h"
 #include "host/files.h"
-#include "numbers.h"
-#include "options.h"
-#include "run_context.h"
+#include "veltrix/driver/command_line.h"
+#include "veltrix/driver/run.h"
+#include "veltrix/options.h"
+#include "veltrix/run_context.h"
 
 namespace {
 

@@ -7,14 +7,14 @@
 #include <string_view>
 
 #include "fuzz_input.h"
-#include "generate/generators.h"
 #include "host/console.h"
 #include "host/files.h"
 #include "host/line_reader.h"
 #include "host/line_writer.h"
-#include "listing/source_listing.h"
-#include "options.h"
-#include "run_context.h"
+#include "veltrix/generate/generators.h"
+#include "veltrix/listing/source_listing.h"
+#include "veltrix/options.h"
+#include "veltrix/run_context.h"
 
 namespace {
 

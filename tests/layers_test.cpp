@@ -13,20 +13,35 @@
 namespace veltrix {
 namespace {
 
-// The rooms from the top down: the build and the template reader, the program writer, the
-// generated blocks, the listing reader and the ground (src/*.h, src/*.cpp and src/host/).
+// The rooms, each a folder of src/ with its height: a room includes only from rooms no higher
+// than itself. base/ and host/ are the ground every program shares; each program (veltrix/ and
+// its rooms) stands on that ground and never includes from another program.
 const std::map<std::string, int> kRoomHeight = {
-    {"driver", 5}, {"kernel", 4}, {"emit", 3}, {"generate", 2}, {"listing", 1}, {"host", 0},
+    {"base", 0},
+    {"host", 1},
+    {"veltrix", 2},
+    {"veltrix/listing", 3},
+    {"veltrix/generate", 4},
+    {"veltrix/emit", 5},
+    {"veltrix/kernel", 6},
+    {"veltrix/driver", 7},
 };
-constexpr int kGround = 0;
 
-// The room of a path relative to src/, such as "emit/emitter.h" or "ascii.h"; -1 for a
-// folder that is no room.
-int HeightOf(const std::string& path) {
-  size_t slash = path.find('/');
-  if (slash == std::string::npos) return kGround;
-  auto room = kRoomHeight.find(path.substr(0, slash));
-  return room == kRoomHeight.end() ? -1 : room->second;
+// The room of a path relative to src/, such as "veltrix/emit/emitter.h" or "base/ascii.h":
+// its longest folder that is a room; "" for a path in no room.
+std::string RoomOf(const std::string& path) {
+  std::string room;
+  for (size_t slash = path.find('/'); slash != std::string::npos;
+       slash = path.find('/', slash + 1)) {
+    if (kRoomHeight.contains(path.substr(0, slash))) room = path.substr(0, slash);
+  }
+  return room;
+}
+
+// The program a room belongs to ("veltrix" for "veltrix/emit"); "" for the shared ground.
+std::string ProgramOf(const std::string& room) {
+  const std::string top = room.substr(0, room.find('/'));
+  return top == "base" || top == "host" ? "" : top;
 }
 
 // The project includes ("...") of a source file, in order.
@@ -45,7 +60,7 @@ std::vector<std::string> ProjectIncludes(const std::filesystem::path& file) {
 }
 
 // The platform knows nothing of the program: of the ground beyond itself it uses only these.
-const std::set<std::string> kHostMayInclude = {"ascii.h", "check.h"};
+const std::set<std::string> kHostMayInclude = {"base/ascii.h", "base/check.h"};
 
 // The sources of src/ that are no tests, each with its path relative to src/.
 std::vector<std::pair<std::filesystem::path, std::string>> ProgramSources() {
@@ -77,19 +92,34 @@ TEST(Layers, HostIncludesOnlyItselfAndTheGroundsOwnHeaders) {
   EXPECT_GT(files, 10u);  // the platform's sources were found
 }
 
-TEST(Layers, NoRoomIncludesFromARoomAboveIt) {
+TEST(Layers, NoRoomIncludesFromARoomAboveItOrAnotherProgram) {
   size_t files = 0;
   for (const auto& [file, path] : ProgramSources()) {
-    const int height = HeightOf(path);
-    EXPECT_GE(height, 0) << path << " is in a folder that is no room";
+    const std::string room = RoomOf(path);
+    EXPECT_FALSE(room.empty()) << path << " is in a folder that is no room";
+    if (room.empty()) continue;
     ++files;
     for (const std::string& include : ProjectIncludes(file)) {
-      const int included = HeightOf(include);
-      EXPECT_GE(included, 0) << path << " includes " << include << " from no room";
-      EXPECT_LE(included, height) << path << " includes " << include << " from a room above";
+      const std::string included = RoomOf(include);
+      EXPECT_FALSE(included.empty()) << path << " includes " << include << " from no room";
+      if (included.empty()) continue;
+      EXPECT_LE(kRoomHeight.at(included), kRoomHeight.at(room))
+          << path << " includes " << include << " from a room above";
+      const std::string program = ProgramOf(included);
+      EXPECT_TRUE(program.empty() || program == ProgramOf(room))
+          << path << " includes " << include << " from another program";
     }
   }
   EXPECT_GT(files, 40u);  // the sources were found
+}
+
+TEST(Layers, EveryFolderOfSrcIsARoom) {
+  const std::filesystem::path src = std::filesystem::path(VELTRIX_SOURCE_DIR) / "src";
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(src)) {
+    if (!entry.is_directory()) continue;
+    const std::string folder = std::filesystem::relative(entry.path(), src).generic_string();
+    EXPECT_TRUE(kRoomHeight.contains(folder)) << folder << " is no room of the table";
+  }
 }
 
 }  // namespace

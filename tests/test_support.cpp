@@ -26,9 +26,9 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "ascii.h"
+#include "base/ascii.h"
 #include "host/line_reader.h"
-#include "listing/listing_image.h"
+#include "veltrix/listing/listing_image.h"
 
 namespace veltrix::test {
 namespace {

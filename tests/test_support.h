@@ -11,7 +11,7 @@
 
 #include "host/console.h"
 #include "host/files.h"
-#include "run_context.h"
+#include "veltrix/run_context.h"
 
 namespace veltrix::test {
 

@@ -10,7 +10,7 @@
 #include <system_error>
 #include <vector>
 
-#include "ascii.h"
+#include "base/ascii.h"
 #include "host/interrupt_cleanup.h"
 #include "host/utf16.h"
 

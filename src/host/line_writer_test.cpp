@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <string>
 
-#include "columns.h"
 #include "host/console.h"
 #include "host/files.h"
 #include "test_support.h"
+#include "veltrix/columns.h"
 
 namespace veltrix {
 namespace {

@@ -11,7 +11,7 @@
 
 #include <filesystem>
 
-#include "ascii.h"
+#include "base/ascii.h"
 #include "host/utf16.h"
 #else
 #include <fcntl.h>

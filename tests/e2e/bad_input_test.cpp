@@ -27,14 +27,14 @@
 #include <vector>
 
 #include "../../fuzz/fuzz_input.h"
-#include "driver/command_line.h"
 #include "host/console.h"
 #include "host/files.h"
 #include "host/line_reader.h"
-#include "kernel/build.h"
-#include "listing/source_listing.h"
-#include "run_context.h"
 #include "test_support.h"
+#include "veltrix/driver/command_line.h"
+#include "veltrix/kernel/build.h"
+#include "veltrix/listing/source_listing.h"
+#include "veltrix/run_context.h"
 
 namespace veltrix {
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "driver/flags.h"
 #include "test_support.h"
+#include "veltrix/driver/flags.h"
 
 namespace veltrix {
 namespace {

@@ -23,7 +23,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ascii.h"
+#include "base/ascii.h"
 #include "test_support.h"
 
 namespace veltrix::test {

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "columns.h"
 #include "test_support.h"
+#include "veltrix/columns.h"
 
 namespace veltrix {
 namespace {

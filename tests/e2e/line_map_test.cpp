@@ -1,7 +1,7 @@
 // line_map_test.cpp - the line map of whole runs: every program line of each golden case maps
 // to the line that produced it, and a UTF-16LE template maps as its UTF-8 copy does.
 
-#include "line_map.h"
+#include "veltrix/line_map.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ascii.h"
+#include "base/ascii.h"
 #include "test_support.h"
 
 namespace veltrix {

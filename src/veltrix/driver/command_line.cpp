@@ -1,0 +1,118 @@
+// command_line.cpp - turns the command line into SourceName and Options; the help screen.
+
+#include "veltrix/driver/command_line.h"
+
+#include <algorithm>
+#include <cassert>
+#include <string>
+
+#include "base/ascii.h"
+#include "veltrix/driver/flags.h"
+#include "veltrix/options.h"
+
+namespace veltrix {
+namespace {
+
+// The name used when the command line names no program.
+constexpr std::string_view kDefaultSourceName = "TestCode";
+
+constexpr std::string_view kBanner =
+    "Korvel Industries LCC Virtual Machine Generator for the Propeller";
+constexpr std::string_view kUsage =
+    "Usage : VELTRIX filename {/options}       Assumes .gen extension";
+
+// An option line of the help screen: the option in a column of this width behind the indent,
+// then its description.
+constexpr size_t kHelpIndent = 8;
+constexpr size_t kHelpOptionWidth = 16;
+
+struct HelpEntry {
+  std::string_view option;
+  std::string_view description;
+};
+
+constexpr HelpEntry kHelpEntries[] = {
+    {"/SPIN", "Create a .spin file as a self-contained program"},
+    {"/OBJECT", "Create a .spin file as a callable object"},
+    {"/TEST", "Create a .spin file as a testable program"},
+    {"/DEBUG", "Create a .spin file as a kernel debugger"},
+    {"/KERNEL:name", "Name or version of kernel to use"},
+    {"/XTALn", "Set Crystal Type ( eg, /XTAL1, /RCFAST, /XINPUT )"},
+    {"/nMHZ", "Set Clock or System Speed ( eg, /5MHz, /10MHz, /80MHz )"},
+    {"/PLLnX", "Set PLL ( eg, /PLL8x, /PLL16x )"},
+    {"/NOOPT", "Do not optimise kernel"},
+};
+
+// What --help adds below the help screen: the flags, then where the manual is.
+constexpr std::string_view kFlagsHeading =
+    "Flags, before the filename ( -- ends them; a value follows = ):";
+constexpr std::string_view kManual = "The manual: man veltrix";
+
+std::string HelpLine(const HelpEntry& entry) {
+  std::string line(kHelpIndent, ' ');
+  line += entry.option;
+  line.resize(kHelpIndent + kHelpOptionWidth, ' ');
+  line += entry.description;
+  return line;
+}
+
+}  // namespace
+
+void ParseCommandLine(RunContext& ctx, std::string_view command_line) {
+  std::string_view text = TrimSpaces(command_line);
+  size_t slash = text.find('/');
+  if (slash == std::string_view::npos) {
+    ctx.SourceName = std::string(text);
+    ctx.Options.clear();
+  } else {
+    // Spaces vanish from the options, also inside a value: "/kernel: 12" is "/KERNEL:12".
+    ctx.Options = UpperAscii(text.substr(slash));
+    ctx.Options.erase(std::remove(ctx.Options.begin(), ctx.Options.end(), ' '), ctx.Options.end());
+    ctx.SourceName = std::string(TrimTrailingSpaces(text.substr(0, slash)));
+  }
+  if (ctx.SourceName.empty()) ctx.SourceName = std::string(kDefaultSourceName);
+  // This empty line opens the console output of every run outside batch mode, where the
+  // console shows plain messages and notes.
+  if (!HasOption(ctx, "BATCH") && ctx.host.console().chatty()) ctx.host.console().Line("");
+}
+
+// Every "/" starts an entry and name holds no "/", so removing one entry never makes a new
+// match appear: the entries that begin with "/" + name are dropped in one pass, and the text
+// in front of the first "/" stays.
+void RemoveOption(RunContext& ctx, std::string_view name) {
+  assert(name.find('/') == std::string_view::npos);
+  const std::string& options = ctx.Options;
+  std::string kept;
+  kept.reserve(options.size());
+  size_t entry = options.find('/');
+  kept.append(options, 0, std::min(entry, options.size()));
+  while (entry != std::string::npos) {
+    size_t next = options.find('/', entry + 1);
+    std::string_view text = std::string_view(options).substr(
+        entry, next == std::string::npos ? std::string::npos : next - entry);
+    if (!text.substr(1).starts_with(name)) kept += text;
+    entry = next;
+  }
+  ctx.Options = std::move(kept);
+}
+
+void PrintHelp(RunContext& ctx) {
+  Console& console = ctx.host.console();
+  console.Line(kBanner);
+  if (HasOption(ctx, "QUIET")) return;
+  console.Line("");
+  console.Line(kUsage);
+  console.Line("");
+  for (const HelpEntry& entry : kHelpEntries) console.Line(HelpLine(entry));
+}
+
+void PrintFlagHelp(RunContext& ctx) {
+  Console& console = ctx.host.console();
+  console.Line("");
+  console.Line(kFlagsHeading);
+  for (const std::string& line : FlagHelpLines()) console.Line(line);
+  console.Line("");
+  console.Line(kManual);
+}
+
+}  // namespace veltrix

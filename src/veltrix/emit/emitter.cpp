@@ -1,0 +1,156 @@
+// emitter.cpp - writes one Instructions entry into the output program: an instruction in
+// columns with its waiting label, or the generated block that an INSERT asks for.
+
+#include "veltrix/emit/emitter.h"
+
+#include <iterator>
+#include <string>
+#include <string_view>
+
+#include "base/ascii.h"
+#include "veltrix/columns.h"
+#include "veltrix/generate/generators.h"
+#include "veltrix/map_lines.h"
+#include "veltrix/messages.h"
+
+namespace veltrix {
+namespace {
+
+// A condition of fewer than kShortCondition characters starts at position 9, a longer one
+// at position 3.
+constexpr size_t kShortCondition = 6;
+constexpr size_t kShortConditionIndent = 8;
+constexpr size_t kLongConditionIndent = 2;
+
+// Writes the block that operand names, or says that there is none by that name (about the
+// INSERT's kernel line).
+void WriteBlock(RunContext& ctx, LineWriter& out, std::string_view operand, int32_t line_number) {
+  // A block reads the run (reads), or changes it (changes); LMMCODE writes nothing.
+  struct Entry {
+    std::string_view operand;
+    void (*reads)(const RunContext&, LineWriter&) = nullptr;
+    void (*changes)(RunContext&, LineWriter&) = nullptr;
+  };
+  static constexpr Entry kBlocks[] = {
+      {.operand = "HEADER", .reads = WriteHeaderBox},
+      {.operand = "COGDEBUG", .reads = WriteDebuggerObject},
+      {.operand = "BYTECODEVERSION", .reads = WriteBytecodeVersion},
+      {.operand = "SOURCEFILE", .reads = WriteSourceFileName},
+      {.operand = "OPCVALUES", .reads = WriteOpcodeValues},
+      {.operand = "OPCTABLE", .reads = WriteOpcodeTable},
+      {.operand = "OPCNAMES", .reads = WriteOpcodeNames},
+      {.operand = "VARNAMES", .reads = WriteVariableNames},
+      {.operand = "CLKMODE", .changes = WriteClockSettings},
+      {.operand = "TVPIN", .reads = WriteTvPin},
+      {.operand = "LCCCODE", .changes = WriteBytecodeImage},
+      {.operand = "LMMCODE"},
+      {.operand = "METHODS", .reads = WriteMethodWrappers},
+  };
+  for (const Entry& entry : kBlocks) {
+    if (entry.operand != operand) continue;
+    if (entry.reads != nullptr) entry.reads(ctx, out);
+    if (entry.changes != nullptr) entry.changes(ctx, out);
+    return;
+  }
+  ReportAtTemplate(ctx, Severity::kWarning, line_number,
+                   "Does not handle INSERT " + std::string(operand));
+}
+
+// Writes the label alone when it stands before an entry that takes no label.
+void WriteLabelLine(LineWriter& out, std::string_view label) {
+  if (!label.empty()) out.WriteLine(label);
+}
+
+// Note [labels stay on their line]
+// A label shares the line of its instruction. Alone on a line, a Spin label takes the size of
+// the data declared before it and the current unaligned address, so a byte or word variable
+// would change its type and a code label after byte data would name the wrong long. A label
+// that fits keeps the columns: up to 15 characters before the mnemonic, up to the blanks in
+// front of a condition. A longer one pushes the fields to its right, one space after it.
+// For the same reason a label that stands alone on its kernel line (with at most a comment)
+// stays alone, where it stands: joined to the next line it would take that line's size and
+// alignment, or share a line with its label.
+
+// A label that stood alone on its kernel line: alone again, its comment from column 49.
+// A label that waits for its instruction goes on waiting.
+void WriteLoneLabel(const RunContext& ctx, LineWriter& out, const Instruction& ins) {
+  out.Write(ctx.Text(ins.operands()));
+  const std::string_view comment = ctx.Text(ins.comment());
+  if (!comment.empty()) {
+    PadToColumn(kCommentColumn, out);
+    out.Write(comment);
+  }
+  out.EndLine();
+}
+// An instruction in its columns, behind the label that waited for it.
+void WriteInstructionLine(const RunContext& ctx, LineWriter& out, const Instruction& ins,
+                          std::string_view label) {
+  const std::string_view condition = ctx.Text(ins.condition());
+  out.Write(label);
+  if (!condition.empty()) {
+    size_t indent =
+        condition.size() < kShortCondition ? kShortConditionIndent : kLongConditionIndent;
+    out.WriteSpaces(label.size() + 1 <= indent ? indent - label.size() : 1);
+    out.Write(condition);
+  }
+  // A long condition without a label stands on a line of its own, so the mnemonic keeps its
+  // column. See Note [labels stay on their line] for a line that holds a label.
+  if (label.empty() && out.LineLength() >= static_cast<size_t>(kMnemonicColumn)) out.EndLine();
+  PadToColumn(kMnemonicColumn, out);
+  out.Write(ctx.Text(ins.mnemonic()));
+  const std::string_view fields[] = {ctx.Text(ins.operands()), ctx.Text(ins.effects()),
+                                     ctx.Text(ins.comment())};
+  const int columns[] = {kOperandColumn, kEffectsColumn, kCommentColumn};
+  for (size_t i = 0; i < std::size(fields); ++i) {
+    if (fields[i].empty()) continue;
+    PadToColumn(columns[i], out);
+    out.Write(fields[i]);
+  }
+  out.EndLine();
+}
+
+}  // namespace
+
+void EmitInstruction(RunContext& ctx, LineWriter& out, size_t index) {
+  const Instruction& ins = ctx.Instructions[index];
+  const std::string_view mnemonic = ctx.Text(ins.mnemonic());
+  if (mnemonic.empty() || EqualsUpperAscii(mnemonic, "OPC") ||
+      EqualsUpperAscii(mnemonic, "REMOVE") || EqualsUpperAscii(mnemonic, "DEFINE")) {
+    return;
+  }
+  if (EqualsUpperAscii(mnemonic, "INSERT")) {
+    // The block is framed by empty lines (see Note [blank line rule]); a waiting label stays
+    // waiting for the first instruction after it. Its lines come from the INSERT line.
+    MapKernelLine(ctx, out, ins.line_number);
+    if (!out.BlankPending()) out.EndLine();
+    WriteBlock(ctx, out, ctx.Text(ins.operands()), ins.line_number);
+    MapKernelLine(ctx, out, ins.line_number);
+    if (!out.BlankPending()) out.EndLine();
+    return;
+  }
+  if (EqualsUpperAscii(mnemonic, "LAB") && ins.lone_label) {
+    MapKernelLine(ctx, out, ins.line_number);
+    WriteLoneLabel(ctx, out, ins);
+    return;
+  }
+  // Every other entry takes the waiting label: it goes before the instruction, or on a line
+  // of its own.
+  std::string& pending = ctx.Writer.PendingLabel;
+  if (EqualsUpperAscii(mnemonic, "FINISH")) {
+    // A label written on a line of its own comes from its own line.
+    MapKernelLine(ctx, out, ctx.Writer.PendingLabelLine);
+    WriteLabelLine(out, pending);
+    pending.clear();
+  } else if (EqualsUpperAscii(mnemonic, "LAB")) {
+    MapKernelLine(ctx, out, ctx.Writer.PendingLabelLine);
+    WriteLabelLine(out, pending);
+    pending.assign(ctx.Text(ins.operands()));
+    ctx.Writer.PendingLabelLine = ins.line_number;
+  } else {
+    MapKernelLine(ctx, out, ins.line_number);
+    WriteInstructionLine(ctx, out, ins, pending);
+    pending.clear();
+  }
+}
+
+}  // namespace veltrix

@@ -1,0 +1,28 @@
+// output_program.h - writes the output program: kept lines and instructions in kernel order.
+
+#pragma once
+
+#include <string>
+
+#include "host/line_writer.h"
+#include "veltrix/run_context.h"
+
+namespace veltrix {
+
+// Note [blank line rule]
+// An empty line is only ever written when the last line written was not empty.
+// LineWriter::BlankPending() tells which it was; every writer of the output program asks it
+// before it writes an empty line of its own.
+
+// Writes SourceName + ".Spin" atomically. False, with "Cannot write " + name in *err, when
+// the file cannot be created or written; an existing file then keeps its content.
+bool WriteOutputProgram(RunContext& ctx, std::string* err);
+
+// The whole program into out: the empty first line, the merge, a label still waiting at the
+// end, the closing empty line.
+void WriteProgramLines(RunContext& ctx, LineWriter& out);
+
+// Writes KeptLines[index] under the blank-line rule.
+void WriteKeptLine(RunContext& ctx, LineWriter& out, size_t index);
+
+}  // namespace veltrix

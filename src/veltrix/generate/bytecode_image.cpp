@@ -1,0 +1,152 @@
+// bytecode_image.cpp - INSERT LCCCODE: the bytecode of the listing as Spin byte data.
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "base/numbers.h"
+#include "veltrix/columns.h"
+#include "veltrix/generate/generators.h"
+#include "veltrix/listing/listing_image.h"
+#include "veltrix/map_lines.h"
+#include "veltrix/messages.h"
+
+namespace veltrix {
+namespace {
+constexpr std::string_view kFirstPrefix = "LccCode ";
+constexpr std::string_view kLinePrefix = "        ";
+constexpr std::string_view kFirstByte = "byte    $";
+constexpr std::string_view kNextByte = ", $";
+constexpr std::string_view kUsedMark = "*";
+// The image lives in the 64 KiB address space of the chip: an address beyond it, or a gap
+// that would reach beyond it, comes from a corrupt listing and is not filled.
+constexpr int64_t kAddressLimit = 0x10000;
+// The source text follows the comment's "' " and the address padded to 6 characters.
+constexpr int kSourceColumn = kCommentColumn + 2 + 6;
+constexpr size_t kFillerChunkBytes = 256;
+constexpr std::string_view kZeroByte = ", $00";
+constexpr std::string_view kSpaces = "                                ";
+
+// Appends count zero bytes to the line being written, in chunks, so a gap of any size costs
+// no more memory than one chunk.
+void WriteZeroBytes(LineWriter& out, int64_t count) {
+  static const std::string kChunk = [] {
+    std::string chunk;
+    for (size_t i = 0; i < kFillerChunkBytes; ++i) chunk += kZeroByte;
+    return chunk;
+  }();
+  if (count <= 0) return;
+  out.Write("byte    $00");
+  --count;
+  while (count > 0) {
+    int64_t bytes = std::min<int64_t>(count, kFillerChunkBytes);
+    out.Write(std::string_view(kChunk).substr(0, static_cast<size_t>(bytes) * kZeroByte.size()));
+    count -= bytes;
+  }
+}
+
+// Writes the image line of one code line: prefix, then each of its bytes, then the comment:
+// the address padded to 6 characters, then the source text. The comment begins in column 49,
+// on a line of its own when the bytes already reach past column 48. The listing line had no
+// trailing spaces, so the comment ends in a space only where the padded address stands
+// alone; that padding is left out.
+void WriteImageLine(LineWriter& out, std::string_view prefix, const ImageLineFields& fields) {
+  out.Write(prefix);
+  for (size_t i = 0; i < fields.byte_count(); ++i) {
+    out.Write(i == 0 ? kFirstByte : kNextByte);
+    out.Write(fields.byte_field(i));
+  }
+  const auto comment_column = static_cast<size_t>(kCommentColumn);
+  if (out.LineLength() > comment_column) out.EndLine();
+  if (out.LineLength() < comment_column) PadToColumn(kCommentColumn, out);
+  out.Write("' ");
+  out.Write(fields.address_text());
+  if (!fields.source().empty()) {
+    PadToColumn(kSourceColumn, out);
+    for (size_t n = fields.source_indent(); n > 0;) {
+      const size_t spaces = std::min(n, kSpaces.size());
+      out.Write(kSpaces.substr(0, spaces));
+      n -= spaces;
+    }
+    out.Write(fields.source());
+  }
+  out.EndLine();
+}
+
+// Names, in rising order from $C0, the numbers without a name (up to MaxOpcode every one,
+// above it those that an image used: the machine has no routine for them) and the named
+// ones that no image used.
+void ReportOpcodes(const RunContext& ctx) {
+  for (int32_t n = kFirstDispatch; n <= kLastOpcode; ++n) {
+    const size_t index = static_cast<size_t>(n);
+    const std::string& name = ctx.OpcodeNames[index];
+    const bool listed = n <= ctx.MaxOpcode;
+    std::string number(HexByte(static_cast<uint32_t>(n)));
+    if (ctx.UsedUnnamed[index]) {
+      // The machine has no routine for a number the bytecode uses.
+      ReportAtListing(ctx, Severity::kWarning, ctx.Listing.FirstUseLines[index],
+                      "Missing Opcode $" + number);
+    } else if (listed && name.empty()) {
+      // A hole in the jump table: it jumps to Crash, and nothing jumps there.
+      ReportAtListing(ctx, Severity::kNote, 0, "Missing Opcode $" + number);
+    } else if (listed && name != kUsedMark) {
+      ReportAtListing(ctx, Severity::kNote, ctx.OpcodeLines[index],
+                      "Unused  Opcode $" + number + " " + name);
+    }
+  }
+}
+}  // namespace
+
+// Writes the image kept from the listing's reading (see Note [kept listing]). Every code line
+// becomes one image line; a gap before a code line becomes a filler line of zero bytes, and
+// an address that goes backwards or out of the address space, and a byte field that is not
+// two hexadecimal digits, are reported on the console screen. The opcodes that the
+// instruction lines use (see FirstUseLines) are marked as used in OpcodeNames, so tables
+// written afterwards show "*".
+void WriteBytecodeImage(RunContext& ctx, LineWriter& out) {
+  std::string_view prefix = kFirstPrefix;
+  int32_t pc = 0;  // the address of the next byte of the image
+  for (size_t i = 0; i < ctx.Listing.Lines.size(); ++i) {
+    const ImageLine& line = ctx.Listing.Lines[i];
+    const ImageLineFields fields(ctx.Listing, i, pc);
+    const int32_t address = fields.address();
+    // A filler line comes from the code line it leads to.
+    MapListingLine(ctx, out, line.listing_line);
+    if (address != pc) {
+      out.Write(prefix);
+      prefix = kLinePrefix;
+      const int64_t gap = static_cast<int64_t>(address) - pc;
+      // A gap into or past the end of the address space, or from a pc below 0 that a corrupt
+      // address left, is not filled.
+      if (pc > address) {
+        ReportAtListing(ctx, Severity::kWarning, line.listing_line,
+                        "Mismatch pc " + HexText(static_cast<uint32_t>(pc)) + " " + fields.line(),
+                        PlainChannel::kScreen);
+      } else if (address >= kAddressLimit || gap >= kAddressLimit) {
+        ReportAtListing(ctx, Severity::kWarning, line.listing_line,
+                        "Address out of range " + fields.line(), PlainChannel::kScreen);
+      } else {
+        WriteZeroBytes(out, gap);
+      }
+      out.EndLine();
+      pc = address;
+    }
+    if (!fields.bytes_are_hex()) {
+      ReportAtListing(ctx, Severity::kWarning, line.listing_line, "Bad byte field " + fields.line(),
+                      PlainChannel::kScreen);
+    }
+    WriteImageLine(out, prefix, fields);
+    prefix = kLinePrefix;
+    pc = static_cast<int32_t>(static_cast<uint32_t>(pc) +
+                              static_cast<uint32_t>(fields.byte_count()));
+  }
+  for (size_t n = 0; n < kOpcodeCount; ++n) {
+    if (ctx.Listing.FirstUseLines[n] == 0) continue;
+    if (ctx.OpcodeNames[n].empty()) ctx.UsedUnnamed[n] = true;
+    ctx.OpcodeNames[n] = std::string(kUsedMark);
+  }
+  ReportOpcodes(ctx);
+}
+
+}  // namespace veltrix

@@ -1,0 +1,46 @@
+// header_box.cpp - INSERT HEADER: the box that names the generated program.
+
+#include <string>
+#include <string_view>
+
+#include "veltrix/generate/generators.h"
+
+namespace veltrix {
+namespace {
+
+// The header box: a frame of 79 characters around SourceName + ".Spin".
+constexpr std::string_view kBoxEdge =
+    "' *****************************************************************************";
+constexpr std::string_view kBoxSide =
+    "' *                                                                           *";
+constexpr std::string_view kBoxNameStart = "' *     ";
+constexpr std::string_view kBoxNameEnd = ".Spin   *";
+// SourceName starts at position kBoxNameTab - its length, so that the star of kBoxNameEnd
+// stands under the right edge. That position is reached as a print tab reaches it: on the
+// next line when the line already reaches past it, not at all when it is 0 or less.
+constexpr int kBoxNameTab = 71;
+
+}  // namespace
+
+void WriteHeaderBox(const RunContext& ctx, LineWriter& out) {
+  out.WriteLine(kBoxEdge);
+  out.WriteLine(kBoxSide);
+  const int length = static_cast<int>(ctx.SourceName.size());
+  const int start = static_cast<int>(kBoxNameStart.size()) + 1;  // next position on the line
+  const int tab = kBoxNameTab - length;
+  out.Write(kBoxNameStart);
+  if (tab >= start) {
+    out.Write(std::string(static_cast<size_t>(tab - start), ' '));
+  } else if (tab > 0) {
+    // The tab lies behind what is written already, so it takes effect on the next line.
+    out.EndLine();
+    out.Write(std::string(static_cast<size_t>(tab - 1), ' '));
+  }
+  out.Write(ctx.SourceName);
+  out.Write(kBoxNameEnd);
+  out.EndLine();
+  out.WriteLine(kBoxSide);
+  out.WriteLine(kBoxEdge);
+}
+
+}  // namespace veltrix

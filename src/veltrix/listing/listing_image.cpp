@@ -1,0 +1,190 @@
+// listing_image.cpp - keeps, from the listing's one reading, what the bytecode image and
+// version blocks need. See Note [kept listing].
+
+#include "veltrix/listing/listing_image.h"
+
+#include <algorithm>
+#include <string>
+
+#include "base/ascii.h"
+#include "base/numbers.h"
+#include "veltrix/listing/listing_line.h"
+
+namespace veltrix {
+namespace {
+constexpr std::string_view kVersionKind = " VER ";
+constexpr size_t kShortestCodeLine = 10;
+// Byte fields begin in column 9 and every third column after it; the source text in 25.
+constexpr size_t kFirstByteAt = 8;  // the index of column 9
+constexpr size_t kByteFieldStep = 3;
+constexpr size_t kSourceAt = 24;  // the index of column 25
+// An address is laid out with at least this many digits (see ImageLineFields); eight hold
+// any 32-bit value.
+constexpr size_t kAddressDigits = 4;
+constexpr size_t kMostAddressDigits = 8;
+// The image lines to make room for at first: a code line with its source text from column 25
+// is seldom shorter than this.
+constexpr uint64_t kBytesPerCodeLine = 32;
+constexpr size_t kMostTextBytes = UINT32_MAX;
+constexpr size_t kMostSourceIndent = UINT8_MAX;
+// A listing of a million code lines makes a million image lines.
+static_assert(sizeof(ImageLine) == 16, "an image line takes 16 bytes");
+
+// The number of byte fields of line: columns 9 and 10, 12 and 13, ... up to the first that
+// begins with a space or lies beyond the line.
+size_t ByteFieldCount(std::string_view line) {
+  size_t count = 0;
+  for (size_t at = kFirstByteAt; at < line.size() && line[at] != ' '; at += kByteFieldStep) {
+    ++count;
+  }
+  return count;
+}
+
+// True when text, at most 24 characters, holds spaces only.
+bool IsSpaces(std::string_view text) {
+  constexpr std::string_view kSpaces = "                        ";
+  return text == kSpaces.substr(0, text.size());
+}
+
+// Fills bytes and byte_count of image_line from line when line is laid out as the assembler
+// lays it out (see ImageLine) and its address, the value of address_text, is pc; false
+// otherwise.
+bool KeepLaidOut(std::string_view line, std::string_view address_text, int32_t address, int32_t pc,
+                 ImageLine& image_line) {
+  if (address != pc || address_text.size() < kAddressDigits ||
+      address_text.size() > kMostAddressDigits ||
+      (address_text.size() > kAddressDigits && address_text[0] == '0') ||
+      !std::all_of(address_text.begin(), address_text.end(), IsUpperHexDigit) ||
+      !IsSpaces(Columns(line, address_text.size() + 1, kFirstByteAt))) {
+    return false;
+  }
+  size_t count = 0;
+  size_t at = kFirstByteAt;
+  for (; at < line.size() && line[at] != ' '; at += kByteFieldStep) {
+    if (count == kImageLineBytes || at + 1 >= line.size() || !IsUpperHexDigit(line[at]) ||
+        !IsUpperHexDigit(line[at + 1]) || (count > 0 && line[at - 1] != ' ')) {
+      return false;
+    }
+    image_line.bytes[count++] =
+        static_cast<uint8_t>(HexDigitValue(line[at]) * 16 + HexDigitValue(line[at + 1]));
+  }
+  // Behind the last field, spaces up to the source text.
+  const size_t bytes_end = count == 0 ? kFirstByteAt : at - 1;
+  if (!IsSpaces(Columns(line, bytes_end + 1, kSourceAt))) return false;
+  image_line.byte_count = static_cast<uint8_t>(count) & 7u;
+  return true;
+}
+
+// Appends text to texts, or nothing when that would take texts past 4 GiB: image lines find
+// their texts by 32-bit positions.
+void AddText(std::string& texts, std::string_view text) {
+  if (text.size() <= kMostTextBytes - texts.size()) texts += text;
+}
+}  // namespace
+
+ListingImageReader::ListingImageReader(ListingImage& image, uint64_t listing_bytes)
+    : image_(image) {
+  image_.Lines.clear();
+  image_.Texts.clear();
+  image_.VersionFound = false;
+  image_.Version.clear();
+  image_.FirstUseLines.fill(0);
+  // The room is made at once, so the tables are not copied as they grow; only the pages
+  // that the lines fill are taken.
+  const auto bytes = static_cast<size_t>(std::min<uint64_t>(listing_bytes, kMostTextBytes));
+  image_.Texts.reserve(bytes);
+  image_.Lines.reserve(bytes / kBytesPerCodeLine);
+}
+
+void ListingImageReader::Keep(std::string_view line) {
+  ++line_number_;
+  // The first version line anywhere counts, also one behind the end line.
+  if (!image_.VersionFound && KindField(line) == kVersionKind) {
+    image_.VersionFound = true;
+    image_.Version.assign(FirstByteField(line));
+  }
+  if (!image_ended_) KeepCodeLine(TrimTrailingSpaces(line));
+}
+
+// A code line is at least 10 characters long, begins with an upper-case hexadecimal digit and
+// has a space behind its address; the first long line that begins with anything else but a
+// space ends the code part.
+void ListingImageReader::KeepCodeLine(std::string_view line) {
+  if (line.size() < kShortestCodeLine || line[0] == ' ') return;
+  if (!IsUpperHexDigit(line[0])) {
+    image_ended_ = true;
+    return;
+  }
+  const size_t space = line.find(' ');
+  if (space == std::string_view::npos) return;
+  const std::string_view address_text = line.substr(0, space);
+
+  const int32_t address = HexValue(address_text);
+
+  ImageLine image_line;
+  image_line.text = static_cast<uint32_t>(image_.Texts.size());
+  image_line.listing_line = line_number_;
+  const bool laid_out = KeepLaidOut(line, address_text, address, pc_, image_line);
+  if (laid_out) {
+    const std::string_view source = SourceText(line);
+    // The line has no trailing spaces: a source text holds more than spaces, or nothing.
+    const size_t indent =
+        source.empty() ? 0 : std::min(source.find_first_not_of(' '), kMostSourceIndent);
+    image_line.source_indent = static_cast<uint8_t>(indent);
+    AddText(image_.Texts, source.substr(indent));
+  } else {
+    image_line.whole_line = 1;
+    image_line.byte_count = 0;
+    AddText(image_.Texts, line);
+  }
+  const size_t count = laid_out ? image_line.byte_count : ByteFieldCount(line);
+  // The first byte of an instruction line (not a data line) is an opcode.
+  if (count > 0 && !IsDataKind(KindField(line))) {
+    const auto opcode =
+        laid_out ? image_line.bytes[0]
+                 : static_cast<size_t>(HexValue(Columns(line, kFirstByteAt + 1, kFirstByteAt + 2)) &
+                                       kLastOpcode);
+    int32_t& first_use = image_.FirstUseLines[opcode];
+    if (first_use == 0) first_use = line_number_;
+  }
+  image_.Lines.push_back(image_line);
+  pc_ = static_cast<int32_t>(static_cast<uint32_t>(address) + static_cast<uint32_t>(count));
+}
+
+void ImageLineFields::TakeApart(std::string_view whole) {
+  whole_ = whole;
+  address_text_ = AddressText(whole_);
+  address_ = HexValue(address_text_);
+  source_ = SourceText(whole_);
+  byte_count_ = ByteFieldCount(whole_);
+}
+
+std::string_view ImageLineFields::WholeLineField(size_t i) const {
+  return whole_.substr(kFirstByteAt + i * kByteFieldStep, 2);
+}
+
+bool ImageLineFields::WholeLineBytesAreHex() const {
+  for (size_t i = 0; i < byte_count_; ++i) {
+    const std::string_view field = WholeLineField(i);
+    if (field.size() != 2 || HexDigitValue(field[0]) < 0 || HexDigitValue(field[1]) < 0) {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string ImageLineFields::line() const {
+  if (image_line_.whole_line) return std::string(whole_);
+  std::string text(address_text_);
+  for (size_t i = 0; i < byte_count_; ++i) {
+    text.resize(kFirstByteAt + i * kByteFieldStep, ' ');
+    text += byte_field(i);
+  }
+  if (!source_.empty()) {
+    text.resize(kSourceAt + source_indent_, ' ');
+    text += source_;
+  }
+  return text;
+}
+
+}  // namespace veltrix
