@@ -1,5 +1,5 @@
 // spin_compilers_test.cpp - every whole program among the golden cases compiles with both Spin
-// compilers, OpenSpin and flexspin.
+// compilers, OpenSpin and flexspin, and so does the example with every clock option.
 //
 // A golden case is a whole program when it is built on the example's tree (its file "base"
 // names examples/hello): the example's kernel, or a variant of it, with a listing. Those cases
@@ -24,11 +24,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A program that one compiler refuses although VELTRIX writes it as it should. The test
-// expects the refusal, with its error, so that a row that no longer holds is seen.
+// The programs that one compiler refuses although VELTRIX writes them as it should: those that
+// hold a line. The test expects the refusal, with its error, so that a row that no longer
+// holds is seen.
 struct KnownDifference {
-  std::string_view golden_case;
   std::string_view compiler;
+  std::string_view line;   // a whole line of the program
   std::string_view error;  // a part of the compiler's message
   std::string_view why;
 };
@@ -39,9 +40,9 @@ struct KnownDifference {
 // way either, since flexspin's default is then an 80 MHz crystal, not RCFAST. No form of the
 // clock settings is taken by both.
 constexpr KnownDifference kKnownDifferences[] = {
-    {"rcfast", "flexspin", "Must set at least one of _XINFREQ or _CLKFREQ",
+    {"flexspin", "  _CLKMODE      = RCFAST", "Must set at least one of _XINFREQ or _CLKFREQ",
      "flexspin needs a frequency beside an RC clock mode, which OpenSpin refuses there"},
-    {"rcslow", "flexspin", "Must set at least one of _XINFREQ or _CLKFREQ",
+    {"flexspin", "  _CLKMODE      = RCSLOW", "Must set at least one of _XINFREQ or _CLKFREQ",
      "flexspin needs a frequency beside an RC clock mode, which OpenSpin refuses there"},
 };
 
@@ -80,11 +81,53 @@ std::vector<std::string> ProgramCases() {
   return names;
 }
 
-const KnownDifference* FindDifference(std::string_view golden_case, std::string_view compiler) {
+// True when program holds line as a whole line.
+bool HoldsLine(std::string_view program, std::string_view line) {
+  for (const std::string& held : SplitLines(program)) {
+    if (held == line) return true;
+  }
+  return false;
+}
+
+const KnownDifference* FindDifference(std::string_view program, std::string_view compiler) {
   for (const KnownDifference& d : kKnownDifferences) {
-    if (d.golden_case == golden_case && d.compiler == compiler) return &d;
+    if (d.compiler == compiler && HoldsLine(program, d.line)) return &d;
   }
   return nullptr;
+}
+
+// Compiles program (the name of a .spin file in dir) with both compilers, at the paths given:
+// each takes it, or refuses it as a row of kKnownDifferences says.
+void ExpectBothCompile(const std::string& openspin, const std::string& flexspin, const TempDir& dir,
+                       const std::string& program) {
+  const std::string stem = program.substr(0, program.size() - 5);
+  const std::string text = dir.Read(program);
+  struct Compiler {
+    std::string_view name;
+    std::string path;
+    std::vector<std::string> args;
+  };
+  const Compiler compilers[] = {
+      {"openspin", openspin, {"-q", "-o", stem + ".binary", program}},
+      {"flexspin", flexspin, {"-q", "-o", stem + ".flexspin.binary", program}},
+  };
+  for (const Compiler& compiler : compilers) {
+    const RunResult run = RunProgram(dir.path(), compiler.path, compiler.args);
+    const std::string said = run.out + run.err;
+    const KnownDifference* known = FindDifference(text, compiler.name);
+    if (known != nullptr) {
+      EXPECT_FALSE(run.exited && run.status == 0)
+          << compiler.name << " now takes the program; remove its row (" << known->why
+          << ") from kKnownDifferences";
+      EXPECT_NE(said.find(known->error), std::string::npos)
+          << compiler.name << " refuses the program otherwise than the row says:\n"
+          << said;
+      continue;
+    }
+    EXPECT_TRUE(run.exited && run.status == 0)
+        << compiler.name << " refuses " << program << " (status " << run.status << "):\n"
+        << said;
+  }
 }
 
 // True when name ends in ".spin" in any letter case.
@@ -116,35 +159,7 @@ TEST_P(GoldenProgram, CompilesWithBothSpinCompilers) {
     programs.push_back(LowerExtension(name));
   }
   ASSERT_EQ(programs.size(), 1u) << "a whole program writes one .Spin file";
-  const std::string& program = programs[0];
-  const std::string stem = program.substr(0, program.size() - 5);
-
-  struct Compiler {
-    std::string_view name;
-    std::string path;
-    std::vector<std::string> args;
-  };
-  const Compiler compilers[] = {
-      {"openspin", openspin, {"-q", "-o", stem + ".binary", program}},
-      {"flexspin", flexspin, {"-q", "-o", stem + ".flexspin.binary", program}},
-  };
-  for (const Compiler& compiler : compilers) {
-    const RunResult run = RunProgram(dir.path(), compiler.path, compiler.args);
-    const std::string said = run.out + run.err;
-    const KnownDifference* known = FindDifference(GetParam(), compiler.name);
-    if (known != nullptr) {
-      EXPECT_FALSE(run.exited && run.status == 0)
-          << compiler.name << " now takes the program; remove its row (" << known->why
-          << ") from kKnownDifferences";
-      EXPECT_NE(said.find(known->error), std::string::npos)
-          << compiler.name << " refuses the program otherwise than the row says:\n"
-          << said;
-      continue;
-    }
-    EXPECT_TRUE(run.exited && run.status == 0)
-        << compiler.name << " refuses " << program << " (status " << run.status << "):\n"
-        << said;
-  }
+  ExpectBothCompile(openspin, flexspin, dir, programs[0]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GoldenProgram, ::testing::ValuesIn(ProgramCases()),
@@ -152,14 +167,55 @@ INSTANTIATE_TEST_SUITE_P(Cases, GoldenProgram, ::testing::ValuesIn(ProgramCases(
                            return info.param;
                          });
 
-// Every row of the tables names a golden case that is there, so that none outlives its case.
+// Every row of the tables is about a golden case that is there: each known difference is held
+// by some golden program, and each case broken on purpose exists.
 TEST(GoldenProgram, TheTablesNameCasesThatExist) {
   for (const KnownDifference& d : kKnownDifferences) {
-    const std::vector<std::string> cases = ProgramCases();
-    EXPECT_NE(std::find(cases.begin(), cases.end(), d.golden_case), cases.end()) << d.golden_case;
+    bool held = false;
+    for (const std::string& name : ProgramCases()) {
+      for (const auto& entry : fs::directory_iterator(GoldenDir() / name / "output")) {
+        if (IsSpinFile(entry.path().filename().string()) &&
+            HoldsLine(ReadWhole(entry.path()), d.line)) {
+          held = true;
+        }
+      }
+    }
+    EXPECT_TRUE(held) << "no golden program holds \"" << d.line << "\"";
   }
   for (const BrokenOnPurpose& b : kBrokenOnPurpose) {
     EXPECT_TRUE(fs::exists(GoldenDir() / std::string(b.golden_case) / "args")) << b.golden_case;
+  }
+}
+
+// The example with each clock option that the golden cases leave out: together with them every
+// clock mode, PLL factor, speed and board preset.
+TEST(ClockOptions, EveryOneCompilesWithBothSpinCompilers) {
+  VELTRIX_NEED_TOOL(openspin, "openspin");
+  VELTRIX_NEED_TOOL(flexspin, "flexspin");
+  const std::vector<std::vector<std::string>> option_sets = {
+      {"/XTAL2", "/PLL4X", "/6MHZ"},
+      {"/XTAL3", "/PLL2X", "/96MHZ"},
+      {"/XINPUT", "/PLL8X", "/80MHZ"},
+      {"/XTAL1", "/PLL1X", "/10MHZ"},
+      {"/PLL16X", "/100MHZ"},
+      {"/5MHZ"},
+      {"/KORVEL"},
+      {"/PROTO"},
+      {"/DEMO"},
+      {"/RCFAST", "/PLL8X", "/10MHZ"},
+      {"/TEST", "/RCSLOW"},
+  };
+  for (const std::vector<std::string>& options : option_sets) {
+    std::string shown;
+    for (const std::string& option : options) shown += option;
+    SCOPED_TRACE(shown);
+    TempDir dir;
+    WriteExample(dir);
+    std::vector<std::string> args = {"hello"};
+    args.insert(args.end(), options.begin(), options.end());
+    ASSERT_EQ(RunVeltrix(dir.path(), args).status, 0);
+    dir.Write("hello.spin", dir.Read("hello.Spin"));
+    ExpectBothCompile(openspin, flexspin, dir, "hello.spin");
   }
 }
 
