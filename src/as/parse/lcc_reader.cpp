@@ -152,14 +152,12 @@ void FuseWithAddress(Reader& r, std::string_view name) {
   std::vector<Statement>& list = r.Statements();
   if (list.size() < 2) return;
   Statement& address = list[list.size() - 2];
-  Statement& use = list.back();
   if (address.kind != Statement::Kind::kCode || address.bytes.empty() ||
       address.bytes[0] != kAddrGlobal || address.fixups.size() != 1) {
     return;
   }
   address.bytes[0] = name == "JUMPV" ? kJump : kCallDirect;
   address.mnemonic = std::string(name);
-  address.place = use.place;
   list.pop_back();
 }
 

@@ -139,9 +139,10 @@ bool SplitOperator(std::string_view name, OperatorName* op) {
     op->generic = generic;
     op->type = rest[0];
     rest.remove_prefix(1);
+    // Only the types V and B come without a size.
     if (rest.empty()) {
       op->size = 0;
-      return true;
+      return op->type == 'V' || op->type == 'B';
     }
     if (rest != "1" && rest != "2" && rest != "4" && rest != "8") return false;
     op->size = rest[0] - '0';
