@@ -35,7 +35,7 @@ struct Selection {
       auto [it, fresh] = globals.try_emplace(name, GlobalDefinition{index, &definition});
       if (!fresh) {
         const Unit& first = units[it->second.unit];
-        ErrorAt(u, definition.place, true,
+        ErrorAt(u, definition.place,
                 "symbol '" + name + "' is defined twice: also in " + first.file, err);
         return false;
       }
@@ -156,7 +156,7 @@ bool FillFixups(Program* program, const Selection& sel, Error* err) {
           }
           const int64_t value = int64_t{base} + f.addend;
           if (value < 0 || value > 0xFFFF) {
-            ErrorAt(u, st.place, true,
+            ErrorAt(u, st.place,
                     "address " + f.symbol + (f.addend < 0 ? "" : "+") + std::to_string(f.addend) +
                         " lies outside the image",
                     err);
@@ -225,7 +225,7 @@ bool LinkProgram(std::vector<Unit> inputs, std::vector<Unit> libraries, Program*
     if (unit == 0) {
       *err = {"undefined symbol '" + name + "': the program has no function " + name, "", 0};
     } else {
-      ErrorAt(u, place, true, "undefined symbol '" + name + "'", err);
+      ErrorAt(u, place, "undefined symbol '" + name + "'", err);
     }
     return false;
   }

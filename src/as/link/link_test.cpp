@@ -187,7 +187,7 @@ TEST(LinkProgram, ReportsWhatDoesNotLink) {
          "INDIRI4\nRETI4\nLABELV $1\nendproc main 0 0\n"}},
        "m.c",
        9,
-       "undefined symbol 'nothing'"},
+       "undefined symbol 'nothing' (m.asm:6)"},
       {{Counter("f.asm", "f")}, "", 0, "undefined symbol 'main': the program has no function main"},
       {{kMain, Counter("f.asm", "f"), Counter("f2.asm", "f")},
        "f2.asm",
