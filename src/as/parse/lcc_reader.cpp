@@ -68,6 +68,10 @@ std::vector<std::string_view> Words(std::string_view line) {
   }
 }
 
+// Bytes of one BYTE statement, a string of up to that many characters; words and longs fill one
+// listing line.
+constexpr size_t kBytesPerStatement = 16;
+
 bool ReadSize(std::string_view text, int64_t* value) {
   return ParseInteger(text, value) && *value >= 0 && *value <= 0xFFFF;
 }
@@ -90,7 +94,8 @@ bool ReadByte(Reader& r, std::string_view size_text, std::string_view value_text
   Statement* st = nullptr;
   if (!list.empty() && list.back().kind == Statement::Kind::kData &&
       list.back().item_size == size && list.back().fixups.empty() &&
-      list.back().bytes.size() + static_cast<size_t>(size) <= listing::kByteFieldsPerLine &&
+      list.back().bytes.size() + static_cast<size_t>(size) <=
+          (size == 1 ? kBytesPerStatement : listing::kByteFieldsPerLine) &&
       list.back().operand.find('[') == std::string::npos) {
     st = &list.back();
     st->operand += ",";

@@ -80,9 +80,8 @@ TEST(ReadUnit, DataItemsJoinWhileTheyFitALine) {
       lines.push_back(st.mnemonic + " " + st.operand + " /" + std::to_string(st.bytes.size()));
     }
   }
-  EXPECT_EQ(lines, (std::vector<std::string>{"LONG 1 /4", "LONG -2 /4", "BYTE 104,105,0,1,2 /5",
-                                             "BYTE 3 /1", "WORD 65535,-1 /4", "WORD 7 /2",
-                                             "LONG a+4 /4"}));
+  EXPECT_EQ(lines, (std::vector<std::string>{"LONG 1 /4", "LONG -2 /4", "BYTE 104,105,0,1,2,3 /6",
+                                             "WORD 65535,-1 /4", "WORD 7 /2", "LONG a+4 /4"}));
   EXPECT_EQ(data[3].bytes, (std::vector<uint8_t>{0xFE, 0xFF, 0xFF, 0xFF}));
   const Statement& address = data.back();
   ASSERT_EQ(address.fixups.size(), 1u);
