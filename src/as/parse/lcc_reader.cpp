@@ -25,6 +25,8 @@ struct Reader {
   FrameState frame;
   Place place;
   int last_align[kSegmentCount] = {1, 1, 1, 1};
+  // After a return or a jump no statement runs until the next label. See Note [dead code].
+  bool unreachable = false;
 
   std::vector<Statement>& Statements() { return unit.segments[static_cast<int>(segment)]; }
 
@@ -51,6 +53,7 @@ struct Reader {
     it->second.place = place;
     it->second.is_function = is_function;
     Add(Statement::Kind::kLabel).label = name;
+    unreachable = false;
     return true;
   }
 };
@@ -147,6 +150,7 @@ bool ReadProc(Reader& r, const std::vector<std::string_view>& words, bool end) {
   st.operand = std::string(words[2]) + " " + std::string(words[3]);
   st.bytes = {end ? kReturnVoid : kEnter, static_cast<uint8_t>(frame & 0xFF),
               static_cast<uint8_t>(frame >> 8)};
+  if (end && r.unreachable) st.bytes.clear();
   if (end) r.frame = FrameState{};
   return true;
 }
@@ -179,6 +183,11 @@ bool ReadComment(Reader& r, std::string_view line) {
   return true;
 }
 
+// Note [dead code]
+// LCC ends each return statement with a jump to the function's exit label ("RETI4", then
+// "ADDRGP4 $7" and "JUMPV"), and the exit label's endproc returns again. Since RETI4 itself
+// returns, the statements after a return or a jump up to the next label can never run: they are
+// left out, and an endproc that only they could reach makes no code.
 bool ReadLine(Reader& r, std::string_view line) {
   line = TrimTrailingBlanks(TrimLeadingBlanks(line));
   if (line.empty()) return true;
@@ -259,6 +268,7 @@ bool ReadLine(Reader& r, std::string_view line) {
   if (d == "pop") {
     if (!arity(0)) return false;
     if (!r.frame.in_proc) return r.Fail("'pop' outside a proc");
+    if (r.unreachable) return true;
     Statement& st = r.Add(Statement::Kind::kCode);
     st.mnemonic = "pop";
     st.bytes.push_back(kPop);
@@ -272,11 +282,19 @@ bool ReadLine(Reader& r, std::string_view line) {
   st.place = r.place;
   std::string why;
   const std::string_view operand = words.size() > 1 ? words[1] : std::string_view();
+  const int32_t args = r.frame.args;
   if (!EncodeOperator(d, operand, r.frame, &st, &why)) {
     return r.Fail(why);
   }
+  if (r.unreachable) {
+    r.frame.args = args;
+    return true;
+  }
   r.Statements().push_back(std::move(st));
   if (d == "JUMPV" || d.starts_with("CALL")) FuseWithAddress(r, d);
+  const std::vector<uint8_t>& bytes = r.Statements().back().bytes;
+  r.unreachable = !bytes.empty() && (bytes[0] == kReturn || bytes[0] == kReturnVoid ||
+                                     bytes[0] == kJump || bytes[0] == kJumpIndirect);
   return true;
 }
 
