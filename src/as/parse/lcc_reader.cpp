@@ -27,6 +27,8 @@ struct Reader {
   int last_align[kSegmentCount] = {1, 1, 1, 1};
   // After a return or a jump no statement runs until the next label. See Note [dead code].
   bool unreachable = false;
+  // LCC could not open the C file of the last `file` directive: its lines come without text.
+  bool c_text_missing = false;
 
   std::vector<Statement>& Statements() { return unit.segments[static_cast<int>(segment)]; }
 
@@ -171,6 +173,10 @@ void FuseWithAddress(Reader& r, std::string_view name) {
 
 bool ReadComment(Reader& r, std::string_view line) {
   if (!r.options.debug) return true;
+  if (line.starts_with(";couldn't open")) {
+    r.c_text_missing = true;
+    return true;
+  }
   // LCC's C lines read ";N:text".
   size_t colon = line.find(':');
   int64_t number = 0;
@@ -220,6 +226,7 @@ bool ReadLine(Reader& r, std::string_view line) {
     r.unit.c_files.push_back(name);
     r.place.c_file = static_cast<int32_t>(r.unit.c_files.size() - 1);
     r.place.c_line = 0;
+    r.c_text_missing = false;
     return true;
   }
   if (d == "line") {
@@ -228,6 +235,10 @@ bool ReadLine(Reader& r, std::string_view line) {
       return r.Fail("'line' takes a line number");
     }
     r.place.c_line = static_cast<int32_t>(number);
+    // A C line without its text: the driver takes it from the C file (FillCLines).
+    if (r.options.debug && r.c_text_missing) {
+      r.Add(Statement::Kind::kComment).mnemonic = std::to_string(number);
+    }
     return true;
   }
   if (d == "align") {
