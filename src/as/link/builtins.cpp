@@ -11,12 +11,14 @@
 namespace veltrix::as {
 namespace {
 
+// An empty unit of the assembler's own.
 Unit MachineUnit() {
   Unit unit;
   unit.file = std::string(kBuiltinFile);
   return unit;
 }
 
+// Defines name at the end of the segment's statements.
 void AddLabel(Unit& unit, Segment segment, const std::string& name, bool exported,
               bool is_function) {
   std::vector<Statement>& list = unit.segments[static_cast<int>(segment)];
@@ -31,6 +33,7 @@ void AddLabel(Unit& unit, Segment segment, const std::string& name, bool exporte
   if (exported) unit.exports.push_back(name);
 }
 
+// Appends an instruction of the given bytes to the unit's code.
 Statement& AddCode(Unit& unit, std::string mnemonic, std::string operand,
                    std::initializer_list<uint8_t> bytes) {
   Statement& st = unit.segments[static_cast<int>(Segment::kCode)].emplace_back();
@@ -41,6 +44,7 @@ Statement& AddCode(Unit& unit, std::string mnemonic, std::string operand,
   return st;
 }
 
+// Appends an opcode whose word operand is the image address of symbol.
 Statement& AddCall(Unit& unit, std::string mnemonic, uint8_t opcode, const std::string& symbol) {
   Statement& st = AddCode(unit, std::move(mnemonic), symbol, {opcode, 0, 0});
   st.fixups.push_back({Fixup::Kind::kWord, 1, symbol, 0});

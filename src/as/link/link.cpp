@@ -99,6 +99,7 @@ bool TakeLibraries(Selection& sel, std::vector<Unit>& libraries, Error* err) {
   return true;
 }
 
+// True when any statement of the units holds an address word, which start-up relocates.
 bool HasAddressWords(const std::vector<Unit>& units) {
   for (const Unit& u : units) {
     for (const auto& list : u.segments) {
@@ -193,6 +194,7 @@ void FillFixups(Program* program, const Selection& sel) {
   }
 }
 
+// The symbol table: every name but LCC's "$" labels, by name.
 void CollectSymbols(Program* program) {
   for (const Unit& u : program->units) {
     for (const auto& [name, d] : u.definitions) {

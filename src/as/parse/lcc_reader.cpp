@@ -77,6 +77,7 @@ std::vector<std::string_view> Words(std::string_view line) {
 // listing line.
 constexpr size_t kBytesPerStatement = 16;
 
+// A size of 0 to 65535 bytes.
 bool ReadSize(std::string_view text, int64_t* value) {
   return ParseInteger(text, value) && *value >= 0 && *value <= 0xFFFF;
 }
@@ -131,6 +132,8 @@ bool ReadSkip(Reader& r, std::string_view count_text) {
   return true;
 }
 
+// "proc NAME L A": the label and ENTER of the frame; "endproc": the return of LCC's exit
+// label.
 bool ReadProc(Reader& r, const std::vector<std::string_view>& words, bool end) {
   int64_t locals = 0;
   int64_t outgoing = 0;
@@ -171,6 +174,7 @@ void FuseWithAddress(Reader& r, std::string_view name) {
   list.pop_back();
 }
 
+// A ";" line: with -g, LCC's C line ";N:text" becomes a comment of the listing.
 bool ReadComment(Reader& r, std::string_view line) {
   if (!r.options.debug) return true;
   if (line.starts_with(";couldn't open")) {

@@ -18,6 +18,7 @@ constexpr std::array<std::string_view, 33> kGenerics = {
     "BXOR",  "CVF",   "CVI",   "CVP",   "CVU",   "NEG",  "RET",  "ADD",  "SUB",  "LSH",  "MOD",
     "RSH",   "BOR",   "DIV",   "MUL",   "ARG",   "EQ",   "GE",   "GT",   "LE",   "LT",   "NE"};
 
+// Appends a word or a long, low byte first.
 void PutWord(Statement* st, uint32_t value) {
   st->bytes.push_back(static_cast<uint8_t>(value & 0xFF));
   st->bytes.push_back(static_cast<uint8_t>((value >> 8) & 0xFF));
@@ -71,6 +72,7 @@ bool PutFrameOffset(Statement* st, int64_t offset, uint8_t compact, int compact_
   return true;
 }
 
+// The error of an operator the machine has no opcode for, with why.
 bool NoOpcode(std::string_view name, std::string_view why, std::string* err) {
   *err = "operator " + std::string(name) + " has no opcode in this machine: " + std::string(why);
   return false;
