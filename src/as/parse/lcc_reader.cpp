@@ -138,7 +138,7 @@ bool ReadProc(Reader& r, const std::vector<std::string_view>& words, bool end) {
   int64_t locals = 0;
   int64_t outgoing = 0;
   if (words.size() != 4 || !ReadSize(words[2], &locals) || !ReadSize(words[3], &outgoing)) {
-    return r.Fail("'" + std::string(words[0]) + "' takes a name and two sizes");
+    return r.Fail(Quoted(words[0]) + " takes a name and two sizes");
   }
   if (r.segment != Segment::kCode) return r.Fail("'proc' outside the code segment");
   if (end != r.frame.in_proc) {
@@ -206,8 +206,7 @@ bool ReadLine(Reader& r, std::string_view line) {
   const std::string_view d = words[0];
   auto arity = [&](size_t n) {
     if (words.size() == n + 1) return true;
-    return r.Fail("'" + std::string(d) + "' takes " + std::to_string(n) + " operand" +
-                  (n == 1 ? "" : "s"));
+    return r.Fail(Quoted(d) + " takes " + std::to_string(n) + " operand" + (n == 1 ? "" : "s"));
   };
   if (d == "code" || d == "data" || d == "bss" || d == "lit") {
     if (!arity(0)) return false;
@@ -289,7 +288,7 @@ bool ReadLine(Reader& r, std::string_view line) {
     st.bytes.push_back(kPop);
     return true;
   }
-  if (words.size() > 2) return r.Fail("'" + std::string(d) + "' takes at most one operand");
+  if (words.size() > 2) return r.Fail(Quoted(d) + " takes at most one operand");
   if (r.segment != Segment::kCode) {
     return r.Fail("operator '" + std::string(d) + "' outside the code segment");
   }

@@ -119,8 +119,7 @@ bool EncodeConversion(std::string_view name, const OperatorName& op, std::string
   if (source == 'F' || op.type == 'F') return NoOpcode(name, kNoFloat, err);
   int64_t from = 0;
   if (!ParseInteger(operand, &from) || (from != 1 && from != 2 && from != 4)) {
-    *err = "'" + std::string(name) + "' takes the source size 1, 2 or 4, not '" +
-           std::string(operand) + "'";
+    *err = Quoted(name) + " takes the source size 1, 2 or 4, not '" + std::string(operand) + "'";
     return false;
   }
   if (op.size <= from || source == 'P') return true;
@@ -231,15 +230,14 @@ bool EncodeOperator(std::string_view name, std::string_view operand, FrameState&
   const std::string_view g = op.generic;
   if (op.type == 'F' && g != "CVI" && g != "CVU") return NoOpcode(name, kNoFloat, err);
   if (!frame.in_proc && g != "CNST" && g != "ADDRG") {
-    *err = "'" + std::string(name) + "' outside a proc";
+    *err = Quoted(name) + " outside a proc";
     return false;
   }
   const bool takes_operand = g == "CNST" || g == "ADDRG" || g == "ADDRF" || g == "ADDRL" ||
                              g == "CVI" || g == "CVU" || g == "CVP" || g == "CVF" ||
                              BranchOpcode(g, op.type) != 0 || (g == "ASGN" && op.type == 'B');
   if (takes_operand == operand.empty()) {
-    *err = takes_operand ? "'" + std::string(name) + "' needs an operand"
-                         : "'" + std::string(name) + "' takes no operand";
+    *err = takes_operand ? Quoted(name) + " needs an operand" : Quoted(name) + " takes no operand";
     return false;
   }
   int64_t n = 0;
