@@ -63,7 +63,8 @@ Unit StartupUnit(bool relocates) {
 }
 
 bool IsBuiltin(std::string_view name) {
-  return name == "__putc" || name == "__halt" || name == "__heap_start" || name == "__heap_end";
+  return name == "__putc" || name == "__halt" || name == "__heap_start" || name == "__heap_end" ||
+         name == "__cnt";
 }
 
 Unit BuiltinUnit(std::string_view name) {
@@ -80,9 +81,11 @@ Unit BuiltinUnit(std::string_view name) {
       AddCode(unit, "SYS.HALT", "", {kSysHalt});
     }
   } else {
-    AddCode(unit, name == "__heap_start" ? "SYS.HEAP" : "SYS.HEAPEND", "",
-            {name == "__heap_start" ? kSysHeap : kSysHeapEnd});
-    AddCode(unit, "RETP4", "", {kReturn, 0, 0});
+    const uint8_t opcode = name == "__heap_start" ? kSysHeap
+                           : name == "__heap_end" ? kSysHeapEnd
+                                                  : kSysCnt;
+    AddCode(unit, std::string(OpcodeNameOf(opcode)), "", {opcode});
+    AddCode(unit, "RETI4", "", {kReturn, 0, 0});
   }
   return unit;
 }
