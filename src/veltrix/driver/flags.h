@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "veltrix/run_flags.h"
+#include "veltrix/driver/run_flags.h"
 
 namespace veltrix {
 

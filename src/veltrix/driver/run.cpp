@@ -171,8 +171,8 @@ bool ChooseKernel(const RunContext& ctx, std::string* kernel_name, std::string* 
 namespace {
 
 // With --werror, a run that gave a warning writes no program: said last, as an error.
-bool RefusedForWarnings(const RunContext& ctx) {
-  return ctx.Flags.werror && ctx.host.console().warnings() > 0;
+bool RefusedForWarnings(const RunContext& ctx, const RunFlags& flags) {
+  return flags.werror && ctx.host.console().warnings() > 0;
 }
 
 void ReportRefused(const RunContext& ctx) {
@@ -207,10 +207,10 @@ std::vector<std::string> FilesRead(const RunContext& ctx, const std::string& ker
 // The files beside the program of a finished build: the dependency file and the line map,
 // each held for the run's commit. False, with the name in *failed, when one cannot be written;
 // a name that the file cannot express gives a warning and no file.
-bool WriteBuildLoopFiles(RunContext& ctx, const LineMap& map, const std::string& kernel_file,
-                         const std::string& log_name, std::string* failed) {
+bool WriteBuildLoopFiles(RunContext& ctx, const RunFlags& flags, const LineMap& map,
+                         const std::string& kernel_file, const std::string& log_name,
+                         std::string* failed) {
   Host& host = ctx.host;
-  const RunFlags& flags = ctx.Flags;
   const std::string program = host.NameForWriting(ProgramName(ctx));
   // Neither file may take the place of a file that the run reads or writes.
   for (const std::string* name : {&flags.depfile, &flags.line_map}) {
@@ -248,8 +248,7 @@ bool WriteBuildLoopFiles(RunContext& ctx, const LineMap& map, const std::string&
 
 // True when the run's files are held to its end: with the log, the dependency file, the line
 // map, or --werror, which may drop the program.
-bool HoldsFiles(const RunContext& ctx) {
-  const RunFlags& flags = ctx.Flags;
+bool HoldsFiles(const RunContext& ctx, const RunFlags& flags) {
   return HasOption(ctx, "LOG") || !flags.depfile.empty() || !flags.line_map.empty() || flags.werror;
 }
 
@@ -258,7 +257,7 @@ bool HoldsFiles(const RunContext& ctx) {
 // place at the end of the run, when all were written (see Note [run commit]). With --werror a
 // run that gave a warning drops the program and the files beside it, and still writes the
 // log. A run that ends before it writes the program still leaves its log, and nothing else.
-int RunHeld(RunContext& ctx) {
+int RunHeld(RunContext& ctx, const RunFlags& flags) {
   Host& host = ctx.host;
   host.HoldCommits();
   std::optional<AtomicFile> log;
@@ -274,7 +273,7 @@ int RunHeld(RunContext& ctx) {
     ctx.LogFile = &log->writer();
   }
   LineMap map;
-  if (!ctx.Flags.line_map.empty()) ctx.Map = &map;
+  if (!flags.line_map.empty()) ctx.Map = &map;
   bool log_refused = false;
   std::string kernel_file;
   int status = ChooseAndBuild(ctx, log_name, &log_refused, &kernel_file);
@@ -286,12 +285,12 @@ int RunHeld(RunContext& ctx) {
     return 1;
   }
   // A run refused for its warnings drops the program it holds and still writes the log.
-  const bool refused = status == 0 && RefusedForWarnings(ctx);
+  const bool refused = status == 0 && RefusedForWarnings(ctx, flags);
   if (refused) host.DropHeld();
   std::string failed = log_name.empty() ? ProgramName(ctx) : log_name;
   bool written = true;
   if (status == 0 && !refused) {
-    written = WriteBuildLoopFiles(ctx, map, kernel_file, log_name, &failed);
+    written = WriteBuildLoopFiles(ctx, flags, map, kernel_file, log_name, &failed);
   }
   if (!written || (log && !log->Commit()) || !host.CommitHeld(&failed)) {
     ReportError(ctx, "Cannot write " + failed, failed);
@@ -306,14 +305,14 @@ int RunHeld(RunContext& ctx) {
   return status;
 }
 
-int RunParsed(RunContext& ctx) {
+int RunParsed(RunContext& ctx, const RunFlags& flags) {
   if (HasOption(ctx, "?")) {
     PrintHelp(ctx);
     return 0;
   }
   // The listing is checked before the log is opened, so a run without one leaves no log.
   if (!CheckInput(ctx, ListingName(ctx))) return 1;
-  return HoldsFiles(ctx) ? RunHeld(ctx) : ChooseAndBuild(ctx);
+  return HoldsFiles(ctx, flags) ? RunHeld(ctx, flags) : ChooseAndBuild(ctx);
 }
 
 }  // namespace
@@ -338,7 +337,6 @@ int Run(Host& host, const RunFlags& flags, std::string_view command_line) {
   // objects that own it, and every old file stays.
   try {
     RunContext ctx(host);
-    ctx.Flags = flags;
     if (flags.help) {
       ParseCommandLine(ctx, "/?");
       PrintHelp(ctx);
@@ -346,7 +344,7 @@ int Run(Host& host, const RunFlags& flags, std::string_view command_line) {
       return 0;
     }
     ParseCommandLine(ctx, command_line);
-    return RunParsed(ctx);
+    return RunParsed(ctx, flags);
   } catch (const std::bad_alloc&) {
   } catch (const std::length_error&) {
   }
