@@ -204,12 +204,18 @@ std::vector<std::string> FilesRead(const RunContext& ctx, const std::string& ker
   return names;
 }
 
-// The files beside the program of a finished build: the dependency file and the line map,
-// each held for the run's commit. False, with the name in *failed, when one cannot be written;
-// a name that the file cannot express gives a warning and no file.
-bool WriteBuildLoopFiles(RunContext& ctx, const RunFlags& flags, const LineMap& map,
-                         const std::string& kernel_file, const std::string& log_name,
-                         std::string* failed) {
+// A file beside the program and its text.
+struct LoopFile {
+  std::string name;
+  std::string text;
+};
+
+// The files beside the program of a finished build: the dependency file and the line map.
+// False, with the name in *failed, when one would take the place of a file of the run; a name
+// that the file cannot express gives a warning and no file.
+bool MakeBuildLoopFiles(RunContext& ctx, const RunFlags& flags, const LineMap& map,
+                        const std::string& kernel_file, const std::string& log_name,
+                        std::vector<LoopFile>* files, std::string* failed) {
   Host& host = ctx.host;
   const std::string program = host.NameForWriting(ProgramName(ctx));
   // Neither file may take the place of a file that the run reads or writes.
@@ -227,20 +233,20 @@ bool WriteBuildLoopFiles(RunContext& ctx, const RunFlags& flags, const LineMap& 
     std::vector<std::string> targets = {program};
     if (!log_name.empty()) targets.push_back(log_name);
     std::string text;
-    if (!DependencyText(targets, FilesRead(ctx, kernel_file), &text)) {
-      ReportNoPlace(ctx, Severity::kWarning,
-                    flags.depfile + " not written: a file name holds a line end");
-    } else if (!WriteHeld(host, flags.depfile, text, failed)) {
-      return false;
+    Error err;
+    if (!DependencyText(targets, FilesRead(ctx, kernel_file), &text, &err)) {
+      ReportNoPlace(ctx, Severity::kWarning, flags.depfile + " not written: " + err.text);
+    } else {
+      files->push_back({flags.depfile, std::move(text)});
     }
   }
   if (!flags.line_map.empty()) {
-    const std::string text = map.Text(program);
+    std::string text = map.Text(program);
     if (text.empty()) {
       ReportNoPlace(ctx, Severity::kWarning,
                     flags.line_map + " not written: a file name holds a line end");
-    } else if (!WriteHeld(host, flags.line_map, text, failed)) {
-      return false;
+    } else {
+      files->push_back({flags.line_map, std::move(text)});
     }
   }
   return true;
@@ -284,13 +290,18 @@ int RunHeld(RunContext& ctx, const RunFlags& flags) {
     host.DropHeld();
     return 1;
   }
+  std::string failed = log_name.empty() ? ProgramName(ctx) : log_name;
+  // The files beside the program are made before the warnings are counted: a name that one
+  // of them cannot express gives a warning too.
+  std::vector<LoopFile> loop_files;
+  bool written = status != 0 ||
+                 MakeBuildLoopFiles(ctx, flags, map, kernel_file, log_name, &loop_files, &failed);
   // A run refused for its warnings drops the program it holds and still writes the log.
   const bool refused = status == 0 && RefusedForWarnings(ctx, flags);
   if (refused) host.DropHeld();
-  std::string failed = log_name.empty() ? ProgramName(ctx) : log_name;
-  bool written = true;
-  if (status == 0 && !refused) {
-    written = WriteBuildLoopFiles(ctx, flags, map, kernel_file, log_name, &failed);
+  for (const LoopFile& file : loop_files) {
+    if (!written || refused) break;
+    written = WriteHeld(host, file.name, file.text, &failed);
   }
   if (!written || (log && !log->Commit()) || !host.CommitHeld(&failed)) {
     ReportError(ctx, "Cannot write " + failed, failed);
@@ -356,9 +367,9 @@ int Run(Host& host, const RunFlags& flags, std::string_view command_line) {
 int RunArguments(Host& host, const std::vector<std::string>& args) {
   RunFlags flags;
   size_t rest = 0;
-  std::string err;
+  Error err;
   if (!ParseFlags(args, &flags, &rest, &err)) {
-    host.console().Screen(err);
+    host.console().Screen(err.text);
     return kFlagErrorStatus;
   }
   // The command-line text is the arguments after the flags joined by single spaces.
