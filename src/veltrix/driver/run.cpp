@@ -335,15 +335,15 @@ int Run(Host& host, const RunFlags& flags, std::string_view command_line) {
     console.Line("veltrix " VELTRIX_VERSION);
     return 0;
   }
+  console.SetMessages(flags.message_format, flags.quiet);
   if (!flags.map_messages.empty() && !flags.help) {
     if (!command_line.empty()) {
       console.Screen("veltrix: --map-messages takes no name and no option");
       return kFlagErrorStatus;
     }
-    return RunMapMessages(host, flags.map_messages, stdin, stdout);
+    return RunMapMessages(host, flags.map_messages, stdin);
   }
   host.KeepUnchanged(flags.if_changed);
-  console.SetMessages(flags.message_format, flags.quiet);
   // Running out of memory ends the run as an error does: every temporary file goes with the
   // objects that own it, and every old file stays.
   try {
