@@ -17,6 +17,7 @@ namespace fs = std::filesystem;
 using test::RunResult;
 using test::TempDir;
 
+#ifndef _WIN32
 // Names that make and ninja must read back as written: each needs one escape or more.
 const char* const kReadableNames[] = {
     "my prog",        // a space
@@ -31,7 +32,6 @@ const char* const kReadableNames[] = {
     "a: %b$c #d",
 };
 
-#ifndef _WIN32
 // script run by the shell in dir, with $0 the built program and $1 the name.
 RunResult Shell(const TempDir& dir, const std::string& script, const std::string& name = {}) {
   return test::RunProgram(dir.path(), "/bin/sh", {"-c", script, VELTRIX_BINARY, name});
@@ -126,7 +126,12 @@ TEST(DepfileTools, NinjaRecordsEveryNameAsWritten) {
 // A name that make or ninja cannot read gives a warning and no dependency file; with --werror
 // the warning stops the build as every warning does.
 TEST(DepfileTools, ANameThatCannotBeReadIsAWarningAndNoFile) {
-  for (const std::string name : {"a;b", "a|b", "a=b", "a&b", "it's", "a[x]b", "tab\tname"}) {
+  std::vector<std::string> names = {"a;b", "a=b", "a&b", "it's", "a[x]b"};
+#ifndef _WIN32
+  // Bytes that Windows keeps out of file names.
+  names.insert(names.end(), {"a|b", "tab\tname", "a<b>"});
+#endif
+  for (const std::string& name : names) {
     SCOPED_TRACE(name);
     TempDir dir;
     test::WriteExample(dir, name);
@@ -145,6 +150,26 @@ TEST(DepfileTools, ANameThatCannotBeReadIsAWarningAndNoFile) {
     EXPECT_EQ(dir.Files(), (std::vector<std::string>{"Kernel.Spin", name + ".Lst"}));
   }
 }
+
+#ifndef _WIN32
+// A line end in a name leaves out the line map and the dependency file with a warning each;
+// with --werror they stop the build.
+TEST(DepfileTools, ALineEndInANameStopsAWerrorBuild) {
+  const std::string name = "two\nlines";
+  TempDir dir;
+  test::WriteExample(dir, name);
+  RunResult run =
+      test::RunVeltrix(dir.path(), {"--quiet", "--werror", "--line-map=m.map", name, "/SPIN"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, test::CrLf({"m.map not written: a file name holds a line end",
+                                 name + ".Spin not written: warnings are errors"}));
+  run = test::RunVeltrix(dir.path(), {"--quiet", "--werror", "--depfile=t.d", name, "/SPIN"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, test::CrLf({"t.d not written: a file name holds a line end",
+                                 name + ".Spin not written: warnings are errors"}));
+  EXPECT_EQ(dir.Files(), (std::vector<std::string>{"Kernel.Spin", name + ".Lst"}));
+}
+#endif
 
 }  // namespace
 }  // namespace veltrix

@@ -3,6 +3,7 @@
 #include "veltrix/driver/map_messages.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <new>
 #include <optional>
 #include <stdexcept>
@@ -169,12 +170,17 @@ bool MapMessages(const LineMap& map, std::string_view program, std::FILE* in, Co
   return true;
 }
 
-bool ReadLineMap(const Host& host, std::string_view map_file, LineMap* map, std::string* program,
+bool ReadLineMap(Host& host, std::string_view map_file, LineMap* map, std::string* program,
                  Error* err) {
   err->file = std::string(map_file);
+  // A map in another folder is looked up there as an input is here.
+  const std::filesystem::path path = host.PathOf(map_file);
+  const Host folder(path.parent_path(), host.console());
+  const std::u8string leaf = path.filename().u8string();
   FileHandle file;
   std::string text;
-  if (host.OpenForReading(map_file, &file) == Host::OpenResult::kOpened) {
+  if (host.has_files() && folder.OpenForReading(std::string(leaf.begin(), leaf.end()), &file) ==
+                              Host::OpenResult::kOpened) {
     char buffer[1 << 16];
     size_t got = 0;
     while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) text.append(buffer, got);

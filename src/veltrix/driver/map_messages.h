@@ -32,10 +32,11 @@ inline constexpr size_t kMessageBytesHeld = size_t{1} << 16;
 bool MapMessages(const LineMap& map, std::string_view program, std::FILE* in, Console& console,
                  Error* err, size_t held = kMessageBytesHeld);
 
-// Reads the line map in the file that matches map_file, found as every input of a run is.
+// Reads the line map in the file that matches map_file, found as every input of a run is (a
+// map in another folder is found in that folder as an input is in the run's).
 // False, with "Cannot open " + map_file or "Not a line map: " + map_file in *err, when it
 // cannot be read or is none.
-bool ReadLineMap(const Host& host, std::string_view map_file, LineMap* map, std::string* program,
+bool ReadLineMap(Host& host, std::string_view map_file, LineMap* map, std::string* program,
                  Error* err);
 
 // The mode --map-messages=map_file: reads the map, then maps in to standard output. Returns

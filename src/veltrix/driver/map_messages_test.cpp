@@ -163,6 +163,12 @@ TEST(RunMapMessages, FindsTheMapAsAnInputAndSpeaksInTheMessageFormat) {
   Error err;
   EXPECT_TRUE(ReadLineMap(f.host, "HELLO.MAP", &map, &program, &err)) << err.text;
   EXPECT_EQ(program, "hello.Spin");
+  std::filesystem::create_directory(f.dir.PathOf("sub"));
+  std::filesystem::copy_file(f.dir.PathOf("hello.map"), f.dir.PathOf("sub/hello.map"));
+  EXPECT_TRUE(ReadLineMap(f.host, "sub/Hello.map", &map, &program, &err)) << err.text;
+  EXPECT_TRUE(
+      ReadLineMap(f.host, test::NameOf(f.dir.PathOf("sub")) + "/hello.MAP", &map, &program, &err))
+      << err.text;
   EXPECT_FALSE(ReadLineMap(f.host, "dir.map", &map, &program, &err));
   EXPECT_EQ(err.text, "Cannot open dir.map");
   f.console.SetMessages(MessageFormat::kGnu, false);
