@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "host/files.h"
+#include "host/atomic_file.h"
 #include "test_support.h"
 
 namespace veltrix {
