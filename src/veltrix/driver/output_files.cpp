@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "host/folder_lock.h"
 #include "host/interrupt_cleanup.h"
 
 namespace veltrix {
@@ -12,7 +13,10 @@ void OutputFiles::Add(std::unique_ptr<AtomicFile> file) { files_.push_back(std::
 
 bool OutputFiles::CommitAll(Error* err) {
   bool ok = true;
+  if (files_.empty()) return true;
   {
+    // The lock is waited for while an interruption still ends the run.
+    FolderLock lock(folder_);
     InterruptsHeld held;
     for (std::unique_ptr<AtomicFile>& file : files_) {
       if (!file->Prepare(err)) {

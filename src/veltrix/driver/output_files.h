@@ -2,7 +2,9 @@
 
 #pragma once
 
+#include <filesystem>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "base/error.h"
@@ -19,10 +21,14 @@ namespace veltrix {
 // replaces leaves the old program beside newer files, and a build tool that compares times
 // runs the rule again. A replace that fails after the first one leaves the files replaced
 // before it new and the rest old. From the first replace on an interruption no longer ends
-// the run (see Note [commit window]).
+// the run (see Note [commit window]). Runs that write into one folder at the same time take
+// turns for their commits (a FolderLock on the run's folder), so each leaves a whole set: the
+// folder ends with the files of the run that committed last, never a mix. Where no lock can be
+// taken (Windows) runs at the same time may mix their files.
 class OutputFiles {
  public:
-  OutputFiles() = default;
+  // The files of a run in folder, the run's own folder.
+  explicit OutputFiles(std::filesystem::path folder) : folder_(std::move(folder)) {}
   OutputFiles(const OutputFiles&) = delete;
   OutputFiles& operator=(const OutputFiles&) = delete;
   ~OutputFiles() { DropAll(); }
@@ -37,6 +43,7 @@ class OutputFiles {
   void DropAll();
 
  private:
+  std::filesystem::path folder_;
   std::vector<std::unique_ptr<AtomicFile>> files_;
 };
 

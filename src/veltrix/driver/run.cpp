@@ -211,7 +211,7 @@ bool WriteBuildLoopFiles(RunContext& ctx, const LineMap& map, const std::string&
 // log, and nothing else; one whose program could not be written leaves no file.
 int RunBuild(RunContext& ctx) {
   Host& host = ctx.host;
-  OutputFiles outputs;
+  OutputFiles outputs(host.dir());
   std::unique_ptr<AtomicFile> log;
   std::string log_name;
   Error err;
