@@ -39,7 +39,7 @@ constexpr bool kDeviceNames = false;
 constexpr size_t kMaxNameBytes = 255;
 
 // The folder of path, "." for a bare name.
-std::filesystem::path FolderOf(const std::filesystem::path& path) {
+[[maybe_unused]] std::filesystem::path FolderOf(const std::filesystem::path& path) {
   std::filesystem::path folder = path.parent_path();
   return folder.empty() ? std::filesystem::path(".") : folder;
 }
@@ -58,14 +58,15 @@ bool Replaceable(const std::filesystem::path& target) {
          led_to == std::filesystem::file_type::not_found;
 }
 
-// True when the target's own name fits its folder's limit on a name.
+// True when the target's own name fits its folder's limit on a name: in bytes on POSIX
+// systems, in UTF-16 units on Windows.
 bool NameFits(const std::filesystem::path& target) {
   size_t limit = kMaxNameBytes;
 #ifndef _WIN32
   const long max = pathconf(FolderOf(target).c_str(), _PC_NAME_MAX);
   if (max > 0) limit = static_cast<size_t>(max);
 #endif
-  return NameOfPath(target.filename()).size() <= limit;
+  return target.filename().native().size() <= limit;
 }
 
 // True unless a sticky folder keeps this process from replacing a target that another user

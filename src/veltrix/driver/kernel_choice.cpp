@@ -10,6 +10,7 @@ constexpr std::string_view kDefaultKernel = "Kernel";
 constexpr std::string_view kKernelPrefix = "Kernel_";
 constexpr std::string_view kKernelExtension = ".Spin";
 
+// Fills *err with text, an error about no file, and returns false.
 bool Refuse(Error* err, std::string text) {
   err->text = std::move(text);
   return false;

@@ -46,7 +46,7 @@ bool Fail(Error* err, std::string text, std::string file = {}) {
 
 // The listing and the program of the run, by the names the command line gives them.
 std::string ListingName(const RunContext& ctx) { return ctx.SourceName + ".Lst"; }
-std::string ProgramName(const RunContext& ctx) { return KernelFileName(ctx.SourceName); }
+std::string ProgramName(const RunContext& ctx) { return ctx.SourceName + ".Spin"; }
 
 // Opens name once to see that the run can read it. False, with the error in *err, when no
 // file matches it or the file found cannot be opened.
