@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -264,8 +265,10 @@ TEST(AtomicFile, KeepUnchangedWritesNothingForAnEqualFile) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.lines));
     d.dir.Write("prog.Spin", old_text);
-    const auto links = std::filesystem::hard_link_count(d.dir.path() / "prog.Spin");
-    std::filesystem::create_hard_link(d.dir.path() / "prog.Spin", d.dir.path() / "witness");
+    // An hour back: a file left as it is keeps that time.
+    const auto old_time = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    std::filesystem::last_write_time(d.dir.path() / "prog.Spin", old_time);
+    const auto kept_time = std::filesystem::last_write_time(d.dir.path() / "prog.Spin");
     AtomicFile file(d.host, "prog.Spin");
     ASSERT_TRUE(file.ok());
     std::string want;
@@ -276,9 +279,8 @@ TEST(AtomicFile, KeepUnchangedWritesNothingForAnEqualFile) {
     Error err;
     ASSERT_TRUE(file.Commit(&err)) << err.text;
     EXPECT_EQ(d.dir.Read("prog.Spin"), want);
-    // The witness is a second name of the old file: it stays that file's when replaced.
-    EXPECT_EQ(std::filesystem::hard_link_count(d.dir.path() / "prog.Spin"), c.same ? links + 1 : 1);
-    std::filesystem::remove(d.dir.path() / "witness");
+    EXPECT_EQ(std::filesystem::last_write_time(d.dir.path() / "prog.Spin") == kept_time, c.same);
+    EXPECT_EQ(d.dir.Files(), std::vector<std::string>{"prog.Spin"});
   }
 }
 
