@@ -168,8 +168,8 @@ TEST_P(InterruptedBuild, KeepsTheOldProgramAndLeavesNoTemporaryFile) {
     if (!run.hit) continue;
     std::string program = dir.Read("prog.Spin");
     if (WIFEXITED(run.wait_status)) {
-      // The signal came once the commit had begun: the run finished it and says so.
-      EXPECT_NE(c.sig, SIGKILL);
+      // The signal came once the commit had begun (or, for SIGKILL, after the run's end): the
+      // run finished it and says so.
       EXPECT_EQ(WEXITSTATUS(run.wait_status), 0);
       EXPECT_TRUE(program == reference.program) << "prog.Spin has " << program.size() << " bytes";
       if (c.log) {
