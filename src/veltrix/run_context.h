@@ -4,16 +4,17 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "host/atomic_file.h"
 #include "host/files.h"
 #include "host/line_writer.h"
 #include "veltrix/hide_stack.h"
 #include "veltrix/line_map.h"
-#include "veltrix/option_index.h"
-#include "veltrix/run_flags.h"
+#include "veltrix/option_text.h"
 #include "veltrix/text_store.h"
 
 namespace veltrix {
@@ -168,15 +169,11 @@ struct ProgramWriterState {
 struct RunContext {
   explicit RunContext(Host& run_host) : host(run_host) {}
 
-  Host& host;      // files and console
-  RunFlags Flags;  // the flags before the name
+  Host& host;  // files and console
 
   // Command line and options.
   std::string SourceName;  // program name as given, no extension
-  std::string Options;     // "/"-prefixed entries; HasOption looks in here
-  // HasOption's index of long options (see Note [option index]). Options therefore only
-  // grow at their end, except when they are set anew as a whole to a shorter text.
-  mutable OptionIndex OptionsIndex;
+  OptionText Options;      // "/"-prefixed entries; HasOption looks in here
 
   // Processing log, open only with LOG.
   LineWriter* LogFile = nullptr;
@@ -212,6 +209,10 @@ struct RunContext {
 
   // Output program writing.
   ProgramWriterState Writer;
+  // Where the program file goes once it is written, when the driver puts it in place together
+  // with the run's other files (a file that could not be written goes there too); without it
+  // the program writer puts the program in place itself.
+  std::unique_ptr<AtomicFile>* FinishedProgram = nullptr;
   // Where each program line comes from, when the run writes a line map (see Note [line map]):
   // the map and its file numbers of the template and the listing. Template lines stand at
   // Places.MarkerLine + LineNumber in their file.
