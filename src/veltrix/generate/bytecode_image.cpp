@@ -1,10 +1,13 @@
 // bytecode_image.cpp - INSERT LCCCODE: the bytecode of the listing as Spin byte data.
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
+#include "base/listing_columns.h"
 #include "base/numbers.h"
 #include "veltrix/columns.h"
 #include "veltrix/generate/generators.h"
@@ -74,6 +77,62 @@ void WriteImageLine(LineWriter& out, std::string_view prefix, const ImageLineFie
   out.EndLine();
 }
 
+// Writes the image line of a code line that ImageLine keeps laid out: its address is pc, its
+// bytes are numbers and they end before the comment's column, so the line up to the
+// comment's address is laid out in a buffer and written at once, then the source text
+// behind it. The same text as WriteImageLine writes; see Note [kept listing].
+void WriteLaidOutLine(LineWriter& out, std::string_view prefix, const ImageLine& line,
+                      std::string_view source, int32_t pc) {
+  constexpr size_t kCommentAt = static_cast<size_t>(kCommentColumn);
+  constexpr size_t kMostAddressDigits = 8;
+  static_assert(kLinePrefix.size() + kFirstByte.size() + 2 +
+                    (kImageLineBytes - 1) * (kNextByte.size() + 2) <=
+                kCommentAt);
+  // Room for the line up to its source text and, in most lines, the source text too.
+  std::array<char, 256> text;
+  static_assert(kCommentAt + 2 + kMostAddressDigits + 1 < 256);
+  char* at = text.data();
+  const auto put = [&at](std::string_view part) {
+    std::memcpy(at, part.data(), part.size());
+    at += part.size();
+  };
+  put(prefix);
+  for (size_t i = 0; i < line.byte_count; ++i) {
+    put(i == 0 ? kFirstByte : kNextByte);
+    put(HexByte(line.bytes[i]));
+  }
+  std::memset(at, ' ', static_cast<size_t>(text.data() + kCommentAt - at));
+  at = text.data() + kCommentAt;
+  put("' ");
+  // The address as the listing wrote it: at least four digits.
+  auto address = static_cast<uint32_t>(pc);
+  size_t digits = listing::kAddressDigits;
+  while (digits < kMostAddressDigits && (address >> (4 * digits)) != 0) ++digits;
+  for (size_t i = digits; i > 0; --i, address >>= 4) at[i - 1] = HexByte(address & 15u)[1];
+  at += digits;
+  if (!source.empty()) {
+    // The source text at its column, or one space behind a longer address.
+    const auto source_at = static_cast<size_t>(kSourceColumn);
+    const size_t length = static_cast<size_t>(at - text.data());
+    const size_t spaces = length < source_at ? source_at - length : 1;
+    std::memset(at, ' ', spaces);
+    at += spaces;
+  }
+  const size_t room = static_cast<size_t>(text.data() + text.size() - at);
+  if (line.source_indent + source.size() <= room) {
+    std::memset(at, ' ', line.source_indent);
+    at += line.source_indent;
+    put(source);
+    source = {};
+  }
+  out.Write(std::string_view(text.data(), static_cast<size_t>(at - text.data())));
+  if (!source.empty()) {
+    out.WriteSpaces(line.source_indent);
+    out.Write(source);
+  }
+  out.EndLine();
+}
+
 // Names, in rising order from $C0, the numbers without a name (up to MaxOpcode every one,
 // above it those that an image used: the machine has no routine for them) and the named
 // ones that no image used.
@@ -109,6 +168,14 @@ void WriteBytecodeImage(RunContext& ctx, LineWriter& out) {
   int32_t pc = 0;  // the address of the next byte of the image
   for (size_t i = 0; i < ctx.Listing.Lines.size(); ++i) {
     const ImageLine& line = ctx.Listing.Lines[i];
+    if (!line.whole_line) {
+      // A laid-out line continues the bytes before it: no gap, no warning.
+      MapListingLine(ctx, out, line.listing_line);
+      WriteLaidOutLine(out, prefix, line, ctx.Listing.LineText(i), pc);
+      prefix = kLinePrefix;
+      pc = static_cast<int32_t>(static_cast<uint32_t>(pc) + line.byte_count);
+      continue;
+    }
     const ImageLineFields fields(ctx.Listing, i, pc);
     const int32_t address = fields.address();
     // A filler line comes from the code line it leads to.

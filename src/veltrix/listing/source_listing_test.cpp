@@ -108,9 +108,7 @@ TEST(ReadSourceListing, FillsTablesFromFixtures) {
     // The heading line describes the fixture; it must not itself be a line the reader acts on.
     const std::string heading = text.substr(0, text.find('\r'));
     ASSERT_FALSE(IsUpperHexDigit(heading[0]));
-    for (std::string_view kind : {" FLG ", " OPC ", " VER "}) ASSERT_NE(KindField(heading), kind);
-    ASSERT_FALSE(IsDataKind(KindField(heading)));
-    ASSERT_FALSE(IsEndLine(heading));
+    ASSERT_EQ(ClassifyListingLine(heading), ListingLineKind::kOther);
 
     ContextFixture f;
     f.dir.Write("Prog.Lst", text);
