@@ -117,9 +117,9 @@ int ChooseAndBuild(RunContext& ctx, const std::string& log_name = {}, bool* log_
     *log_refused = true;
     return 1;
   }
-  std::string err_file;
-  if (!BuildProgram(ctx, kernel_file, &err, &err_file)) {
-    if (!err.empty()) ReportError(ctx, err, err_file);
+  Error error;
+  if (!BuildProgram(ctx, kernel_file, &error)) {
+    ReportError(ctx, error.text, error.file);
     return 1;
   }
   return 0;

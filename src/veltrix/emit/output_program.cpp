@@ -65,17 +65,17 @@ void WriteProgramLines(RunContext& ctx, LineWriter& lines) {
   out.Finish();
 }
 
-bool WriteOutputProgram(RunContext& ctx, std::string* err) {
+bool WriteOutputProgram(RunContext& ctx, Error* err) {
   AtomicFile file(ctx.host, ctx.SourceName + ".Spin");
   if (!file.ok()) {
-    *err = "Cannot write " + file.name();
+    *err = {"Cannot write " + file.name(), file.name()};
     return false;
   }
   // A program opens in the editor of its template when it has the template's encoding.
   if (ctx.KernelUtf16Le) file.writer().EncodeUtf16Le();
   WriteProgramLines(ctx, file.writer());
   if (!file.Commit()) {
-    *err = "Cannot write " + file.name();
+    *err = {"Cannot write " + file.name(), file.name()};
     return false;
   }
   return true;

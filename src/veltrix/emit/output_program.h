@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "base/error.h"
 #include "host/line_writer.h"
 #include "veltrix/program_writer.h"
 #include "veltrix/run_context.h"
@@ -17,7 +18,7 @@ namespace veltrix {
 
 // Writes SourceName + ".Spin" atomically. False, with "Cannot write " + name in *err, when
 // the file cannot be created or written; an existing file then keeps its content.
-bool WriteOutputProgram(RunContext& ctx, std::string* err);
+bool WriteOutputProgram(RunContext& ctx, Error* err);
 
 // The whole program into out: the empty first line, the merge, a label still waiting at the
 // end, the closing empty line.

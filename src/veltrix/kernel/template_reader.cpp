@@ -219,10 +219,14 @@ void StartTemplate(RunContext& ctx) {
   ctx.LineNumber = 0;
 }
 
-std::string ReadKernelTemplate(RunContext& ctx, std::string_view kernel_file) {
+bool ReadKernelTemplate(RunContext& ctx, std::string_view kernel_file, Error* err) {
+  const auto fail = [&](std::string text) {
+    *err = {std::move(text), std::string(kernel_file)};
+    return false;
+  };
   FileHandle file;
   if (ctx.host.OpenForReading(kernel_file, &file) != Host::OpenResult::kOpened) {
-    return "Cannot open " + std::string(kernel_file);
+    return fail("Cannot open " + std::string(kernel_file));
   }
   ReserveTables(ctx, FileSize(file.get()));
   // A UTF-16LE template is read as its UTF-8 form, every other one as its bytes.
@@ -258,9 +262,9 @@ std::string ReadKernelTemplate(RunContext& ctx, std::string_view kernel_file) {
   }
   if (reader->failed()) failed = true;
   if (marker && !failed) ReportOpenLevels(ctx);
-  if (failed) return "Cannot open " + std::string(kernel_file);
-  if (!marker) return "File " + std::string(kernel_file) + " is not a Kernel file";
-  return {};
+  if (failed) return fail("Cannot open " + std::string(kernel_file));
+  if (!marker) return fail("File " + std::string(kernel_file) + " is not a Kernel file");
+  return true;
 }
 
 }  // namespace veltrix

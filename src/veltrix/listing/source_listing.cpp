@@ -46,9 +46,12 @@ void ReadDataLine(RunContext& ctx, std::string_view line, ListingLineKind kind) 
 }
 }  // namespace
 
-bool ReadSourceListing(RunContext& ctx) {
+bool ReadSourceListing(RunContext& ctx, Error* err) {
   FileHandle file;
-  return OpenSourceListing(ctx, &file) && ReadSourceListing(ctx, file.get());
+  if (OpenSourceListing(ctx, &file) && ReadSourceListing(ctx, file.get())) return true;
+  const std::string listing = ctx.SourceName + ".Lst";
+  *err = {"Cannot open " + listing, listing};
+  return false;
 }
 
 bool OpenSourceListing(const RunContext& ctx, FileHandle* file) {

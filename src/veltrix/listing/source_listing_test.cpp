@@ -114,7 +114,8 @@ TEST(ReadSourceListing, FillsTablesFromFixtures) {
     f.dir.Write("Prog.Lst", text);
     f.ctx.SourceName = "Prog";
     f.ctx.Options = c.options;
-    ASSERT_TRUE(ReadSourceListing(f.ctx));
+    Error err;
+    ASSERT_TRUE(ReadSourceListing(f.ctx, &err)) << err.text;
     EXPECT_EQ(f.ctx.Options, c.want_options);
     EXPECT_EQ(NamedOpcodes(f.ctx), c.want_names);
     EXPECT_EQ(f.ctx.MaxOpcode, c.want_max_opcode);
@@ -127,11 +128,14 @@ TEST(ReadSourceListing, FindsTheListingInAnyCaseAndFailsWhenItIsMissing) {
   ContextFixture f;
   f.ctx.SourceName = "DEMO";
   f.ctx.OpcodeNames[3] = "KEPT";
-  EXPECT_FALSE(ReadSourceListing(f.ctx));
+  Error err;
+  EXPECT_FALSE(ReadSourceListing(f.ctx, &err));
+  EXPECT_EQ(err.text, "Cannot open DEMO.Lst");
+  EXPECT_EQ(err.file, "DEMO.Lst");
   EXPECT_EQ(f.ctx.OpcodeNames[3], "KEPT");
 
   f.dir.Write("demo.lst", test::CrLf({DataLine("", "", "OPC", "NAME")}));
-  EXPECT_TRUE(ReadSourceListing(f.ctx));
+  EXPECT_TRUE(ReadSourceListing(f.ctx, &err));
   EXPECT_EQ(NamedOpcodes(f.ctx), (std::vector<std::pair<int, std::string>>{{0, "NAME"}}));
 }
 
