@@ -63,14 +63,10 @@ void WriteLabelLine(ProgramWriter& out, std::string_view label, int32_t line_num
 }
 
 // Note [labels stay on their line]
-// A label shares the line of its instruction. Alone on a line, a Spin label takes the size of
-// the data declared before it and the current unaligned address, so a byte or word variable
-// would change its type and a code label after byte data would name the wrong long. A label
-// that fits keeps the columns: up to 15 characters before the mnemonic, up to the blanks in
-// front of a condition. A longer one pushes the fields to its right, one space after it.
-// For the same reason a label that stands alone on its kernel line (with at most a comment)
-// stays alone, where it stands: joined to the next line it would take that line's size and
-// alignment, or share a line with its label.
+// A label shares the line of its instruction, and a label alone on its kernel line stays
+// alone where it stands: a Spin label takes the size and alignment of what its line declares,
+// so moving it would change a variable's type or name the wrong long. Its columns are in
+// doc/internals.md.
 
 // A label that stood alone on its kernel line: alone again, its comment from column 49.
 // A label that waits for its instruction goes on waiting.

@@ -53,14 +53,10 @@ void ProcessDirectiveLine(RunContext& ctx, std::string_view line) {
 }
 
 // Note [block comments]
-// The reader follows the block comments of the kernel template as Spin reads them, on every
-// line after the marker, hidden ones included. Outside a double-quoted string and outside a
-// "'" comment, "{{" opens a doc comment that ends at the next "}}", and "{" opens a comment
-// in which each further "{" nests and each "}" closes one level. A string ends at its
-// closing quote on the same line; a quote that is never closed shields nothing. A line that
-// begins inside a block comment is Spin text as written, and so is a line whose text begins
-// with "{": never an assembly line, a label or a section keyword. Directive lines stay
-// directives wherever they stand.
+// The reader follows the template's "{ }" and "{{ }}" comments as Spin reads them, on every
+// line after the marker, so that a line inside one is copied as Spin text and never taken
+// for an assembly line, a label or a section keyword; directive lines stay directives. The
+// rules for strings, nesting and "'" comments are in doc/internals.md.
 
 // Carries the block comment state of ctx over line.
 void FollowComments(RunContext& ctx, std::string_view line) {
