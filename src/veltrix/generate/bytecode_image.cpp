@@ -83,37 +83,28 @@ void WriteImageLine(ProgramWriter& out, std::string_view prefix, const ImageLine
 // behind it. The same text as WriteImageLine writes; see Note [kept listing].
 void WriteLaidOutLine(ProgramWriter& out, std::string_view prefix, const ImageLine& line,
                       std::string_view source, int32_t pc) {
+  const LineSource from = FromListing(line.listing_line);
   constexpr size_t kCommentAt = static_cast<size_t>(kCommentColumn);
-  constexpr auto kSourceAt = static_cast<size_t>(kSourceColumn);
   constexpr size_t kMostAddressDigits = 8;
-  static_assert(kFirstPrefix.size() == kLinePrefix.size());
   static_assert(kLinePrefix.size() + kFirstByte.size() + 2 +
                     (kImageLineBytes - 1) * (kNextByte.size() + 2) <=
                 kCommentAt);
-  // Room for the line up to its source text and, in most lines, the source text too. It
-  // starts as spaces up to the source column, and the fields are copied over them; every copy
-  // but the source text's has a size the compiler knows.
+  // Room for the line up to its source text and, in most lines, the source text too.
   std::array<char, 256> text;
-  static_assert(kSourceAt + kMostAddressDigits < 256 && kSpaces.size() >= 32);
-  for (size_t i = 0; i < kSourceAt + kMostAddressDigits; i += 32) {
-    std::memcpy(text.data() + i, kSpaces.data(), 32);
-  }
-  std::memcpy(text.data(), prefix.data(), kLinePrefix.size());
-  char* at = text.data() + kLinePrefix.size();
+  static_assert(kCommentAt + 2 + kMostAddressDigits + 1 < 256);
+  char* at = text.data();
+  const auto put = [&at](std::string_view part) {
+    std::memcpy(at, part.data(), part.size());
+    at += part.size();
+  };
+  put(prefix);
   for (size_t i = 0; i < line.byte_count; ++i) {
-    if (i == 0) {
-      std::memcpy(at, kFirstByte.data(), kFirstByte.size());
-      at += kFirstByte.size();
-    } else {
-      std::memcpy(at, kNextByte.data(), kNextByte.size());
-      at += kNextByte.size();
-    }
-    std::memcpy(at, HexByte(line.bytes[i]).data(), 2);
-    at += 2;
+    put(i == 0 ? kFirstByte : kNextByte);
+    put(HexByte(line.bytes[i]));
   }
+  std::memset(at, ' ', static_cast<size_t>(text.data() + kCommentAt - at));
   at = text.data() + kCommentAt;
-  std::memcpy(at, "' ", 2);
-  at += 2;
+  put("' ");
   // The address as the listing wrote it: at least four digits.
   auto address = static_cast<uint32_t>(pc);
   size_t digits = listing::kAddressDigits;
@@ -121,24 +112,26 @@ void WriteLaidOutLine(ProgramWriter& out, std::string_view prefix, const ImageLi
   for (size_t i = digits; i > 0; --i, address >>= 4) at[i - 1] = HexByte(address & 15u)[1];
   at += digits;
   if (!source.empty()) {
-    // The source text at its column, or one space behind a longer address; the spaces are
-    // there already.
-    at = std::max(at + 1, text.data() + kSourceAt);
-    const size_t room = static_cast<size_t>(text.data() + text.size() - at);
-    if (line.source_indent + source.size() <= room) {
-      std::memset(at, ' ', line.source_indent);
-      at += line.source_indent;
-      std::memcpy(at, source.data(), source.size());
-      at += source.size();
-      source = {};
-    }
+    // The source text at its column, or one space behind a longer address.
+    const auto source_at = static_cast<size_t>(kSourceColumn);
+    const size_t length = static_cast<size_t>(at - text.data());
+    const size_t spaces = length < source_at ? source_at - length : 1;
+    std::memset(at, ' ', spaces);
+    at += spaces;
+  }
+  const size_t room = static_cast<size_t>(text.data() + text.size() - at);
+  if (line.source_indent + source.size() <= room) {
+    std::memset(at, ' ', line.source_indent);
+    at += line.source_indent;
+    put(source);
+    source = {};
   }
   out.Write(std::string_view(text.data(), static_cast<size_t>(at - text.data())));
   if (!source.empty()) {
     out.WriteSpaces(line.source_indent);
     out.Write(source);
   }
-  out.EndLine(FromListing(line.listing_line));
+  out.EndLine(from);
 }
 
 // Names, in rising order from $C0, the numbers without a name (up to MaxOpcode every one,
