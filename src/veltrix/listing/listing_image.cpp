@@ -119,14 +119,9 @@ ListingImageReader::ListingImageReader(ListingImage& image, uint64_t listing_byt
   image_.Lines.reserve(bytes / kBytesPerCodeLine);
 }
 
-void ListingImageReader::Keep(std::string_view line, ListingLineKind kind) {
-  ++line_number_;
-  // The first version line anywhere counts, also one behind the end line.
-  if (kind == ListingLineKind::kVersion && !image_.VersionFound) {
-    image_.VersionFound = true;
-    image_.Version.assign(FirstByteField(line));
-  }
-  if (!image_ended_) KeepCodeLine(line, kind);
+void ListingImageReader::KeepVersion(std::string_view line) {
+  image_.VersionFound = true;
+  image_.Version.assign(FirstByteField(line));
 }
 
 // A code line is, without its trailing spaces, at least as long as its first byte field

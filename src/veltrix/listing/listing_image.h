@@ -25,13 +25,19 @@ class ListingImageReader {
 
   // Takes in the next listing line, of the kind ClassifyListingLine gave it; call it for
   // every line from the first.
-  void Keep(std::string_view line, ListingLineKind kind);
+  void Keep(std::string_view line, ListingLineKind kind) {
+    ++line_number_;
+    // The first version line anywhere counts, also one behind the end line.
+    if (kind == ListingLineKind::kVersion && !image_.VersionFound) KeepVersion(line);
+    if (!image_ended_) KeepCodeLine(line, kind);
+  }
   // True when no later line can add to the image or the version.
   bool done() const { return image_ended_ && image_.VersionFound; }
   // The line last taken in, counted from 1.
   int32_t line_number() const { return line_number_; }
 
  private:
+  void KeepVersion(std::string_view line);
   void KeepCodeLine(std::string_view line, ListingLineKind kind);
 
   ListingImage& image_;

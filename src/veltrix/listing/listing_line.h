@@ -62,7 +62,33 @@ enum class ListingLineKind : uint8_t {
 
 // The kind of line. An end line has the kind field " END ", or is exactly as long as a kind
 // field that lacks its last space and ends in " END" (the directive is the last thing on it).
-ListingLineKind ClassifyListingLine(std::string_view line);
+inline ListingLineKind ClassifyListingLine(std::string_view line) {
+  using listing::kShortEndLineLength;
+  // Every kind field reaches at least the column before the last of its field.
+  if (line.size() < kShortEndLineLength) return ListingLineKind::kOther;
+  const std::string_view kind = KindField(line);
+  if (kind[0] != ' ') return ListingLineKind::kOther;
+  // A kind field of four characters is that of an end line without its last space.
+  if (kind.size() < listing::kKindLastColumn - listing::kKindFirstColumn + 1) {
+    return kind == " END" ? ListingLineKind::kEnd : ListingLineKind::kOther;
+  }
+  struct Entry {
+    std::string_view field;
+    ListingLineKind kind;
+  };
+  static constexpr Entry kKinds[] = {
+      {" FLG ", ListingLineKind::kFlag},    {" OPC ", ListingLineKind::kOpcode},
+      {" VER ", ListingLineKind::kVersion}, {" BYTE", ListingLineKind::kByte},
+      {" WORD", ListingLineKind::kWord},    {" LONG", ListingLineKind::kLong},
+      {" END ", ListingLineKind::kEnd},
+  };
+  // The directive's first letter tells the kinds apart, so one comparison decides.
+  for (const Entry& entry : kKinds) {
+    if (entry.field[1] == kind[1])
+      return entry.field == kind ? entry.kind : ListingLineKind::kOther;
+  }
+  return ListingLineKind::kOther;
+}
 
 // True for the data kinds BYTE, WORD and LONG.
 inline bool IsDataKind(ListingLineKind kind) {
