@@ -3,7 +3,6 @@
 
 #pragma once
 
-#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -40,11 +39,7 @@ inline bool EqualsUpperAscii(std::string_view text, std::string_view upper) {
 // text without leading and trailing spaces (the space character only). Every kernel line
 // passes through these, so they are defined in this header, where the compiler can inline them.
 inline std::string_view TrimLeadingSpaces(std::string_view text) {
-  // Kernel lines begin with up to dozens of spaces: eight are compared at a time, in one step.
   size_t first = 0;
-  while (first + 8 <= text.size() && std::memcmp(text.data() + first, "        ", 8) == 0) {
-    first += 8;
-  }
   while (first < text.size() && text[first] == ' ') ++first;
   return text.substr(first);
 }

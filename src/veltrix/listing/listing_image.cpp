@@ -4,7 +4,6 @@
 #include "veltrix/listing/listing_image.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 
 #include "base/ascii.h"
@@ -41,29 +40,10 @@ size_t ByteFieldCount(std::string_view line) {
   return count;
 }
 
-// Eight spaces: the fields of a code line are compared eight characters at a time, which the
-// compiler does in one step.
-constexpr std::string_view kEightSpaces = "        ";
-
-// True when the eight characters at text are spaces.
-bool EightSpacesAt(const char* text) { return std::memcmp(text, kEightSpaces.data(), 8) == 0; }
-
-// True when text holds spaces only.
+// True when text, at most 24 characters, holds spaces only.
 bool IsSpaces(std::string_view text) {
-  const size_t n = text.size();
-  if (n < kEightSpaces.size()) return text == kEightSpaces.substr(0, n);
-  for (size_t i = 0; i + 8 < n; i += 8) {
-    if (!EightSpacesAt(text.data() + i)) return false;
-  }
-  return EightSpacesAt(text.data() + n - 8);
-}
-
-// The spaces that text begins with, at most most.
-size_t LeadingSpaces(std::string_view text, size_t most) {
-  size_t count = 0;
-  while (count + 8 <= std::min(text.size(), most) && EightSpacesAt(text.data() + count)) count += 8;
-  while (count < text.size() && count < most && text[count] == ' ') ++count;
-  return count;
+  constexpr std::string_view kSpaces = "                        ";
+  return text == kSpaces.substr(0, text.size());
 }
 
 // Fills bytes and byte_count of image_line from line when line is laid out as the assembler
@@ -157,7 +137,8 @@ void ListingImageReader::KeepCodeLine(std::string_view line, ListingLineKind kin
   if (laid_out) {
     const std::string_view source = SourceText(line);
     // The line has no trailing spaces: a source text holds more than spaces, or nothing.
-    const size_t indent = LeadingSpaces(source, kMostSourceIndent);
+    size_t indent = 0;
+    while (indent < source.size() && indent < kMostSourceIndent && source[indent] == ' ') ++indent;
     image_line.source_indent = static_cast<uint8_t>(indent);
     AddText(image_.Texts, source.substr(indent));
   } else {
