@@ -120,10 +120,7 @@ bool ChooseAndBuild(RunContext& ctx, const std::string& log_name, bool* log_refu
     *log_refused = true;
     return Fail(err, "Cannot write " + log_name, log_name);
   }
-  std::string text;
-  std::string file;
-  if (!BuildProgram(ctx, kernel_file, &text, &file)) return Fail(err, text, file);
-  return true;
+  return BuildProgram(ctx, kernel_file, err);
 }
 
 // With --werror, a run that gave a warning writes no program: said last, as an error.
