@@ -25,6 +25,8 @@ const std::map<std::string, int> kRoomHeight = {
     {"veltrix/emit", 5},
     {"veltrix/kernel", 6},
     {"veltrix/driver", 7},
+    {"cc", 2},
+    {"cc/driver", 3},
 };
 
 // The room of a path relative to src/, such as "veltrix/emit/emitter.h" or "base/ascii.h":
