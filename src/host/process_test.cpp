@@ -120,6 +120,23 @@ TEST(RunAndWait, TriesTheProgramEndingsOfPathext) {
 }
 #endif
 
+TEST(RunAndWait, RedirectsTheChildsChannelsToFiles) {
+  TempDir dir;
+  Console console{Console::Capture{}};
+  Host host(dir.path(), console);
+  InstallStandIn(dir, "record", "say out line\nwarn err line\ncopy-input\n");
+  dir.Write("in.txt", "from the input\n");
+  ASSERT_TRUE(RunAndWait(host, "./record", {}, nullptr, {}, {"in.txt", "out.txt", "err.txt"}));
+  EXPECT_EQ(dir.Read("out.txt"), "out line\nfrom the input\n");
+  EXPECT_EQ(dir.Read("err.txt"), "err line\n");
+  // Both channels can share one file; the stand-in's standard output comes out when it ends.
+  ASSERT_TRUE(RunAndWait(host, "./record", {}, nullptr, {}, {"in.txt", "all.txt", "all.txt"}));
+  EXPECT_EQ(dir.Read("all.txt"), "err line\nout line\nfrom the input\n");
+  // An input that is not there starts nothing.
+  EXPECT_FALSE(RunAndWait(host, "./record", {}, nullptr, {}, {"missing.txt", "", ""}));
+  EXPECT_EQ(console.out(), "");
+}
+
 TEST(WindowsCommandLine, QuotesSoThatTheRuntimeSplitsEachArgumentOffUnchanged) {
   struct Case {
     std::vector<std::string> argv;
