@@ -1,0 +1,52 @@
+// lcc_programs_test.cpp - LCC's own test programs that need neither floating point nor input
+// print exactly LCC's expected output when veltrix-cc runs them on the emulator.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "cc_support.h"
+#include "test_support.h"
+#include "tool_support.h"
+
+namespace veltrix {
+namespace {
+
+class LccProgram : public testing::TestWithParam<const char*> {};
+
+TEST_P(LccProgram, PrintsLccsExpectedOutput) {
+  VELTRIX_NEED_CC_TOOLS(tools);
+  const std::filesystem::path lcc = test::LccSources();
+  if (lcc.empty()) {
+    const std::string why =
+        "LCC's sources are not unpacked (build/toolchain/src/lcc or $VELTRIX_SOURCES/lcc): "
+        "bash scripts/toolchain.sh unpacks them";
+    if (test::ToolsRequired()) {
+      ADD_FAILURE() << why;
+      return;
+    }
+    GTEST_SKIP() << why;
+  }
+  const std::string name = GetParam();
+  test::TempDir dir;
+  const std::string source = (lcc / "tst" / (name + ".c")).string();
+  const std::string expected = test::ReadWhole(lcc / "x86" / "linux" / "tst" / (name + ".1bk"));
+  ASSERT_FALSE(expected.empty()) << "no expected output for " << name;
+  const test::RunResult run = test::RunCc(dir.path(), tools, {"--run", "--time-limit=60", source});
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out, expected);
+  EXPECT_TRUE(run.exited);
+  // incr and spill print nothing and their main ends without a return: the machine's main
+  // then returns 0, as every other main does.
+  EXPECT_EQ(run.status, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(NoFloatNoInput, LccProgram,
+                         testing::Values("8q", "array", "fields", "init", "limits", "sort",
+                                         "struct", "switch", "incr", "spill"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.param);
+                         });
+
+}  // namespace
+}  // namespace veltrix
