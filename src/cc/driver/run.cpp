@@ -19,16 +19,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The flags that name each program, for the message when it cannot be started.
-std::string FlagFor(const CcCommandLine& line, const std::string& program) {
-  const CcTools& t = line.tools;
-  if (program == t.q3cpp) return "--q3cpp";
-  if (program == t.q3rcc) return "--q3rcc";
-  if (program == t.assembler) return "--veltrix-as";
-  if (program == t.veltrix) return "--veltrix";
-  if (program == t.openspin) return "--openspin";
-  return "--spinsim";
+// The tools in the order of kToolFlags.
+std::vector<const std::string*> ToolList(const CcTools& tools) {
+  return {&tools.q3cpp,   &tools.q3rcc,    &tools.assembler,
+          &tools.veltrix, &tools.openspin, &tools.spinsim};
 }
+constexpr const char* kToolFlags[] = {"--q3cpp",   "--q3rcc",    "--veltrix-as",
+                                      "--veltrix", "--openspin", "--spinsim"};
 
 // A program named with a folder is taken from the current directory, also by the stages
 // that run in the work folder.
@@ -118,7 +115,27 @@ struct StageRun {
   const CcPlan& plan;
   const fs::path& work;
   Console& console;
+  const CcTools& given;  // the tools as the command line named them, for messages
 };
+
+// A tool of the run as the user named it, and the flag that names it.
+std::string ToolName(const StageRun& run, const std::string& program, std::string* flag) {
+  const std::vector<const std::string*> tools = ToolList(run.line.tools);
+  const std::vector<const std::string*> given = ToolList(run.given);
+  for (size_t i = 0; i < tools.size(); ++i) {
+    if (*tools[i] != program) continue;
+    if (flag != nullptr) *flag = kToolFlags[i];
+    return *given[i];
+  }
+  return program;
+}
+
+// The message for a tool that could not be started.
+std::string CannotStart(const StageRun& run, const std::string& program) {
+  std::string flag;
+  const std::string name = ToolName(run, program, &flag);
+  return "veltrix-cc: cannot start " + name + " (name it with " + flag + "=PROGRAM)";
+}
 
 // Turns openspin's messages about NAME.Spin into the places they came from, through veltrix's
 // line map, and shows them.
@@ -140,8 +157,7 @@ bool RunStage(StageRun& run, const CcStage& stage) {
   Redirection redirect;
   if (!stage.capture.empty()) redirect = {"", stage.capture, stage.capture};
   if (!RunAndWait(host, stage.program, stage.args, &end, {}, redirect)) {
-    run.console.Screen("veltrix-cc: cannot start " + stage.program + " (name it with " +
-                       FlagFor(run.line, stage.program) + "=PROGRAM)");
+    run.console.Screen(CannotStart(run, stage.program));
     return false;
   }
   const bool ok = !end.by_signal && end.number == 0;
@@ -153,12 +169,11 @@ bool RunStage(StageRun& run, const CcStage& stage) {
     }
   }
   if (ok) return true;
+  const std::string name = ToolName(run, stage.program, nullptr);
   if (end.by_signal) {
-    run.console.Screen("veltrix-cc: " + stage.program + " ended by signal " +
-                       std::to_string(end.number));
+    run.console.Screen("veltrix-cc: " + name + " ended by signal " + std::to_string(end.number));
   } else if (end.number != 1) {
-    run.console.Screen("veltrix-cc: " + stage.program + " ended with status " +
-                       std::to_string(end.number));
+    run.console.Screen("veltrix-cc: " + name + " ended with status " + std::to_string(end.number));
   }
   return false;
 }
@@ -231,8 +246,7 @@ int RunOnEmulator(StageRun& run, const CcEnvironment& env) {
       binary};
   if (!RunAndWait(host, run.line.tools.spinsim, args, &end, {},
                   {"no-input", "spinsim.out", "spinsim.out"})) {
-    run.console.Screen("veltrix-cc: cannot start " + run.line.tools.spinsim +
-                       " (name it with --spinsim=PROGRAM)");
+    run.console.Screen(CannotStart(run, run.line.tools.spinsim));
     return kCcFailed;
   }
   std::string stream;
@@ -246,7 +260,7 @@ int RunOnEmulator(StageRun& run, const CcEnvironment& env) {
   std::fflush(env.program_output);
   if (end.by_signal || end.number != 0) {
     ShowCaptured(run.console, run.work / "spinsim.out", run.layout.kernel);
-    run.console.Screen("veltrix-cc: " + run.line.tools.spinsim + " ended with " +
+    run.console.Screen("veltrix-cc: " + run.given.spinsim + " ended with " +
                        (end.by_signal ? "signal " : "status ") + std::to_string(end.number));
     return kCcFailed;
   }
@@ -291,6 +305,7 @@ int RunCc(const std::vector<std::string>& args, const CcEnvironment& env, Consol
     console.Line("veltrix-cc " VELTRIX_VERSION);
     return 0;
   }
+  const CcTools given = line.tools;
   AnchorTools(&line.tools);
   CcLayout layout;
   if (!FindCcLayout(line, ShareCandidates(env.program, env.source_dir), &layout, &err)) {
@@ -303,7 +318,7 @@ int RunCc(const std::vector<std::string>& args, const CcEnvironment& env, Consol
     return kCcFailed;
   }
   const CcPlan plan = PlanCcRun(line, layout, work.path().string());
-  StageRun run{line, layout, plan, work.path(), console};
+  StageRun run{line, layout, plan, work.path(), console, given};
   for (const CcStage& stage : plan.stages) {
     if (stage.kind == CcStage::Kind::kBuildSpin && !CopyKernel(run, &err)) {
       console.Screen(err.text);
