@@ -56,8 +56,7 @@ TEST(CcDriver, AFailedStageStopsTheRunAndKeepsTheOldFile) {
   test::InstallStandIn(dir, "cpp", "exit 3\n");
   run = RunCcHere(dir, {"--q3cpp=./cpp", "hello.c"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err,
-            CrLf({"veltrix-cc: " + test::NameOf(dir.path() / "cpp") + " ended with status 3"}));
+  EXPECT_EQ(run.err, CrLf({"veltrix-cc: ./cpp ended with status 3"}));
   EXPECT_EQ(dir.Read("hello.binary"), "old");
 }
 
