@@ -33,7 +33,11 @@ TEST_P(LccProgram, PrintsLccsExpectedOutput) {
   const std::string expected = test::ReadWhole(lcc / "x86" / "linux" / "tst" / (name + ".1bk"));
   ASSERT_FALSE(expected.empty()) << "no expected output for " << name;
   const test::RunResult run = test::RunCc(dir.path(), tools, {"--run", "--time-limit=60", source});
-  EXPECT_EQ(run.err, "");
+  // LCC warns about these old programs (a missing return value, a bit-field initialiser that
+  // does not fit); nothing else may be said.
+  for (const std::string& line : test::SplitLines(run.err)) {
+    EXPECT_NE(line.find(": warning: "), std::string::npos) << line;
+  }
   EXPECT_EQ(run.out, expected);
   EXPECT_TRUE(run.exited);
   // incr and spill print nothing and their main ends without a return: the machine's main

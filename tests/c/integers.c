@@ -35,7 +35,7 @@ int main(void) {
   show("sizeof(u8 + u8)", (long)sizeof(u8 + u8));
   show("u8 << 24 >> 24", (long)((u8 << 24) >> 24));
   show("c << 24 >> 24", (long)((c << 24) >> 24));
-  show("-1 < 0u", -1 < 0u);
+  show("i < 1u", i < 1u);
   show("i < u", i < u);
   show("(long)i < (long)u", (long)i < (long)u);
   show("u8 > -1", u8 > -1);

@@ -64,6 +64,8 @@ int main(void) {
   struct flags f;
   union word w;
   int i;
+  int nine = 9;
+  int minus_three = -3;
 
   b = moved(a, 10);
   printf("a = (%d, %d), b = (%d, %d)\n", a.x, a.y, b.x, b.y);
@@ -82,12 +84,12 @@ int main(void) {
   memset(&f, 0, sizeof f);
   f.ready = 1;
   f.mode = 5;
-  f.level = -3;
+  f.level = minus_three;
   f.count = 200;
   f.rest = 0xBEEF;
   printf("ready %u mode %u level %d count %u rest %x\n", f.ready, f.mode, f.level, f.count,
          f.rest);
-  f.mode = 9; /* keeps the low 3 bits */
+  f.mode = nine; /* keeps the low 3 bits */
   f.level = 7;
   f.level++;
   f.count += 100;
