@@ -30,8 +30,9 @@ TEST_P(LccProgram, PrintsLccsExpectedOutput) {
   const std::string name = GetParam();
   test::TempDir dir;
   const std::string source = (lcc / "tst" / (name + ".c")).string();
-  const std::string expected = test::ReadWhole(lcc / "x86" / "linux" / "tst" / (name + ".1bk"));
-  ASSERT_FALSE(expected.empty()) << "no expected output for " << name;
+  const std::filesystem::path expected_file = lcc / "x86" / "linux" / "tst" / (name + ".1bk");
+  ASSERT_TRUE(std::filesystem::exists(expected_file)) << "no expected output for " << name;
+  const std::string expected = test::ReadWhole(expected_file);
   const test::RunResult run = test::RunCc(dir.path(), tools, {"--run", "--time-limit=60", source});
   // LCC warns about these old programs (a missing return value, a bit-field initialiser that
   // does not fit); nothing else may be said.
