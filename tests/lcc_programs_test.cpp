@@ -1,5 +1,6 @@
 // lcc_programs_test.cpp - LCC's own test programs that need neither floating point nor input
-// print exactly LCC's expected output when veltrix-cc runs them on the emulator.
+// print exactly LCC's expected output when veltrix-cc runs them on the emulator. (spill needs
+// floating point.)
 
 #include <gtest/gtest.h>
 
@@ -48,7 +49,7 @@ TEST_P(LccProgram, PrintsLccsExpectedOutput) {
 
 INSTANTIATE_TEST_SUITE_P(NoFloatNoInput, LccProgram,
                          testing::Values("8q", "array", "fields", "init", "limits", "sort",
-                                         "struct", "switch", "incr", "spill"),
+                                         "struct", "switch", "incr"),
                          [](const testing::TestParamInfo<const char*>& info) {
                            return std::string(info.param);
                          });
