@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "cc_support.h"
 #include "test_support.h"
 #include "tool_support.h"
 
@@ -89,6 +90,64 @@ TEST(CcDriver, AnErrorOfTheCompilerNamesTheUsersLine) {
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err.rfind("bad.c:2: undeclared identifier `undefined_name'", 0), 0u) << run.err;
   EXPECT_FALSE(dir.Exists("bad.asm"));
+}
+
+TEST(CcDriver, RunPassesEveryByteAndEndsWithMainsValue) {
+  VELTRIX_NEED_CC_TOOLS(tools);
+  TempDir dir;
+  dir.Write("bytes.c",
+            "#include <stdio.h>\n"
+            "int main(void) { putchar(255); putchar(0); putchar('\\r'); putchar('\\n');\n"
+            "  putchar(255); putchar(255); return -1; }\n");
+  const RunResult run = test::RunCc(dir.path(), tools, {"--run", "bytes.c"});
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out, std::string("\xFF\0\r\n\xFF\xFF", 6));
+  EXPECT_EQ(run.status, 255);
+  // Without -o a run leaves nothing beside the source.
+  EXPECT_FALSE(dir.Exists("bytes.binary"));
+}
+
+TEST(CcDriver, AFaultNamesTheCLineAndTheTimeLimitStopsARun) {
+  VELTRIX_NEED_CC_TOOLS(tools);
+  TempDir dir;
+  dir.Write("crash.c",
+            "#include <stdio.h>\n"
+            "int divide(int a, int b) {\n"
+            "  return a / b;\n"
+            "}\n"
+            "int main(void) { printf(\"before\\n\"); return divide(7, 0); }\n");
+  RunResult run = test::RunCc(dir.path(), tools, {"--run", "crash.c"});
+  EXPECT_EQ(run.out, "before\n");
+  EXPECT_EQ(run.status, 125);
+  EXPECT_EQ(run.err.rfind("crash.c:3: error: the machine stopped on division by zero (image "
+                          "address $",
+                          0),
+            0u)
+      << run.err;
+  dir.Write("loop.c", "int main(void) { volatile int i = 0; while (i == 0) {} return 0; }\n");
+  run = test::RunCc(dir.path(), tools, {"--run", "--time-limit=0.02", "loop.c"});
+  EXPECT_EQ(run.status, 124);
+  EXPECT_EQ(run.err, CrLf({"veltrix-cc: loop.binary: the program did not end within 0.02 s of "
+                           "the emulated machine (--time-limit=SECONDS)"}));
+}
+
+TEST(CcDriver, EachStageCanBeTheLast) {
+  VELTRIX_NEED_CC_TOOLS(tools);
+  TempDir dir;
+  dir.Write("prog.c", "int main(void) { return 3; }\n");
+  RunResult run = test::RunCc(dir.path(), tools, {"--stop-after=listing", "prog.c"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(dir.Read("prog.Lst").find(" VER "), std::string::npos);
+  run = test::RunCc(dir.path(), tools, {"--stop-after=spin", "prog.c", "/SPIN"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(dir.Exists("prog.Spin"));
+  EXPECT_FALSE(dir.Exists("prog.binary"));
+  run = test::RunCc(dir.path(), tools, {"-o", "out.binary", "--run", "prog.c"});
+  EXPECT_EQ(run.status, 3) << run.err;
+  EXPECT_TRUE(dir.Exists("out.binary"));
+  run = test::RunCc(dir.path(), tools, {"prog.c"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(dir.Exists("prog.binary"));
 }
 
 }  // namespace

@@ -41,16 +41,28 @@ bool IsCFile(std::string_view arg) {
   return arg.size() > 2 && arg[arg.size() - 2] == '.' && LowerAsciiChar(arg.back()) == 'c';
 }
 
-// Reads a whole decimal number from 1 to kMaxTimeLimit.
-bool ParseTimeLimit(std::string_view text, int* seconds) {
-  if (text.empty() || text.size() > 3) return false;
+// Reads seconds with at most three decimals ("2", "0.25") into milliseconds, more than 0 and
+// at most kMaxTimeLimit seconds.
+bool ParseTimeLimit(std::string_view text, int* ms) {
+  const size_t dot = text.find('.');
+  const std::string_view whole = text.substr(0, dot);
+  const std::string_view fraction = dot == std::string_view::npos ? "" : text.substr(dot + 1);
+  if (whole.empty() || whole.size() > 3 || fraction.size() > 3) return false;
+  if (dot != std::string_view::npos && fraction.empty()) return false;
   int value = 0;
-  for (char c : text) {
+  for (char c : whole) {
     if (c < '0' || c > '9') return false;
     value = value * 10 + (c - '0');
   }
-  if (value < 1 || value > kMaxTimeLimit) return false;
-  *seconds = value;
+  int thousandths = 0;
+  for (size_t i = 0; i < 3; ++i) {
+    const char c = i < fraction.size() ? fraction[i] : '0';
+    if (c < '0' || c > '9') return false;
+    thousandths = thousandths * 10 + (c - '0');
+  }
+  const int total = value * 1000 + thousandths;
+  if (total < 1 || total > kMaxTimeLimit * 1000) return false;
+  *ms = total;
   return true;
 }
 
@@ -82,9 +94,10 @@ bool SetLongFlag(std::string_view name, bool has_value, std::string_view value, 
     return true;
   }
   if (name == "--time-limit") {
-    if (!has_value || !ParseTimeLimit(value, &line->time_limit)) {
-      return needs("a whole number of seconds from 1 to " + std::to_string(kMaxTimeLimit));
+    if (!has_value || !ParseTimeLimit(value, &line->time_limit_ms)) {
+      return needs("seconds from 0.001 to " + std::to_string(kMaxTimeLimit));
     }
+    line->time_limit_text = std::string(value);
     return true;
   }
   if (name == "--stop-after") {

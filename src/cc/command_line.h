@@ -37,9 +37,10 @@ struct CcCommandLine {
   std::vector<std::string> defines;       // -D, NAME or NAME=VALUE
   std::string output;                     // -o; "" for the name from the first C file
   CcStop stop = CcStop::kBinary;
-  bool debug = false;   // -g: the listing shows the C lines
-  bool run = false;     // --run: the binary runs on spinsim
-  int time_limit = 10;  // --time-limit, in seconds of the emulated machine
+  bool debug = false;                  // -g: the listing shows the C lines
+  bool run = false;                    // --run: the binary runs on spinsim
+  int time_limit_ms = 10000;           // --time-limit, in milliseconds of the emulated machine
+  std::string time_limit_text = "10";  // --time-limit as given, for messages
   std::string
       temps_dir;  // --temps: where the intermediate files go and stay; "" for a temporary folder
   bool help = false;
@@ -49,7 +50,7 @@ struct CcCommandLine {
   CcTools tools;
 };
 
-// The longest --time-limit: spinsim counts at most 2^31 steps of four clock cycles.
+// The longest --time-limit in seconds: spinsim counts at most 2^31 steps of four clock cycles.
 constexpr int kMaxTimeLimit = 100;
 
 // Reads the arguments after the program's name. False, with the message in err, for a usage

@@ -40,7 +40,10 @@ TEST(CcCommandLine, ReadsEveryFlagInEitherSpelling) {
   EXPECT_EQ(line.defines, (std::vector<std::string>{"X", "Y=2"}));
   EXPECT_TRUE(line.debug);
   EXPECT_TRUE(line.run);
-  EXPECT_EQ(line.time_limit, 30);
+  EXPECT_EQ(line.time_limit_ms, 30000);
+  EXPECT_EQ(Parse({"--time-limit=0.25", "a.c"}).time_limit_ms, 250);
+  EXPECT_EQ(Parse({"--time-limit=100", "a.c"}).time_limit_ms, 100000);
+  EXPECT_EQ(Parse({"a.c"}).time_limit_ms, 10000);
   EXPECT_EQ(line.inputs, (std::vector<std::string>{"a.c", "dir/b.C"}));
   EXPECT_EQ(line.options, (std::vector<std::string>{"/SPIN", "/PLL8X"}));
   EXPECT_EQ(line.tools.q3cpp, "./cpp");
@@ -75,12 +78,11 @@ TEST(CcCommandLine, UsageErrorsSayWhat) {
       {{"a.c", "-o"}, "veltrix-cc: -o needs a value"},
       {{"a.h"}, "veltrix-cc: a.h is not a C file (NAME.c)"},
       {{"--run=1", "a.c"}, "veltrix-cc: --run takes no value"},
-      {{"--time-limit=0", "a.c"},
-       "veltrix-cc: --time-limit takes a whole number of seconds from 1 to 100"},
-      {{"--time-limit=101", "a.c"},
-       "veltrix-cc: --time-limit takes a whole number of seconds from 1 to 100"},
-      {{"--time-limit=1.5", "a.c"},
-       "veltrix-cc: --time-limit takes a whole number of seconds from 1 to 100"},
+      {{"--time-limit=0", "a.c"}, "veltrix-cc: --time-limit takes seconds from 0.001 to 100"},
+      {{"--time-limit=100.001", "a.c"}, "veltrix-cc: --time-limit takes seconds from 0.001 to 100"},
+      {{"--time-limit=0.0001", "a.c"}, "veltrix-cc: --time-limit takes seconds from 0.001 to 100"},
+      {{"--time-limit=1.", "a.c"}, "veltrix-cc: --time-limit takes seconds from 0.001 to 100"},
+      {{"--time-limit=-1", "a.c"}, "veltrix-cc: --time-limit takes seconds from 0.001 to 100"},
       {{"--stop-after=binary", "a.c"}, "veltrix-cc: --stop-after takes listing or spin"},
       {{"--q3rcc=", "a.c"}, "veltrix-cc: --q3rcc takes a file name (--q3rcc=FILE)"},
       {{"--libc", "a.c"}, "veltrix-cc: --libc takes a folder (--libc=DIR)"},

@@ -89,6 +89,7 @@ CcPlan PlanCcRun(const CcCommandLine& line, const CcLayout& layout, const std::s
       continue;
     }
     objects.push_back(base + ".asm");
+    plan.sources[base + ".asm"] = input;
   }
   if (line.stop == CcStop::kPreprocess || line.stop == CcStop::kCompile) return plan;
 
@@ -99,11 +100,13 @@ CcPlan PlanCcRun(const CcCommandLine& line, const CcLayout& layout, const std::s
     CcStage compile = Compile(line, source, base + ".i", base + ".asm");
     plan.stages.push_back(compile);
     library.push_back(base + ".asm");
+    plan.sources[base + ".asm"] = source;
   }
 
   const std::string listing = work + "/" + plan.name + ".Lst";
   CcStage assemble{CcStage::Kind::kAssemble, line.tools.assembler, {}, false, "", "", listing};
-  if (line.debug) assemble.args.push_back("-g");
+  // A run's listing has the C lines, which lead a fault to its line.
+  if (line.debug || line.run) assemble.args.push_back("-g");
   assemble.args.push_back("-o");
   assemble.args.push_back(listing);
   for (const std::string& object : objects) assemble.args.push_back(object);

@@ -2,6 +2,7 @@
 
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,8 @@ struct CcPlan {
   std::vector<std::pair<std::string, std::string>> results;
   std::string kernel_copy;  // the kernel template's copy in the work folder, "" when unused
   std::string line_map;     // veltrix's line map in the work folder, "" when unused
+  // The C file each LCC text of the work folder came from.
+  std::map<std::string, std::string> sources;
 };
 
 // The base name of a C file without its folder and its ".c".

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "cc/command_line.h"
+#include "cc/fault_place.h"
 #include "cc/install_layout.h"
 #include "cc/machine_output.h"
 #include "cc/stage_plan.h"
@@ -236,7 +237,8 @@ int RunOnEmulator(StageRun& run, const CcEnvironment& env) {
     return kCcFailed;
   }
   // spinsim steps four clock cycles at a time.
-  const uint64_t steps = uint64_t{ClockFrequency(image)} / 4 * uint64_t(run.line.time_limit);
+  const uint64_t steps =
+      uint64_t{ClockFrequency(image)} / 4 * uint64_t(run.line.time_limit_ms) / 1000;
   const uint64_t max_steps = 0x7fffffff;
   std::ofstream(run.work / "no-input", std::ios::binary).flush();
   Host host(run.work, run.console);
@@ -270,9 +272,13 @@ int RunOnEmulator(StageRun& run, const CcEnvironment& env) {
     case MachineEnd::Kind::kFault: {
       char address[8];
       std::snprintf(address, sizeof address, "$%04X", static_cast<unsigned>(machine.address));
-      run.console.Screen("veltrix-cc: " + binary + ": the machine stopped on " +
-                         FaultText(machine.cause) + " at image address " + address +
-                         " (see the listing: --stop-after=listing -g)");
+      std::string listing;
+      ReadWholeFile(run.work / (run.plan.name + ".Lst"), &listing);
+      const FaultPlace place = FindFaultPlace(listing, machine.address, run.plan.sources);
+      const std::string where = place.file.empty() ? "veltrix-cc: " + binary
+                                                   : place.file + ":" + std::to_string(place.line);
+      run.console.Screen(where + ": error: the machine stopped on " + FaultText(machine.cause) +
+                         " (image address " + address + ")");
       return kCcFault;
     }
     case MachineEnd::Kind::kBroken:
@@ -283,7 +289,7 @@ int RunOnEmulator(StageRun& run, const CcEnvironment& env) {
       break;
   }
   run.console.Screen("veltrix-cc: " + binary + ": the program did not end within " +
-                     std::to_string(run.line.time_limit) + " s of the emulated machine " +
+                     run.line.time_limit_text + " s of the emulated machine " +
                      "(--time-limit=SECONDS)");
   return kCcTimeLimit;
 }
