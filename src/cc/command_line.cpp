@@ -87,8 +87,10 @@ bool SetLongFlag(std::string_view name, bool has_value, std::string_view value, 
   if (text_field != nullptr) {
     if (!has_value || value.empty()) {
       const bool folder = name == "--libc" || name == "--temps";
-      return needs((folder ? "a folder (" : "a file name (") + std::string(name) +
-                   (folder ? "=DIR)" : "=FILE)"));
+      std::string what = folder ? "a folder (" : "a file name (";
+      what.append(name);
+      what.append(folder ? "=DIR)" : "=FILE)");
+      return needs(what);
     }
     *text_field = std::string(value);
     return true;
@@ -225,10 +227,15 @@ std::vector<std::string> CcHelpLines() {
     width = std::max(width, flag.name.size() + (flag.value.empty() ? 0 : flag.value.size() + 1));
   }
   for (const LongFlag& flag : kLongFlags) {
-    std::string form(flag.name);
-    if (!flag.value.empty()) form += "=" + std::string(flag.value);
-    form.resize(width + 2, ' ');
-    lines.push_back("  " + form + std::string(flag.help));
+    std::string form = "  ";
+    form.append(flag.name);
+    if (!flag.value.empty()) {
+      form += '=';
+      form.append(flag.value);
+    }
+    form.resize(width + 4, ' ');
+    form.append(flag.help);
+    lines.push_back(form);
   }
   lines.push_back("");
   lines.push_back(
