@@ -40,6 +40,7 @@ std::vector<fs::path> ShareCandidates(const fs::path& program, const std::string
   std::vector<fs::path> candidates;
   if (!program.empty()) {
     candidates.push_back((program.parent_path() / ".." / "share" / "veltrix").lexically_normal());
+    candidates.push_back(program.parent_path() / "share" / "veltrix");
   }
   if (!source_dir.empty()) candidates.push_back(fs::path(source_dir));
   return candidates;

@@ -15,8 +15,9 @@ namespace veltrix {
 // Note [where the library and the machine are]
 // The C library is a folder with include/ and src/, the C machine a kernel template. An
 // installed veltrix-cc finds them in ../share/veltrix/ beside its own folder (libc/ and
-// machine/Kernel.Spin); a veltrix-cc that is not installed finds them in the source tree it
-// was built from. --libc=DIR and --kernel=FILE name others.
+// machine/Kernel.Spin), or in share/veltrix/ inside it (the flat Windows archive); a
+// veltrix-cc that is not installed finds them in the source tree it was built from.
+// --libc=DIR and --kernel=FILE name others.
 
 // The folders to try for the library and the machine, in order, for a program at program
 // built from the source tree source_dir ("" for none).
