@@ -16,6 +16,8 @@ export WINEPREFIX=$root/build/wine
 export WINEDEBUG=-all
 # A program that wine starts must not open a window or ask for anything.
 export DISPLAY=
+# The outside tools that some tests run are Linux programs: under wine those tests skip.
+unset VELTRIX_REQUIRE_TOOLS
 
 echo "== GoogleTest for MinGW-w64 (from /usr/src/googletest)"
 gtest=$root/build/windows/gtest-install

@@ -5,10 +5,10 @@
 ' first lines are notes for whoever edits the template; no generated program shows them.
 '
 ' Builds, chosen by options on the VELTRIX command line:
-'   none, or /SPIN    a self-contained program: Main runs the C program to its end and
-'                     shows the low byte of its value on the board's LEDs
-'   /TEST             the same, and the machine leaves the opcode and image address of
-'                     each instruction in the trace long
+'   none, or /SPIN    a self-contained program: Main runs the C program to its end, sends
+'                     how it ended on the serial port and shows main's value on the LEDs
+'   /TEST             a program that ends: the same, but Main returns after the serial line;
+'                     the machine leaves each opcode and its image address in the trace long
 '   /DEBUG            a kernel debugger: Main lets the machine take one instruction at a
 '                     time, and the opcode and variable name tables are included
 '   /OBJECT           a callable object: Start, Stop, Run, MachineState and one method head
@@ -18,7 +18,7 @@
 ' machine crashed. The machine crashes on an opcode without a routine and when a push or a
 ' new frame would take the stack below its last long: it never writes past STACK_LONGS.
 ' Boards: /DEMO, /PROTO, /HYDRA and /KORVEL set the clock; HYDRA and KORVEL also move the
-' LEDs. /XTALn, /PLLnX and /nMHZ set the clock directly.
+' LEDs. /XTALn, /PLLnX and /nMHZ set the clock directly. Report, at the end, sends the line.
 '
 ' <<KERNEL FOR LCC>>
 ' <<INSERT HEADER>>
@@ -100,6 +100,10 @@ PUB Main
 ' <<ELSE>>
 '' Runs the C program to its end.
   Run
+' <<END>>
+  Report
+' <<IF TEST>>
+  return                                        ' every cog has stopped: the chip is done
 ' <<END>>
 ' <<IF LEDS>>
   dira[LED_LAST..LED_FIRST]~~
@@ -401,4 +405,105 @@ VarNames        byte    0
                 long    0
 ' <<INSERT LCCCODE>>
 LccCode         byte    0
+' <<END>>
+' <<IFN OBJECT>>
+
+' The report of the program builds on the serial port: one line once the machine has ended,
+' "returned " and main's value in decimal, or "crashed" (in /TEST and /DEBUG followed by
+' " on opcode $", its two hex digits, " at $" and the four of its image address), then CR LF.
+CON
+  SERIAL_TX     = 30                            ' the transmit pin of the programming port
+  SERIAL_BAUD   = 115_200                       ' 8 data bits, no parity, two stop bits
+
+VAR
+  long  serial                                  ' the byte to send + $100; 0 once it has left
+  long  bittime                                 ' clocks per bit, for the serial cog
+
+PRI Report | txcog
+'' Sends the line that tells how the machine ended. A serial cog sends the bytes; it is
+'' stopped once the last one has left.
+  serial := 0
+  bittime := clkfreq / SERIAL_BAUD
+  ifnot txcog := cognew(@SerialTx, @serial) + 1
+    return
+  case state
+    STATE_RETURNED:
+      SendText(string("returned "))
+      SendDecimal(value)
+    STATE_CRASHED:
+      SendText(string("crashed"))
+' <<IF TEST>>
+' <<OR DEBUG>>
+      SendText(string(" on opcode $"))
+      SendHex(trace >> 16, 2)
+      SendText(string(" at $"))
+      SendHex(trace & $FFFF, 4)
+' <<END>>
+    other:
+      SendText(string("not started: no free cog"))
+  SendByte(13)
+  SendByte(10)
+  repeat while serial
+  cogstop(txcog - 1)
+
+PRI SendText(text)
+'' Sends the bytes of a zero-terminated string.
+  repeat strsize(text)
+    SendByte(byte[text++])
+
+PRI SendDecimal(n)
+'' Sends n in decimal, with "-" in front when it is negative.
+  if n < 0
+    SendByte("-")
+  else
+    n := -n
+  SendDigits(n)
+
+PRI SendDigits(n)
+'' Sends the digits of -n, for n of 0 or less: on the negative side -2_147_483_648 fits too.
+  if n =< -10
+    SendDigits(n / 10)
+  SendByte("0" - n // 10)
+
+PRI SendHex(n, digits)
+'' Sends the low digits of n in upper-case hexadecimal.
+  repeat digits
+    SendByte(lookupz((n >> (--digits * 4)) & $F : "0".."9", "A".."F"))
+
+PRI SendByte(c)
+'' Hands one byte to the serial cog once the one before has left.
+  repeat while serial
+  serial := c | $100
+
+DAT
+' The serial cog. PAR points at serial, and bittime follows it. Each byte goes out as a start
+' bit, eight data bits (low bit first) and two stop bits.
+                org     0
+SerialTx        mov     txTime,par
+                add     txTime,#4
+                rdlong  txBit,txTime
+                or      outa,txPin              ' the line is high while idle
+                or      dira,txPin
+:wait           rdlong  txData,par      wz      ' the byte + $100, once there is one
+        if_z    jmp     #:wait
+                or      txData,txStop           ' the stop bits, and a start bit below
+                shl     txData,#1
+                mov     txCount,#11
+                mov     txTime,cnt
+                add     txTime,txBit
+:bit            shr     txData,#1       wc
+                muxc    outa,txPin
+                waitcnt txTime,txBit
+                djnz    txCount,#:bit
+                wrlong  txZero,par              ' sent: the next byte may come
+                jmp     #:wait
+
+txPin           long    |<SERIAL_TX
+txStop          long    $300
+txZero          long    0
+txBit           long    0
+txTime          long    0
+txData          long    0
+txCount         long    0
+                fit     496
 ' <<END>>

@@ -3,7 +3,7 @@
  * The example program of VELTRIX. hello.Lst beside this file is its listing for the
  * LCC virtual machine; VELTRIX turns that listing and Kernel.Spin into hello.Spin.
  * When main returns, the machine hands its value (533) to Spin, and a program build
- * shows the low byte of it on the board's LEDs.
+ * sends it on the serial port and shows the low byte of it on the board's LEDs.
  */
 
 char text[] = "Hello!";

@@ -173,14 +173,14 @@ std::vector<std::string> FaultyKernel() {
   EXPECT_EQ(k[22], "' <<KERNEL FOR LCC>>");
   k.insert(k.begin() + 30, "' <<END>>");                             // line 31
   k.insert(k.begin() + 43, {"' <<SELECT>>", "' <<CASE ELSE>>"});     // lines 44, 45
-  k.insert(k.begin() + 203, "                jmp     x");            // line 204
-  k.insert(k.begin() + 240, {"' <<INSERT NOTHING>>", "' <<END>>"});  // lines 241, 242
-  k.push_back("' <<IF NOTHING>>");                                   // line 411
-  EXPECT_EQ(k[202],
+  k.insert(k.begin() + 207, "                jmp     x");            // line 208
+  k.insert(k.begin() + 244, {"' <<INSERT NOTHING>>", "' <<END>>"});  // lines 245, 246
+  k.push_back("' <<IF NOTHING>>");                                   // line 516
+  EXPECT_EQ(k[206],
             "                mov     pc,base                 ' the image begins with its "
             "start-up code");
-  EXPECT_EQ(k[239], "' <<END>>");
-  EXPECT_EQ(k.size(), 411u);
+  EXPECT_EQ(k[243], "' <<END>>");
+  EXPECT_EQ(k.size(), 516u);
   return k;
 }
 
@@ -215,12 +215,12 @@ TEST(Messages, EveryTemplateAndListingMessageNamesItsFileAndLine) {
       {"warning", "hello.Lst", 0, "Missing END in hello.Lst"},
       {"warning", "Kernel.Spin", 31, "Nesting Error in line 31"},
       {"warning", "Kernel.Spin", 45, "Case Else not supported"},
-      {"warning", "Kernel.Spin", 204, "JMP via register without # in Entry"},
-      {"warning", "Kernel.Spin", 411, "Nesting Error: no END for line 411"},
+      {"warning", "Kernel.Spin", 208, "JMP via register without # in Entry"},
+      {"warning", "Kernel.Spin", 516, "Nesting Error: no END for line 516"},
       {"note", "", 0, "Defaulting to XTAL1"},
       {"note", "", 0, "Defaulting to PLL16X"},
       {"note", "", 0, "Defaulting to 5MHz(80MHz)"},
-      {"warning", "Kernel.Spin", 241, "Does not handle INSERT NOTHING"},
+      {"warning", "Kernel.Spin", 245, "Does not handle INSERT NOTHING"},
       {"warning", "hello.Lst", 50, mismatch},
       {"warning", "hello.Lst", 56, bad_byte},
       {"note", "hello.Lst", 0, "Missing Opcode $C0"},
@@ -233,7 +233,7 @@ TEST(Messages, EveryTemplateAndListingMessageNamesItsFileAndLine) {
   const RunResult plain = RunVeltrix(dir.path(), {"hello"});
   EXPECT_EQ(plain.out, CrLf({"", "Missing END in hello.Lst", "Nesting Error in line 8",
                              "Case Else not supported", "JMP via register without # in Entry",
-                             "Nesting Error: no END for line 388", "Defaulting to XTAL1",
+                             "Nesting Error: no END for line 493", "Defaulting to XTAL1",
                              "Defaulting to PLL16X", "Defaulting to 5MHz(80MHz)",
                              "Does not handle INSERT NOTHING", "Missing Opcode $C0",
                              "Unused  Opcode $C9 SUBI4", "Missing Opcode $D5"}));
@@ -316,7 +316,7 @@ TEST(Messages, CompilerMessages) {
 // The example with one fault, "jmp x" on line 201 of its kernel.
 void WriteExampleWithWarning(const TempDir& dir) {
   std::vector<std::string> k = ExampleLines("Kernel.Spin");
-  k.insert(k.begin() + 200, "                jmp     x");
+  k.insert(k.begin() + 204, "                jmp     x");
   dir.Write("Kernel.Spin", CrLf(k));
   dir.Write("hello.Lst", ReadSourceFile("examples/hello/hello.Lst"));
 }

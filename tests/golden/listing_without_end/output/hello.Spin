@@ -56,6 +56,7 @@ VAR
 PUB Main
 '' Runs the C program to its end.
   Run
+  Report
   dira[LED_LAST..LED_FIRST]~~
   if MachineState == STATE_CRASHED              ' a crash: all LEDs blink
     repeat
@@ -319,4 +320,96 @@ LccCode byte    $CC, $04, $00                   ' 0000          CALLI4  main
         byte    $C5                             ' 001B          INDIRI1
         byte    $CC, $41, $00                   ' 001C          CALLI4  plus
         byte    $C6                             ' 001F          ASGNI4
+
+' The report of the program builds on the serial port: one line once the machine has ended,
+' "returned " and main's value in decimal, or "crashed" (in /TEST and /DEBUG followed by
+' " on opcode $", its two hex digits, " at $" and the four of its image address), then CR LF.
+CON
+  SERIAL_TX     = 30                            ' the transmit pin of the programming port
+  SERIAL_BAUD   = 115_200                       ' 8 data bits, no parity, two stop bits
+
+VAR
+  long  serial                                  ' the byte to send + $100; 0 once it has left
+  long  bittime                                 ' clocks per bit, for the serial cog
+
+PRI Report | txcog
+'' Sends the line that tells how the machine ended. A serial cog sends the bytes; it is
+'' stopped once the last one has left.
+  serial := 0
+  bittime := clkfreq / SERIAL_BAUD
+  ifnot txcog := cognew(@SerialTx, @serial) + 1
+    return
+  case state
+    STATE_RETURNED:
+      SendText(string("returned "))
+      SendDecimal(value)
+    STATE_CRASHED:
+      SendText(string("crashed"))
+    other:
+      SendText(string("not started: no free cog"))
+  SendByte(13)
+  SendByte(10)
+  repeat while serial
+  cogstop(txcog - 1)
+
+PRI SendText(text)
+'' Sends the bytes of a zero-terminated string.
+  repeat strsize(text)
+    SendByte(byte[text++])
+
+PRI SendDecimal(n)
+'' Sends n in decimal, with "-" in front when it is negative.
+  if n < 0
+    SendByte("-")
+  else
+    n := -n
+  SendDigits(n)
+
+PRI SendDigits(n)
+'' Sends the digits of -n, for n of 0 or less: on the negative side -2_147_483_648 fits too.
+  if n =< -10
+    SendDigits(n / 10)
+  SendByte("0" - n // 10)
+
+PRI SendHex(n, digits)
+'' Sends the low digits of n in upper-case hexadecimal.
+  repeat digits
+    SendByte(lookupz((n >> (--digits * 4)) & $F : "0".."9", "A".."F"))
+
+PRI SendByte(c)
+'' Hands one byte to the serial cog once the one before has left.
+  repeat while serial
+  serial := c | $100
+
+DAT
+' The serial cog. PAR points at serial, and bittime follows it. Each byte goes out as a start
+' bit, eight data bits (low bit first) and two stop bits.
+                org     0
+SerialTx        mov     txTime,par
+                add     txTime,#4
+                rdlong  txBit,txTime
+                or      outa,txPin              ' the line is high while idle
+                or      dira,txPin
+:wait           rdlong  txData,par      wz      ' the byte + $100, once there is one
+        IF_Z    jmp     #:wait
+                or      txData,txStop           ' the stop bits, and a start bit below
+                shl     txData,#1
+                mov     txCount,#11
+                mov     txTime,cnt
+                add     txTime,txBit
+:bit            shr     txData,#1       wc
+                muxc    outa,txPin
+                waitcnt txTime,txBit
+                djnz    txCount,#:bit
+                wrlong  txZero,par              ' sent: the next byte may come
+                jmp     #:wait
+
+txPin           long    |<SERIAL_TX
+txStop          long    $300
+txZero          long    0
+txBit           long    0
+txTime          long    0
+txData          long    0
+txCount         long    0
+                fit     496
 
