@@ -177,17 +177,16 @@ veltrix_install() {
     $prefix env DEBIAN_FRONTEND=noninteractive apt-get install -y "$@"
 }
 
-# The whole command that installs the packages, for this user to run.
+# The whole command that installs the packages, for this user to run, alone on its line; for
+# a user without sudo a second line says that it needs root.
 veltrix_install_command() {
-  local command="apt-get update && apt-get install -y $*"
-  if [ "$(veltrix_uid)" -ne 0 ]; then
-    if command -v sudo >/dev/null 2>&1; then
-      command="sudo apt-get update && sudo apt-get install -y $*"
-    else
-      command="$command   (as root: this machine has no sudo)"
-    fi
+  if [ "$(veltrix_uid)" -ne 0 ] && command -v sudo >/dev/null 2>&1; then
+    echo "sudo apt-get update && sudo apt-get install -y $*"
+    return
   fi
-  echo "$command"
+  echo "apt-get update && apt-get install -y $*"
+  [ "$(veltrix_uid)" -ne 0 ] && echo "(as root: this machine has no sudo)"
+  return 0
 }
 
 veltrix_prerequisites() {
@@ -207,7 +206,7 @@ veltrix_prerequisites() {
   done <<<"$veltrix_too_old"
   if [ -n "$veltrix_missing" ]; then
     echo "error: VELTRIX needs $veltrix_missing, which this machine lacks; install with:" >&2
-    echo "  $(veltrix_install_command "$veltrix_missing")" >&2
+    veltrix_install_command "$veltrix_missing" | sed 's/^/  /' >&2
   fi
   return 1
 }

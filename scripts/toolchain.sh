@@ -15,7 +15,7 @@
 # What the builds need (make, a C and C++ compiler, git for a clone, bison for flexspin) is
 # installed when missing, the way scripts/prerequisites.sh installs tools.
 #
-# Usage: bash scripts/toolchain.sh            VELTRIX_SOURCES=DIR bash scripts/toolchain.sh
+# Usage: [VELTRIX_SOURCES=DIR] bash scripts/toolchain.sh
 set -euo pipefail
 # A relative VELTRIX_SOURCES is taken from where the script was started.
 sources=
@@ -25,6 +25,7 @@ fi
 cd "$(dirname "$0")/.."
 root=$PWD
 source scripts/prerequisites.sh
+# The builds are small: eight jobs are plenty.
 jobs=$(nproc 2>/dev/null || echo 2)
 [ "$jobs" -gt 8 ] && jobs=8
 

@@ -12,8 +12,10 @@
 #include "as/listing/listing_writer.h"
 #include "as/parse/lcc_reader.h"
 #include "base/error.h"
+#include "base/numbers.h"
 #include "host/line_reader.h"
 #include "host/line_writer.h"
+#include "veltrix/listing/listing_image.h"
 
 namespace veltrix::test {
 
@@ -70,6 +72,23 @@ inline int64_t SymbolAddress(const as::Program& program, const std::string& name
     if (s.name == name) return s.address;
   }
   return -1;
+}
+
+// The image bytes as veltrix's listing reader keeps them: every code line at its address, the
+// gaps zero.
+inline std::vector<uint8_t> ListingImageBytes(const ListingImage& image) {
+  std::vector<uint8_t> bytes;
+  int32_t pc = 0;
+  for (size_t i = 0; i < image.Lines.size(); ++i) {
+    ImageLineFields fields(image, i, pc);
+    if (fields.address() > pc) bytes.resize(static_cast<size_t>(fields.address()), 0);
+    pc = fields.address();
+    for (size_t b = 0; b < fields.byte_count(); ++b) {
+      bytes.resize(static_cast<size_t>(pc) + 1);
+      bytes[static_cast<size_t>(pc++)] = static_cast<uint8_t>(HexValue(fields.byte_field(b)));
+    }
+  }
+  return bytes;
 }
 
 }  // namespace veltrix::test

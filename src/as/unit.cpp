@@ -7,11 +7,12 @@
 
 namespace veltrix::as {
 
-void ErrorAt(const Unit& unit, const Place& place, bool prefer_c, std::string text, Error* err) {
+void ErrorAt(const Unit& unit, const Place& place, std::string text, Error* err) {
   err->text = std::move(text);
-  if (prefer_c && place.c_file >= 0 && place.c_line > 0) {
+  if (place.c_file >= 0 && place.c_line > 0) {
     err->file = unit.c_files[static_cast<size_t>(place.c_file)];
     err->line = place.c_line;
+    err->text += " (" + unit.file + ":" + std::to_string(place.line) + ")";
     return;
   }
   err->file = unit.file;

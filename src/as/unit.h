@@ -82,8 +82,9 @@ struct Unit {
 
 namespace veltrix::as {
 
-// Fills *err with text at place: at the C line when prefer_c and the place has one (that is the
-// line the user wrote), else at the input file's line.
-void ErrorAt(const Unit& unit, const Place& place, bool prefer_c, std::string text, Error* err);
+// Fills *err with text at place: at the C line when the place has one (the line the user
+// wrote), with the input file's line in parentheses after the text; else at the input file's
+// line.
+void ErrorAt(const Unit& unit, const Place& place, std::string text, Error* err);
 
 }  // namespace veltrix::as

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,9 @@ struct Kind {
   const char* name;
   std::vector<std::string> options;
 };
+
+// How a test's name shows the kind.
+void PrintTo(const Kind& kind, std::ostream* os) { *os << kind.name; }
 
 class ExampleRun : public ::testing::TestWithParam<Kind> {};
 

@@ -256,7 +256,8 @@ TEST_F(Prerequisites, CompilerWithoutCxx20IsNamedWithItsVersion) {
 }
 
 // An ordinary user who cannot install is told so without "installing", and the command to run
-// is whole: with sudo where there is sudo, as root where there is none.
+// is whole and alone on its line: with sudo where there is sudo; where there is none, a line of
+// its own says it needs root.
 TEST_F(Prerequisites, OrdinaryUserGetsTheWholeCommand) {
   TempDir work;
   const fs::path asked = work.path() / "asked";
@@ -273,7 +274,7 @@ TEST_F(Prerequisites, OrdinaryUserGetsTheWholeCommand) {
   };
   const Case cases[] = {
       {no_sudo,
-       "  apt-get update && apt-get install -y cmake   (as root: this machine has no sudo)\n"},
+       "  apt-get update && apt-get install -y cmake\n  (as root: this machine has no sudo)\n"},
       {with_sudo, "  sudo apt-get update && sudo apt-get install -y cmake\n"},
   };
   for (const Case& c : cases) {

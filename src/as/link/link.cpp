@@ -35,7 +35,7 @@ struct Selection {
       auto [it, fresh] = globals.try_emplace(name, GlobalDefinition{index, &definition});
       if (!fresh) {
         const Unit& first = units[it->second.unit];
-        ErrorAt(u, definition.place, true,
+        ErrorAt(u, definition.place,
                 "symbol '" + name + "' is defined twice: also in " + first.file, err);
         return false;
       }
@@ -140,7 +140,14 @@ std::string SymbolKind(const Unit& u, const Definition& d) {
   return "BYTE";
 }
 
-bool FillFixups(Program* program, const Selection& sel, Error* err) {
+// Note [addresses beyond the image]
+// LCC reaches a switch table through the table's address less four times the lowest case
+// ("ADDRGP4 $66-4004"), which lands in the table only once the index is added, so a symbol's
+// address plus its offset may lie outside the image. A word operand then holds that address
+// modulo 65536: the hub's addresses are 16 bits wide and wrap, so the sum still reaches the
+// table. An address word of the data holds all 32 bits, to which the start-up code adds the
+// image's hub address.
+void FillFixups(Program* program, const Selection& sel) {
   std::vector<uint32_t> relocations;
   for (Unit& u : program->units) {
     for (auto& list : u.segments) {
@@ -154,26 +161,20 @@ bool FillFixups(Program* program, const Selection& sel, Error* err) {
             const GlobalDefinition& g = sel.globals.at(f.symbol);
             base = LabelAddress(program->units[g.unit], *g.definition);
           }
-          const int64_t value = int64_t{base} + f.addend;
-          if (value < 0 || value > 0xFFFF) {
-            ErrorAt(u, st.place, true,
-                    "address " + f.symbol + (f.addend < 0 ? "" : "+") + std::to_string(f.addend) +
-                        " lies outside the image",
-                    err);
-            return false;
-          }
+          // See Note [addresses beyond the image].
+          const auto value = static_cast<uint32_t>(int64_t{base} + f.addend);
           st.bytes[f.at] = static_cast<uint8_t>(value & 0xFF);
           st.bytes[f.at + 1] = static_cast<uint8_t>((value >> 8) & 0xFF);
           if (f.kind == Fixup::Kind::kAddress) {
-            st.bytes[f.at + 2] = 0;
-            st.bytes[f.at + 3] = 0;
+            st.bytes[f.at + 2] = static_cast<uint8_t>((value >> 16) & 0xFF);
+            st.bytes[f.at + 3] = static_cast<uint8_t>(value >> 24);
             relocations.push_back(st.address + static_cast<uint32_t>(f.at));
           }
         }
       }
     }
   }
-  if (relocations.empty()) return true;
+  if (relocations.empty()) return;
   // The table's entries follow its count, one word statement each.
   std::vector<Statement>& table = program->units.back().segments[static_cast<int>(Segment::kBss)];
   size_t entry = table.size() - relocations.size();
@@ -182,7 +183,6 @@ bool FillFixups(Program* program, const Selection& sel, Error* err) {
     st.bytes = {static_cast<uint8_t>(at & 0xFF), static_cast<uint8_t>(at >> 8)};
     st.operand = std::to_string(at);
   }
-  return true;
 }
 
 void CollectSymbols(Program* program) {
@@ -225,7 +225,7 @@ bool LinkProgram(std::vector<Unit> inputs, std::vector<Unit> libraries, Program*
     if (unit == 0) {
       *err = {"undefined symbol '" + name + "': the program has no function " + name, "", 0};
     } else {
-      ErrorAt(u, place, true, "undefined symbol '" + name + "'", err);
+      ErrorAt(u, place, "undefined symbol '" + name + "'", err);
     }
     return false;
   }
@@ -261,7 +261,7 @@ bool LinkProgram(std::vector<Unit> inputs, std::vector<Unit> libraries, Program*
             "", 0};
     return false;
   }
-  if (!FillFixups(program, sel, err)) return false;
+  FillFixups(program, sel);
   CollectSymbols(program);
   return true;
 }

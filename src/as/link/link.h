@@ -36,8 +36,8 @@ struct Program {
 
 // Links the inputs with what they need of the libraries (a library unit is taken when it
 // defines a symbol still undefined, until nothing more is taken) and of the machine's own
-// routines. False with *err for an undefined or twice-defined symbol, an address out of range
-// or an image larger than kImageLimit.
+// routines. False with *err for an undefined or twice-defined symbol or an image larger than
+// kImageLimit.
 bool LinkProgram(std::vector<Unit> inputs, std::vector<Unit> libraries, Program* program,
                  Error* err);
 

@@ -146,6 +146,24 @@ TEST(LinkProgram, RelocatesAddressWordsAtStartUp) {
   EXPECT_EQ(p.size, table + 4);
 }
 
+TEST(LinkProgram, AddressesBeyondTheImageWrapInAWordAndNotInALong) {
+  // A switch table reached through its address less four times the lowest case.
+  const AsFile m = {"main.asm",
+                    "export main\ncode\nproc main 0 0\nADDRGP4 $t-4004\nINDIRP4\nRETP4\n"
+                    "LABELV $1\nendproc main 0 0\nlit\nalign 4\nLABELV $t\naddress $1\n"
+                    "address $t-4004\n"};
+  Program p;
+  Error err;
+  ASSERT_TRUE(AssembleTexts({m}, {}, &p, &err)) << err.text;
+  const std::vector<uint8_t> image = ProgramImage(p);
+  const auto main = static_cast<uint32_t>(SymbolAddress(p, "main"));
+  // The table is the first thing of lit, right after main's 13 bytes of code.
+  const uint32_t table = (main + 13 + 3) / 4 * 4;
+  EXPECT_EQ(WordAt(image, main + 4), (table - 4004) & 0xFFFF);
+  const uint32_t word = WordAt(image, table + 4) | WordAt(image, table + 6) << 16;
+  EXPECT_EQ(word, table - 4004);
+}
+
 TEST(LinkProgram, AlignsEachSegmentAsLccAsks) {
   const AsFile m = {"main.asm",
                     "export main\ncode\nproc main 0 0\nCNSTI4 0\nRETI4\nLABELV $1\n"
@@ -187,7 +205,7 @@ TEST(LinkProgram, ReportsWhatDoesNotLink) {
          "INDIRI4\nRETI4\nLABELV $1\nendproc main 0 0\n"}},
        "m.c",
        9,
-       "undefined symbol 'nothing'"},
+       "undefined symbol 'nothing' (m.asm:6)"},
       {{Counter("f.asm", "f")}, "", 0, "undefined symbol 'main': the program has no function main"},
       {{kMain, Counter("f.asm", "f"), Counter("f2.asm", "f")},
        "f2.asm",
@@ -198,12 +216,6 @@ TEST(LinkProgram, ReportsWhatDoesNotLink) {
        0,
        "the program is too large: its image has 30036 bytes (code 29 bytes, data 30007 bytes), "
        "and the hub has 28672 bytes for it (32768 less 4096 for the machine and its stack)"},
-      {{{"m.asm",
-         "export main\ncode\nproc main 0 0\nADDRGP4 main-100\nRETI4\nLABELV $1\n"
-         "endproc main 0 0\n"}},
-       "m.asm",
-       4,
-       "address main-100 lies outside the image"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.want);

@@ -48,22 +48,6 @@ struct WantCodeLine {
   bool operator==(const WantCodeLine&) const = default;
 };
 
-// The image bytes as veltrix's reader keeps them: every code line at its address, gaps zero.
-std::vector<uint8_t> ImageOf(const ListingImage& image) {
-  std::vector<uint8_t> bytes;
-  int32_t pc = 0;
-  for (size_t i = 0; i < image.Lines.size(); ++i) {
-    ImageLineFields fields(image, i, pc);
-    if (fields.address() > pc) bytes.resize(static_cast<size_t>(fields.address()), 0);
-    pc = fields.address();
-    for (size_t b = 0; b < fields.byte_count(); ++b) {
-      bytes.resize(static_cast<size_t>(pc) + 1);
-      bytes[static_cast<size_t>(pc++)] = static_cast<uint8_t>(HexValue(fields.byte_field(b)));
-    }
-  }
-  return bytes;
-}
-
 TEST(WriteListing, ReadsBackThroughVeltrixsListingReader) {
   Program p;
   Error err;
@@ -92,7 +76,7 @@ TEST(WriteListing, ReadsBackThroughVeltrixsListingReader) {
                                               {"six123", at("six123"), 2},
                                               {"buffe~", at("buffer_of_bytes"), 1}}));
   // The image is the program's, byte for byte.
-  EXPECT_EQ(ImageOf(f.ctx.Listing), ProgramImage(p));
+  EXPECT_EQ(test::ListingImageBytes(f.ctx.Listing), ProgramImage(p));
 }
 
 TEST(WriteListing, LaysOutLinesInTheListingsColumns) {

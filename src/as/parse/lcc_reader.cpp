@@ -28,8 +28,8 @@ struct Reader {
 
   std::vector<Statement>& Statements() { return unit.segments[static_cast<int>(segment)]; }
 
-  bool Fail(std::string text, bool prefer_c = false) {
-    ErrorAt(unit, place, prefer_c, std::move(text), err);
+  bool Fail(std::string text) {
+    ErrorAt(unit, place, std::move(text), err);
     return false;
   }
 
@@ -44,8 +44,7 @@ struct Reader {
     auto [it, fresh] = unit.definitions.try_emplace(name);
     if (!fresh) {
       return Fail("symbol '" + name + "' is defined twice (first at line " +
-                      std::to_string(it->second.place.line) + ")",
-                  true);
+                  std::to_string(it->second.place.line) + ")");
     }
     it->second.segment = segment;
     it->second.statement = Statements().size();
@@ -269,7 +268,7 @@ bool ReadLine(Reader& r, std::string_view line) {
   std::string why;
   const std::string_view operand = words.size() > 1 ? words[1] : std::string_view();
   if (!EncodeOperator(d, operand, r.frame, &st, &why)) {
-    return r.Fail(why, why.starts_with("operator "));
+    return r.Fail(why);
   }
   r.Statements().push_back(std::move(st));
   if (d == "JUMPV" || d.starts_with("CALL")) FuseWithAddress(r, d);

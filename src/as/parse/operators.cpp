@@ -168,7 +168,7 @@ bool ParseInteger(std::string_view text, int64_t* value) {
 }
 
 bool ParseOperand(std::string_view text, OperandValue* out) {
-  // The term ends at the first "+" or "-" after its first character.
+  // The first term ends at the first "+" or "-" after its first character.
   size_t split = text.find_first_of("+-", 1);
   std::string_view term = text.substr(0, split);
   std::string_view rest = split == std::string_view::npos ? "" : text.substr(split);
@@ -187,11 +187,16 @@ bool ParseOperand(std::string_view text, OperandValue* out) {
     if (term[0] >= '0' && term[0] <= '9') return false;
     out->symbol = std::string(term);
   }
-  if (rest.empty()) return true;
-  if (rest.size() < 2 || !ParseInteger(rest, &number) || rest[1] == '-' || rest[1] == '+') {
-    return false;
+  // Any number of "+N" and "-N" follow, as LCC folds offsets into chains ("8+32+12").
+  while (!rest.empty()) {
+    const size_t next = rest.find_first_of("+-", 1);
+    const std::string_view step = rest.substr(0, next);
+    if (step.size() < 2 || step[1] == '-' || step[1] == '+' || !ParseInteger(step, &number)) {
+      return false;
+    }
+    out->value += number;
+    rest = next == std::string_view::npos ? "" : rest.substr(next);
   }
-  out->value += number;
   return true;
 }
 

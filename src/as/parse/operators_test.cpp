@@ -206,6 +206,9 @@ TEST(ParseOperand, ReadsSymbolsNumbersAndOffsets) {
       {"a.b_c9", true, "a.b_c9", 0},
       {"x+-1", false, "", 0},
       {"9abc", false, "", 0},
+      {"8+32+12", true, "", 52},
+      {"a+8-2+1", true, "a", 7},
+      {"a+8+", false, "", 0},
       {"a*2", false, "", 0},
   };
   for (const Case& c : cases) {
