@@ -35,7 +35,7 @@ CON
   STACK_BYTES   = 4096                          ' the C stack, at the top of the block
   EXPR_BYTES    = 128                           ' room ENTER keeps below a frame for expressions
 ' <<IF OBJECT>>
-  BLOCK_LONGS   = 2048                          ' the block of heap and stack, in VAR
+  BLOCK_LONGS   = 2048                          ' the block of heap and stack (VAR)
 ' <<ELSE>>
   SPIN_BYTES    = 256                           ' left to the Spin cog's stack above Start's
 ' <<END>>
@@ -55,7 +55,7 @@ CON
 ' Method numbers of this object: the heads follow the PUB methods above them, and the PRI
 ' methods come after all PUB methods.
   FIRST_HEAD    = 7                             ' Start Stop Run MachineState BytecodeVersion SourceFile
-  PRI_COUNT     = 3                             ' Invoke RunAt Patch
+  PRI_COUNT     = 4                             ' Invoke Relocate RunAt Patch
 ' <<END>>
 
 ' The opcodes of the machine, as the listing numbers them:
@@ -66,17 +66,12 @@ CON
 
 VAR
   long  cog                                     ' cog number + 1 while the machine runs
-  long  image                                   ' PAR: hub address of the bytecode image
-  long  heap                                    ' hub address of the heap's first byte
-  long  heapend                                 ' just past the heap: the stack's lowest long
-  long  stacktop                                ' just past the stack's highest long
-  long  bitcycles                                 ' clock cycles per serial bit
   long  state                                   ' STATE_RUNNING, _RETURNED or _CRASHED
   long  value                                   ' what the last call returned
   long  calladdr                                ' hub address to run; the machine clears it
   long  args[MAX_ARGS]                          ' the arguments of a call from Spin
 ' <<IF OBJECT>>
-  long  block[BLOCK_LONGS]
+  long  block[BLOCK_LONGS]                      ' the heap, and the stack at its top
 ' <<END>>
 
 ' <<IFN OBJECT>>
@@ -86,23 +81,29 @@ PUB Main
 
 ' <<END>>
 PUB Start : ok
-'' Starts the machine in a free cog, which relocates the image once and then waits for calls;
-'' true when a cog was free.
+'' Starts the machine in a free cog, where it waits for calls; true when a cog was free.
+'' The first Start relocates the image.
   Stop
-  image := @LccCode
+  Relocate
+  base := @LccCode                              ' the machine's registers, which cognew
 ' <<IF OBJECT>>
-  heap := @block
+  heapFirst := @block
+  stackPast := @block[BLOCK_LONGS]
   aStub := @Stub
-  stacktop := @block[BLOCK_LONGS]
   Patch
 ' <<ELSE>>
-  heap := (@result + SPIN_BYTES + 3) & !3       ' the free hub memory above Spin's stack
-  stacktop := $8000
+  heapFirst := (@result + SPIN_BYTES + 3) & !3  ' the free hub memory above Spin's stack
+  stackPast := $8000
 ' <<END>>
-  heapend := stacktop - STACK_BYTES
-  bitcycles := clkfreq / BAUD
+  heapPast := stackPast - STACK_BYTES           ' copies into the cog with the code
+  limit := heapPast + EXPR_BYTES
+  bitTime := clkfreq / BAUD
+  aState := @state
+  aValue := @value
+  aCall := @calladdr
+  aArgs := @args
   state := value := calladdr := 0
-  ok := cog := cognew(@Entry, @image) + 1
+  ok := cog := cognew(@Entry, 0) + 1
 
 PUB Stop
 '' Stops the machine's cog if it still runs.
@@ -114,7 +115,7 @@ PUB Run
 '' 0 after a crash or when no cog was free (MachineState tells these apart). The program runs on
 '' the image in place: a second Run starts from the globals that the first one left.
   if Start
-    return RunAt(image)
+    return RunAt(@LccCode)
 
 PUB MachineState
 '' STATE_RETURNED when a program build's main returned, STATE_CRASHED when the machine crashed,
@@ -143,8 +144,19 @@ PRI Invoke(a1, a2, a3, a4, a5, a6, a7, a8)
 ' The body of every method head: the number of the head that Spin called is the operand of the
 ' call in the caller's code, the byte before the return address of this frame.
   longmove(@args, @a1, MAX_ARGS)
-  return RunAt(image + word[FunctionTable + 2 * (byte[word[@result - 2] - 1] - FIRST_HEAD)])
+  return RunAt(@LccCode + word[FunctionTable + 2 * (byte[word[@result - 2] - 1] - FIRST_HEAD)])
 ' <<END>>
+
+PRI Relocate | at, n
+' Adds the image's hub address to each long that the start-up code's relocation table lists,
+' and writes 0 over the table's count, so that this happens once.
+  if byte[@LccCode] == VAL_SYS_RELOC
+    at := @LccCode + byte[@LccCode + 1] + byte[@LccCode + 2] << 8
+    n := word[at]
+    word[at] := 0
+    repeat n
+      at += 2
+      long[@LccCode + word[at]] += @LccCode
 
 PRI RunAt(address)
 ' Has the machine run the code at a hub address (the start-up code, or a C function with args)
@@ -172,37 +184,10 @@ PRI Patch | table, methods, i
 ' <<END>>
 
 DAT
-' The machine. PAR points at image; the other mailbox longs follow it in VAR order.
+' The machine. Start has set the registers that name hub addresses before the cog copied them.
                 org     0
-Entry           mov     t1,par                  ' read the mailbox
-                rdlong  base,t1
-                add     t1,#4
-                rdlong  heapFirst,t1
-                add     t1,#4
-                rdlong  limit,t1
-                mov     heapPast,limit
-                add     limit,#EXPR_BYTES       ' a frame must leave this below it
-                add     t1,#4
-                rdlong  stackPast,t1
-                add     t1,#4
-                rdlong  bitTime,t1
-                add     t1,#4
-                mov     aState,t1
-                add     t1,#4
-                mov     aValue,t1
-                add     t1,#4
-                mov     aCall,t1
-                add     t1,#4
-                mov     aArgs,t1
-                or      outa,TxMask             ' the serial line idles high
+Entry           or      outa,TxMask             ' the serial line idles high
                 or      dira,TxMask
-                rdbyte  t1,base                 ' relocate now if the start-up code would
-                cmp     t1,#VAL_SYS_RELOC wz
-        if_nz   jmp     #Idle
-                mov     pc,base
-                add     pc,#1
-                call    #FetchWord
-                call    #Relocate
 
 ' Idle ( -- )  waits for a hub address in the calladdr long, then runs it: the image itself is
 ' the start-up code, any other address a C function called with the args longs.
@@ -218,71 +203,47 @@ Idle            rdlong  t1,aCall        wz
                 mov     pc,aStub                ' and the function returns to SYS.HALT
                 jmp     #DoCall
 
-' Fetch ( -- )  runs the next opcode: $C0 and up through the jump table, the compact ranges
-' below it here.
+' Fetch ( -- )  runs the next opcode. Two tests sort it into four ranges: LIT.S ($00-$3F),
+' ADDRL.S ($40-$7F), ADDRF.S and ARG.S ($80-$BF), and the jump table ($C0-$FF).
 Fetch           rdbyte  op,pc
+                test    op,#$40         wz
+                cmp     op,#$80         wc
                 add     pc,#1
-                test    op,#$80         wz
-        if_z    jmp     #LitOrLocal
-                cmpsub  op,#$C0         wc
-        if_c    jmp     #Dispatch
-                mov     t1,op                   ' ADDRF.S or ARG.S: 4 x the low five bits
-                and     t1,#$1F
-                shl     t1,#2
-                test    op,#$20         wz
+        if_nc_and_nz jmp *op
+        if_c_and_z jmp  #LIT_S
+        if_c    jmp     #ADDRL_S
+                test    op,#$20         wz      ' ADDRF.S or ARG.S: 4 x the low five bits
+                and     op,#$1F
+                shl     op,#2
         if_nz   jmp     #ARG_S
-' ADDRF.S  ( -- ap+4n )                         4 longs
-ADDRF_S         add     t1,ap
-                jmp     #PushT1
+' ADDRF.S  ( -- ap+4n )
+ADDRF_S         add     op,ap
+                sub     sp,#4
+                wrlong  tos,sp
+                mov     tos,op
+                jmp     #Fetch
 
-' ARG.S  ( x -- )  stores x at fp+4n            4 longs
-ARG_S           add     t1,fp
-                wrlong  tos,t1
-                jmp     #Drop
+' ARG.S  ( x -- )  stores x at fp+4n
+ARG_S           add     op,fp
+                wrlong  tos,op
+                rdlong  tos,sp
+                add     sp,#4
+                jmp     #Fetch
 
-LitOrLocal      test    op,#$40         wz
-        if_z    jmp     #LIT_S
+' LIT.S  ( -- n )
+LIT_S           sub     sp,#4
+                wrlong  tos,sp
+                mov     tos,op
+                jmp     #Fetch
+
 ' ADDRL.S  ( -- fp+4n )
 ADDRL_S         and     op,#$3F
                 shl     op,#2
-                mov     t1,fp
-                add     t1,op
-                jmp     #PushT1
-
-' LIT.S  ( -- n )
-LIT_S           mov     t1,op
-                jmp     #PushT1
-
-Dispatch        cmp     op,#Crash-OpcTable wc   ' the table ends where Crash begins
-        if_nc   jmp     #Crash
-                add     op,#OpcTable
-                jmp     *op                     ' through the table to the routine
-
-' <<INSERT OPCTABLE>>
-OpcTable        jmp     #Crash                  ' one jump per opcode from $C0 up
-' <<END>>
-' Crash ( -- )  an opcode without a routine.
-Crash           mov     t1,#CRASH_OPCODE
-                mov     t2,#1
-' CrashAt ( -- )  stops the machine as crashed: cause t1, at the opcode t2 bytes before pc.
-CrashAt         mov     t3,pc
-                sub     t3,t2
-                sub     t3,base
-' <<IFN OBJECT>>
-                mov     txData,#$FF                 ' $FF $01 cause address
-                call    #Tx
-                mov     txData,#1
-                call    #Tx
-                shl     t3,#8
-                or      t3,t1
-                mov     t2,#3
-                call    #TxBytes
-' <<END>>
-                mov     t1,#STATE_CRASHED
-' Done ( -- )  writes t1 into the state long and stops the cog.
-Done            wrlong  t1,aState
-                cogid   t1
-                cogstop t1
+                add     op,fp
+                sub     sp,#4
+                wrlong  tos,sp
+                mov     tos,op
+                jmp     #Fetch
 
 ' <<REMOVE>>
 ' Notes for whoever edits the routines; the generated program leaves them out.
@@ -333,6 +294,10 @@ ADDRGP4         call    #FetchWord
 
 ' SYS.HEAP  ( -- first byte of the heap )
 SYS_HEAP        mov     t1,heapFirst
+                jmp     #PushT1
+
+' SYS.CNT  ( -- the system counter )
+SYS_CNT         mov     t1,cnt
                 jmp     #PushT1
 
 ' SYS.HEAPEND  ( -- just past the heap )
@@ -440,27 +405,6 @@ BXORI4          rdlong  t1,sp
                 xor     tos,t1
                 jmp     #Fetch
 
-' LSHI4  ( l r -- l<<r )
-LSHI4           rdlong  t1,sp
-                add     sp,#4
-                shl     t1,tos
-                mov     tos,t1
-                jmp     #Fetch
-
-' RSHI4  ( l r -- l>>r )  arithmetic
-RSHI4           rdlong  t1,sp
-                add     sp,#4
-                sar     t1,tos
-                mov     tos,t1
-                jmp     #Fetch
-
-' RSHU4  ( l r -- l>>r )  logical
-RSHU4           rdlong  t1,sp
-                add     sp,#4
-                shr     t1,tos
-                mov     tos,t1
-                jmp     #Fetch
-
 ' BCOMI4  ( x -- ~x )
 BCOMI4          neg     tos,tos
                 sub     tos,#1
@@ -487,6 +431,94 @@ ZEXT1           and     tos,#$FF
 ' ZEXT2  ( x -- x&$FFFF )
 ZEXT2           shl     tos,#16
                 shr     tos,#16
+                jmp     #Fetch
+
+' <<DEFINE REGISTERS>>
+' Registers of the machine.
+TxMask          long    1<<TX_PIN
+aStub           long    0                       ' hub address of the SYS.HALT a call from Spin returns to
+base            long    0                       ' hub address of the bytecode image
+pc              long    0                       ' hub address of the next byte to run
+sp              long    0                       ' hub address of the long below tos
+fp              long    0                       ' frame of the running function
+ap              long    0                       ' its arguments: the caller's fp
+tos             long    0                       ' the top of the stack
+nos             long    0
+op              long    0                       ' the opcode being run
+limit           long    0                       ' ENTER keeps sp at or above it
+stackPast       long    0                       ' just past the stack's highest long
+heapFirst       long    0                       ' the heap's first byte
+heapPast        long    0                       ' just past the heap: the stack's lowest long
+bitTime         long    0                       ' clock cycles per serial bit
+aState          long    0                       ' hub addresses of the mailbox longs
+aValue          long    0
+aCall           long    0
+aArgs           long    0
+t1              long    0
+t2              long    0
+t3              long    0
+t4              long    0
+txData          long    0
+txBits          long    0
+txTime          long    0
+' <<FINISH>>
+' The jump table begins at cog address $C0, so an opcode from $C0 up is the address of its entry.
+                fit     $C0
+                long    0[$C0-$]
+' <<INSERT OPCTABLE>>
+OpcTable        jmp     #Crash                  ' one jump per opcode from $C0 up
+' <<END>>
+' Crash ( -- )  an opcode without a routine. The numbers past the table's end land on one of the
+' eight longs from $F8 on: the listing names every opcode up to $F7 at least.
+Crash           mov     t1,#CRASH_OPCODE
+                mov     t1,#CRASH_OPCODE
+                mov     t1,#CRASH_OPCODE
+                mov     t1,#CRASH_OPCODE
+                mov     t1,#CRASH_OPCODE
+                mov     t1,#CRASH_OPCODE
+                mov     t1,#CRASH_OPCODE
+                mov     t1,#CRASH_OPCODE
+                mov     t2,#1
+' CrashAt ( -- )  stops the machine as crashed: cause t1, at the opcode t2 bytes before pc.
+CrashAt         mov     t3,pc
+                sub     t3,t2
+                sub     t3,base
+' <<IFN OBJECT>>
+                mov     txData,#$FF                 ' $FF $01 cause address
+                call    #Tx
+                mov     txData,#1
+                call    #Tx
+                shl     t3,#8
+                or      t3,t1
+                mov     t2,#3
+                call    #TxBytes
+' <<END>>
+                mov     t1,#STATE_CRASHED
+' Done ( -- )  writes t1 into the state long and stops the cog.
+Done            wrlong  t1,aState
+                cogid   t1
+                cogstop t1
+
+
+' LSHI4  ( l r -- l<<r )
+LSHI4           rdlong  t1,sp
+                add     sp,#4
+                shl     t1,tos
+                mov     tos,t1
+                jmp     #Fetch
+
+' RSHI4  ( l r -- l>>r )  arithmetic
+RSHI4           rdlong  t1,sp
+                add     sp,#4
+                sar     t1,tos
+                mov     tos,t1
+                jmp     #Fetch
+
+' RSHU4  ( l r -- l>>r )  logical
+RSHU4           rdlong  t1,sp
+                add     sp,#4
+                shr     t1,tos
+                mov     tos,t1
                 jmp     #Fetch
 
 ' MULI4  ( l r -- l*r )  shift and add over the bits of the smaller operand
@@ -634,9 +666,8 @@ RETI4           call    #FetchWord
                 mov     sp,t1
                 jmp     #Fetch
 
-' SYS.RELOC  ( -- )  adds base to the longs that the table at w lists, once
-SYS_RELOC       call    #FetchWord
-                call    #Relocate
+' SYS.RELOC  ( -- )  Start has relocated the image: steps over the table's address
+SYS_RELOC       add     pc,#2
                 jmp     #Fetch
 
 ' SYS.PUTC  ( c -- )  sends the low byte of c
@@ -732,22 +763,6 @@ Divide          mov     t3,#0
                 rcl     t1,#1
 Divide_ret      ret
 
-' Relocate  ( -- )  adds base to each long that the table at image address t1 lists, and
-' writes 0 over the table's count so that it happens once
-Relocate        add     t1,base
-                rdword  t2,t1           wz
-        if_z    jmp     #Relocate_ret
-                mov     t3,#0
-                wrword  t3,t1
-:long           add     t1,#2
-                rdword  t3,t1
-                add     t3,base
-                rdlong  t4,t3
-                add     t4,base
-                wrlong  t4,t3
-                djnz    t2,#:long
-Relocate_ret    ret
-
 ' TxBytes  ( -- )  sends the low t2 bytes of t3, low byte first
 TxBytes         mov     txData,t3
                 call    #Tx
@@ -767,36 +782,6 @@ Tx              or      txData,#$100
                 djnz    txBits,#:bit
 Tx_ret          ret
 
-' <<DEFINE REGISTERS>>
-' Registers of the machine; CogEnd is the first long that it leaves free.
-TxMask          long    1<<TX_PIN
-aStub           long    0                       ' hub address of the SYS.HALT a call from Spin returns to
-base            long    0                       ' hub address of the bytecode image
-pc              long    0                       ' hub address of the next byte to run
-sp              long    0                       ' hub address of the long below tos
-fp              long    0                       ' frame of the running function
-ap              long    0                       ' its arguments: the caller's fp
-tos             long    0                       ' the top of the stack
-nos             long    0
-op              long    0                       ' the opcode being run
-limit           long    0                       ' ENTER keeps sp at or above it
-stackPast        long    0
-heapFirst       long    0
-heapPast         long    0
-bitTime         long    0
-aState          long    0                       ' hub addresses of the mailbox longs
-aValue          long    0
-aCall           long    0
-aArgs           long    0
-t1              long    0
-t2              long    0
-t3              long    0
-t4              long    0
-txData          long    0
-txBits          long    0
-txTime          long    0
-CogEnd
-' <<FINISH>>
                 fit     496
 
 ' <<IF OBJECT>>

@@ -63,6 +63,11 @@ bool Console::Flush() {
   return out_written;
 }
 
+bool Console::Pass(std::string_view bytes) {
+  out_.Write(bytes);
+  return out_.Flush();
+}
+
 void Console::Report(Severity severity, std::string_view file, int64_t line, std::string_view text,
                      PlainChannel channel) {
   if (severity == Severity::kWarning) ++warnings_;

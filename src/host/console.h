@@ -45,6 +45,9 @@ class Console {
   // Hands both channels to the system. False when any text for standard output could not be
   // written, now or before.
   bool Flush();
+  // Bytes on standard output as they are, no line end added, handed to the system at once:
+  // the output of a filter whose reader waits for each line. False as Flush.
+  bool Pass(std::string_view bytes);
 
   // How Report writes; with quiet, notes are left out.
   void SetMessages(MessageFormat format, bool quiet) {

@@ -12,8 +12,7 @@
 #include "host/line_writer.h"
 #include "veltrix/hide_stack.h"
 #include "veltrix/line_map.h"
-#include "veltrix/option_index.h"
-#include "veltrix/run_flags.h"
+#include "veltrix/option_text.h"
 #include "veltrix/text_store.h"
 
 namespace veltrix {
@@ -168,15 +167,11 @@ struct ProgramWriterState {
 struct RunContext {
   explicit RunContext(Host& run_host) : host(run_host) {}
 
-  Host& host;      // files and console
-  RunFlags Flags;  // the flags before the name
+  Host& host;  // files and console
 
   // Command line and options.
   std::string SourceName;  // program name as given, no extension
-  std::string Options;     // "/"-prefixed entries; HasOption looks in here
-  // HasOption's index of long options (see Note [option index]). Options therefore only
-  // grow at their end, except when they are set anew as a whole to a shorter text.
-  mutable OptionIndex OptionsIndex;
+  OptionText Options;      // "/"-prefixed entries; HasOption looks in here
 
   // Processing log, open only with LOG.
   LineWriter* LogFile = nullptr;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cassert>
 #include <string>
+#include <utility>
 
 #include "base/ascii.h"
 #include "veltrix/driver/flags.h"
@@ -66,8 +67,9 @@ void ParseCommandLine(RunContext& ctx, std::string_view command_line) {
     ctx.Options.clear();
   } else {
     // Spaces vanish from the options, also inside a value: "/kernel: 12" is "/KERNEL:12".
-    ctx.Options = UpperAscii(text.substr(slash));
-    ctx.Options.erase(std::remove(ctx.Options.begin(), ctx.Options.end(), ' '), ctx.Options.end());
+    std::string options = UpperAscii(text.substr(slash));
+    options.erase(std::remove(options.begin(), options.end(), ' '), options.end());
+    ctx.Options = std::move(options);
     ctx.SourceName = std::string(TrimTrailingSpaces(text.substr(0, slash)));
   }
   if (ctx.SourceName.empty()) ctx.SourceName = std::string(kDefaultSourceName);

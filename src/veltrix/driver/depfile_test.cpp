@@ -28,7 +28,8 @@ TEST(MakeName, EscapesWhatMakeWouldReadOtherwise) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::string escaped;
-    EXPECT_EQ(MakeName(c.name, &escaped), !c.want.empty());
+    Error err;
+    EXPECT_EQ(MakeName(c.name, NamePlace::kPrerequisite, &escaped, &err), !c.want.empty());
     if (!c.want.empty()) {
       EXPECT_EQ(escaped, c.want);
     }
@@ -37,8 +38,9 @@ TEST(MakeName, EscapesWhatMakeWouldReadOtherwise) {
 
 TEST(DependencyText, OneRuleThenAnEmptyRulePerPrerequisite) {
   std::string text;
+  Error err;
   ASSERT_TRUE(DependencyText({"my prog.Spin", "my prog.Log"},
-                             {"my prog.Lst", "Kernel_002.Spin", "my prog.c"}, &text));
+                             {"my prog.Lst", "Kernel_002.Spin", "my prog.c"}, &text, &err));
   EXPECT_EQ(text,
             "my\\ prog.Spin my\\ prog.Log: my\\ prog.Lst Kernel_002.Spin my\\ prog.c\r\n"
             "\r\n"
@@ -47,7 +49,77 @@ TEST(DependencyText, OneRuleThenAnEmptyRulePerPrerequisite) {
             "Kernel_002.Spin:\r\n"
             "\r\n"
             "my\\ prog.c:\r\n");
-  EXPECT_FALSE(DependencyText({"p.Spin"}, {"p.Lst", "K\nernel.Spin"}, &text));
+  EXPECT_FALSE(DependencyText({"p.Spin"}, {"p.Lst", "K\nernel.Spin"}, &text, &err));
+}
+
+// The spellings that GNU make 4.3 and ninja 1.11 were seen to read as the name (see
+// tests/e2e/depfile_tools_test.cpp, which runs them), and the names one of them cannot read.
+TEST(MakeName, EscapesByPlaceAndRefusesWhatMakeOrNinjaCannotRead) {
+  struct Case {
+    std::string name;
+    std::string target;        // "" when refused
+    std::string prerequisite;  // "" when refused
+  };
+  const Case cases[] = {
+      {"a:b.Lst", "a\\:b.Lst", "a\\:b.Lst"},
+      {"a%b.Lst", "a\\%b.Lst", "a%b.Lst"},  // a pattern only in a target
+      {"a: %b$c.Lst", "a\\:\\ \\%b$$c.Lst", "a\\:\\ %b$$c.Lst"},
+      {"(x){y}]!@-~+,.Lst", "(x){y}]!@-~+,.Lst", "(x){y}]!@-~+,.Lst"},
+      {"caf\xc3\xa9.Lst", "caf\xc3\xa9.Lst", "caf\xc3\xa9.Lst"},
+      {"a\\\\ b", "a\\\\\\\\\\ b", "a\\\\\\\\\\ b"},  // two backslashes, a space
+      // make: a recipe, order-only, a variable, a wildcard, a home directory, an archive.
+      {"a;b.Lst", "", ""},
+      {"a|b.Lst", "", ""},
+      {"a=b.Lst", "", ""},
+      {"a[x]b.Lst", "", ""},
+      {"~x.Lst", "", ""},
+      {"lib(member)", "", ""},
+      // ninja ends a name at these.
+      {"a\tb.Lst", "", ""},
+      {"a&b.Lst", "", ""},
+      {"a'b.Lst", "", ""},
+      {"a\"b.Lst", "", ""},
+      {"a*b.Lst", "", ""},
+      {"a?b.Lst", "", ""},
+      {"a<b>.Lst", "", ""},
+      {"a^b.Lst", "", ""},
+      {"a`b.Lst", "", ""},
+      {"a\x01"
+       "b.Lst",
+       "", ""},
+      // A backslash that the two read differently: before these, and at the end.
+      {"a\\#b", "", ""},
+      {"a\\:b", "", ""},
+      {"a\\$b", "", ""},
+      {"a\\%b", "", ""},
+      {"a\\", "", ""},
+      {"a:", "", ""},  // ninja keeps the backslash of a "\:" before a space
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const NamePlace place : {NamePlace::kTarget, NamePlace::kPrerequisite}) {
+      const std::string& want = place == NamePlace::kTarget ? c.target : c.prerequisite;
+      std::string escaped;
+      Error err;
+      EXPECT_EQ(MakeName(c.name, place, &escaped, &err), !want.empty());
+      if (want.empty()) {
+        EXPECT_EQ(err.text, "make or ninja cannot read the file name " + c.name);
+      } else {
+        EXPECT_EQ(escaped, want);
+      }
+    }
+  }
+}
+
+TEST(DependencyText, EscapesAPrerequisiteInItsEmptyRuleAsATarget) {
+  std::string text;
+  Error err;
+  ASSERT_TRUE(DependencyText({"100%.Spin"}, {"100%.Lst"}, &text, &err));
+  EXPECT_EQ(text, "100\\%.Spin: 100%.Lst\r\n\r\n100\\%.Lst:\r\n");
+  EXPECT_FALSE(DependencyText({"a;b.Spin"}, {"p.Lst"}, &text, &err));
+  EXPECT_EQ(err.text, "make or ninja cannot read the file name a;b.Spin");
+  EXPECT_FALSE(DependencyText({"p.Spin"}, {"two\nlines.Lst"}, &text, &err));
+  EXPECT_EQ(err.text, "a file name holds a line end");
 }
 
 }  // namespace

@@ -63,8 +63,7 @@ constexpr FlagEntry kFlags[] = {
 
 std::span<const FlagEntry> FlagTable() { return kFlags; }
 
-bool ParseFlags(const std::vector<std::string>& args, RunFlags* flags, size_t* rest,
-                std::string* err) {
+bool ParseFlags(const std::vector<std::string>& args, RunFlags* flags, size_t* rest, Error* err) {
   size_t i = 0;
   for (; i < args.size() && std::string_view(args[i]).starts_with(kFlagStart); ++i) {
     const std::string_view arg = args[i];
@@ -80,14 +79,16 @@ bool ParseFlags(const std::vector<std::string>& args, RunFlags* flags, size_t* r
     auto entry = std::find_if(table.begin(), table.end(),
                               [&](const FlagEntry& e) { return e.name == name; });
     if (entry == table.end()) {
-      *err = "veltrix: unknown flag " + std::string(name) + " (see veltrix --help)";
+      // A flag without a name ("--=x") is named by the whole argument.
+      const std::string_view unknown = name == kFlagStart ? arg : name;
+      err->text = "veltrix: unknown flag " + std::string(unknown) + " (see veltrix --help)";
       return false;
     }
     // A flag without a value refuses even an empty one ("--werror=").
     const bool fits = entry->value.empty() ? !has_value : has_value;
     if (!fits || !entry->set(*flags, value)) {
       const std::string_view takes = entry->value.empty() ? "no value" : entry->takes;
-      *err = "veltrix: " + std::string(name) + " takes " + std::string(takes);
+      err->text = "veltrix: " + std::string(name) + " takes " + std::string(takes);
       return false;
     }
   }

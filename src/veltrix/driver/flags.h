@@ -8,7 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "veltrix/run_flags.h"
+#include "base/error.h"
+#include "veltrix/driver/run_flags.h"
 
 namespace veltrix {
 
@@ -29,11 +30,10 @@ std::span<const FlagEntry> FlagTable();
 
 // Reads the flags at the start of args: each argument that begins with "--", up to the first
 // that does not; "--" alone ends them and is no flag itself. A value follows "=" in the same
-// argument. Sets *rest to the index of the first argument after the flags. False, with the
-// message for standard error in *err, for an unknown flag or a value that a flag does not
-// take.
-bool ParseFlags(const std::vector<std::string>& args, RunFlags* flags, size_t* rest,
-                std::string* err);
+// argument. A flag given more than once counts once, with its last value. Sets *rest to the
+// index of the first argument after the flags. False, with the message for standard error in
+// err->text, for an unknown flag or a value that a flag does not take.
+bool ParseFlags(const std::vector<std::string>& args, RunFlags* flags, size_t* rest, Error* err);
 
 // The flag lines of the help screen: eight spaces, the flag (with "=" and its value) in a
 // column as wide as the longest needs, then its help line.

@@ -2,13 +2,22 @@
 
 #include "veltrix/driver/map_messages.h"
 
+#include <algorithm>
 #include <filesystem>
-#include <fstream>
+#include <new>
 #include <optional>
-#include <sstream>
+#include <stdexcept>
 
 namespace veltrix {
 namespace {
+
+// The longest number of a position; a longer run of digits is none.
+constexpr size_t kMaxDigits = 18;
+// The most bytes that reading a position right after the program's name looks at: "(" or ":",
+// a line, ":" and a column of one digit more than kMaxDigits each, and the closing byte.
+constexpr size_t kPositionBytes = 2 * (kMaxDigits + 1) + 3;
+// What stands before a text that begins a line.
+constexpr int kLineStart = -1;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -21,11 +30,10 @@ bool IsNameByte(char c) {
 }
 
 // Reads the digits of a number at text[*at]; none when there is none or it is too long to be
-// a line.
+// a line. It looks at no more than kMaxDigits + 1 digits.
 std::optional<int64_t> TakeNumber(std::string_view text, size_t* at) {
-  constexpr size_t kMaxDigits = 18;
   size_t end = *at;
-  while (end < text.size() && IsDigit(text[end])) ++end;
+  while (end < text.size() && end - *at <= kMaxDigits && IsDigit(text[end])) ++end;
   if (end == *at || end - *at > kMaxDigits) return std::nullopt;
   int64_t value = 0;
   for (size_t i = *at; i < end; ++i) value = value * 10 + (text[i] - '0');
@@ -41,6 +49,7 @@ struct Position {
   bool parenthesised = false;
 };
 
+// The position at text[at]; it looks at no more than kPositionBytes bytes.
 std::optional<Position> ReadPosition(std::string_view text, size_t at) {
   if (at >= text.size() || (text[at] != '(' && text[at] != ':')) return std::nullopt;
   Position pos;
@@ -83,78 +92,136 @@ void AppendPosition(const Position& pos, const MappedLine& mapped, std::string* 
   *out += pos.parenthesised ? ')' : ':';
 }
 
+// Maps text, which follows the byte before (kLineStart at the start of a line), onto out and
+// returns how many of its bytes are done. With last the text runs to the end of its line and
+// all of it is done. Otherwise a match whose position may run on into bytes still to come is
+// left, with what follows it, for the next call, which gets the rest of the text first.
+size_t MapText(const LineMap& map, std::string_view program, std::string_view text, int before,
+               bool last, std::string* out) {
+  size_t copied = 0;  // text up to here is in out
+  size_t at = program.empty() ? text.npos : text.find(program);
+  // A match is decided when its position cannot run on into bytes still to come.
+  while (at != text.npos && (last || at + program.size() + kPositionBytes <= text.size())) {
+    const size_t after = at + program.size();
+    const bool starts_name = at == 0
+                                 ? before == kLineStart || !IsNameByte(static_cast<char>(before))
+                                 : !IsNameByte(text[at - 1]);
+    std::optional<Position> pos;
+    if (starts_name) pos = ReadPosition(text, after);
+    std::optional<MappedLine> mapped;
+    if (pos) mapped = map.Find(pos->line);
+    if (mapped) {
+      out->append(text.substr(copied, at - copied));
+      AppendPosition(*pos, *mapped, out);
+      copied = pos->end;
+      at = text.find(program, copied);
+    } else {
+      at = text.find(program, at + 1);
+    }
+  }
+  size_t done = text.size();
+  if (!last) {
+    // A match may begin in the last bytes, short of the whole name; one that was found and
+    // not decided begins at at. What the last match took is done.
+    done = text.size() + 1 > program.size() ? text.size() + 1 - program.size() : 0;
+    if (at != text.npos) done = std::min(done, at);
+    done = std::max(done, copied);
+  }
+  out->append(text.substr(copied, done - copied));
+  return done;
+}
+
 }  // namespace
 
 std::string MapMessageLine(const LineMap& map, std::string_view program, std::string_view line) {
   std::string out;
   out.reserve(line.size() + 16);
-  size_t copied = 0;  // line up to here is in out
-  size_t at = program.empty() ? line.npos : line.find(program);
-  while (at != line.npos) {
-    const size_t after = at + program.size();
-    std::optional<Position> pos;
-    if (at == 0 || !IsNameByte(line[at - 1])) pos = ReadPosition(line, after);
-    std::optional<MappedLine> mapped;
-    if (pos) mapped = map.Find(pos->line);
-    if (mapped) {
-      out.append(line.substr(copied, at - copied));
-      AppendPosition(*pos, *mapped, &out);
-      copied = pos->end;
-      at = line.find(program, copied);
-    } else {
-      at = line.find(program, at + 1);
-    }
-  }
-  out.append(line.substr(copied));
+  MapText(map, program, line, kLineStart, true, &out);
   return out;
 }
 
-bool MapMessages(const LineMap& map, std::string_view program, std::FILE* in, std::FILE* out) {
-  std::string line;
-  bool ok = true;
+bool MapMessages(const LineMap& map, std::string_view program, std::FILE* in, Console& console,
+                 Error* err, size_t held) {
+  std::string line;         // the part of the line being read that is not handed on yet
+  int before = kLineStart;  // the byte before it
+  std::string mapped;
   // Bytes are taken as they come, so a line goes on as soon as its end has arrived.
   for (;;) {
     const int c = std::getc(in);
-    if (c == EOF || c == '\n') {
-      if (c == EOF && line.empty()) break;
-      bool cr = !line.empty() && line.back() == '\r';
-      if (cr) line.pop_back();
-      std::string mapped = MapMessageLine(map, program, line);
-      if (cr) mapped += '\r';
-      if (c == '\n') mapped += '\n';
-      if (std::fwrite(mapped.data(), 1, mapped.size(), out) != mapped.size() ||
-          std::fflush(out) != 0) {
-        ok = false;
-      }
-      line.clear();
-      if (c == EOF) break;
-      continue;
+    if (c != EOF) line += static_cast<char>(c);
+    const bool last = c == EOF || c == '\n';
+    if (!last && line.size() < held) continue;
+    if (line.empty()) break;
+    mapped.clear();
+    const size_t done = MapText(map, program, line, before, last, &mapped);
+    if (!mapped.empty() && !console.Pass(mapped)) return false;
+    if (last) {
+      before = kLineStart;
+    } else if (done > 0) {
+      before = static_cast<unsigned char>(line[done - 1]);
     }
-    line += static_cast<char>(c);
+    line.erase(0, done);
+    if (c == EOF) break;
   }
-  return ok;
+  if (std::ferror(in)) {
+    err->text = "cannot read standard input";
+    return false;
+  }
+  return true;
 }
 
-int RunMapMessages(Host& host, std::string_view map_file, std::FILE* in, std::FILE* out) {
-  Console& console = host.console();
+bool ReadLineMap(Host& host, std::string_view map_file, LineMap* map, std::string* program,
+                 Error* err) {
+  err->file = std::string(map_file);
+  // A map in another folder is looked up there as an input is here.
   const std::filesystem::path path = host.PathOf(map_file);
-  std::error_code ec;
-  std::ifstream file;
-  if (!std::filesystem::is_directory(path, ec)) file.open(path, std::ios::binary);
-  std::stringstream text;
-  if (file.is_open()) text << file.rdbuf();
-  if (!file.is_open() || file.bad()) {
-    console.Screen("Cannot open " + std::string(map_file));
-    return 1;
+  const Host folder(path.parent_path(), host.console());
+  const std::u8string leaf = path.filename().u8string();
+  FileHandle file;
+  std::string text;
+  if (host.has_files() && folder.OpenForReading(std::string(leaf.begin(), leaf.end()), &file) ==
+                              Host::OpenResult::kOpened) {
+    char buffer[1 << 16];
+    size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) text.append(buffer, got);
   }
-  LineMap map;
-  std::string program;
-  if (!map.Parse(text.str(), &program)) {
-    console.Screen("Not a line map: " + std::string(map_file));
-    return 1;
+  if (file == nullptr || std::ferror(file.get())) {
+    err->text = "Cannot open " + std::string(map_file);
+    return false;
   }
-  console.Flush();
-  return MapMessages(map, program, in, out) ? 0 : 1;
+  if (!map->Parse(text, program)) {
+    err->text = "Not a line map: " + std::string(map_file);
+    return false;
+  }
+  return true;
+}
+
+int RunMapMessages(Host& host, std::string_view map_file, std::FILE* in) {
+  Console& console = host.console();
+  // Running out of memory ends the mode as it ends a build.
+  try {
+    LineMap map;
+    std::string program;
+    Error err;
+    if (!ReadLineMap(host, map_file, &map, &program, &err)) {
+      console.Report(Severity::kError, err.file, 0, err.text, PlainChannel::kScreen);
+      return 1;
+    }
+    console.Flush();
+    if (MapMessages(map, program, in, console, &err)) return 0;
+    if (!err.text.empty()) {
+      if (console.format() == MessageFormat::kPlain) {
+        console.Screen("veltrix: " + err.text);
+      } else {
+        console.Report(Severity::kError, {}, 0, err.text);
+      }
+    }
+    return 1;
+  } catch (const std::bad_alloc&) {
+  } catch (const std::length_error&) {
+  }
+  console.Report(Severity::kError, {}, 0, "Out of memory", PlainChannel::kScreen);
+  return 1;
 }
 
 }  // namespace veltrix

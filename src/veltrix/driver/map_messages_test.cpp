@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <iterator>
+#include <random>
 #include <string>
+#include <string_view>
 
 #include "test_support.h"
 
@@ -24,19 +28,16 @@ LineMap FixtureMap() {
   return map;
 }
 
-// Runs MapMessages over input through real streams and returns what it wrote.
-std::string Mapped(const LineMap& map, const std::string& input) {
+// Runs MapMessages over input from a real stream and returns what it wrote to the console.
+std::string Mapped(const LineMap& map, const std::string& input, size_t held = kMessageBytesHeld) {
   std::FILE* in = std::tmpfile();
-  std::FILE* out = std::tmpfile();
   std::fwrite(input.data(), 1, input.size(), in);
   std::rewind(in);
-  EXPECT_TRUE(MapMessages(map, "hello.Spin", in, out));
-  std::rewind(out);
-  std::string text;
-  for (int c = std::getc(out); c != EOF; c = std::getc(out)) text += static_cast<char>(c);
+  Console console{Console::Capture{}};
+  Error err;
+  EXPECT_TRUE(MapMessages(map, "hello.Spin", in, console, &err, held)) << err.text;
   std::fclose(in);
-  std::fclose(out);
-  return text;
+  return console.out();
 }
 
 TEST(MapMessages, CapturedMessagesOfBothFormsPointIntoTheTemplate) {
@@ -96,10 +97,83 @@ TEST(MapMessages, KeepsLineEndsAndAPartialLastLine) {
 TEST(RunMapMessages, AMissingOrBrokenMapEndsWithStatus1) {
   test::ContextFixture f;
   f.dir.Write("bad.map", "not a map\r\n");
-  EXPECT_EQ(RunMapMessages(f.host, "none.map", stdin, stdout), 1);
-  EXPECT_EQ(RunMapMessages(f.host, "bad.map", stdin, stdout), 1);
+  EXPECT_EQ(RunMapMessages(f.host, "none.map", stdin), 1);
+  EXPECT_EQ(RunMapMessages(f.host, "bad.map", stdin), 1);
   EXPECT_EQ(f.console.err(), "Cannot open none.map\r\nNot a line map: bad.map\r\n");
   EXPECT_EQ(f.console.out(), "");
+}
+
+}  // namespace
+}  // namespace veltrix
+
+namespace veltrix {
+namespace {
+
+// A line held in parts of any size maps as the whole line does: random texts of the bytes
+// that make up positions, compared line by line with MapMessageLine.
+TEST(MapMessages, MapsALongLineInPartsAsAWhole) {
+  const LineMap map = FixtureMap();
+  const std::string pieces[] = {"hello.Spin", "hello.Spin(",         "(", ")", ":",  "5",  "70",
+                                "0",          "1234567890123456789", "x", "/", "\r", "\n", " ",
+                                "hello.Spi"};
+  std::mt19937 engine(11);
+  for (int round = 0; round < 300; ++round) {
+    std::string input;
+    const int count = static_cast<int>(engine() % 60);
+    for (int i = 0; i < count; ++i) input += pieces[engine() % std::size(pieces)];
+    std::string want;
+    for (size_t begin = 0; begin < input.size();) {
+      size_t end = input.find('\n', begin);
+      end = end == std::string::npos ? input.size() : end + 1;
+      const std::string_view line = std::string_view(input).substr(begin, end - begin);
+      const bool ended = line.ends_with('\n');
+      want += MapMessageLine(map, "hello.Spin", line.substr(0, line.size() - (ended ? 1 : 0)));
+      if (ended) want += '\n';
+      begin = end;
+    }
+    for (const size_t held : {size_t{1}, size_t{3}, size_t{20}, size_t{64}}) {
+      SCOPED_TRACE("input '" + input + "', held " + std::to_string(held));
+      ASSERT_EQ(Mapped(map, input, held), want);
+    }
+  }
+}
+
+// Standard input that cannot be read (here a stream open only for writing) is an error, not
+// an empty input.
+TEST(MapMessages, AnUnreadableInputIsAnError) {
+  const LineMap map = FixtureMap();
+  test::TempDir dir;
+  std::FILE* in = std::fopen(dir.PathOf("w.txt").string().c_str(), "wb");
+  ASSERT_NE(in, nullptr);
+  Console console{Console::Capture{}};
+  Error err;
+  EXPECT_FALSE(MapMessages(map, "hello.Spin", in, console, &err));
+  EXPECT_EQ(err.text, "cannot read standard input");
+  std::fclose(in);
+}
+
+// The map is found as every input is, without regard to case, and a map that is no file is
+// none; the messages take the console's format.
+TEST(RunMapMessages, FindsTheMapAsAnInputAndSpeaksInTheMessageFormat) {
+  test::ContextFixture f;
+  f.dir.Write("hello.map", test::ReadSourceFile("tests/fixtures/map_messages/hello.map"));
+  std::filesystem::create_directory(f.dir.PathOf("dir.map"));
+  LineMap map;
+  std::string program;
+  Error err;
+  EXPECT_TRUE(ReadLineMap(f.host, "HELLO.MAP", &map, &program, &err)) << err.text;
+  EXPECT_EQ(program, "hello.Spin");
+  std::filesystem::create_directory(f.dir.PathOf("sub"));
+  std::filesystem::copy_file(f.dir.PathOf("hello.map"), f.dir.PathOf("sub/hello.map"));
+  EXPECT_TRUE(ReadLineMap(f.host, "sub/Hello.map", &map, &program, &err)) << err.text;
+  EXPECT_TRUE(
+      ReadLineMap(f.host, test::NameOf(f.dir.PathOf("sub")) + "/hello.MAP", &map, &program, &err))
+      << err.text;
+  EXPECT_FALSE(ReadLineMap(f.host, "dir.map", &map, &program, &err));
+  EXPECT_EQ(err.text, "Cannot open dir.map");
+  f.console.SetMessages(MessageFormat::kGnu, false);
+  EXPECT_EQ(RunMapMessages(f.host, "none.map", stdin), 1);
+  EXPECT_EQ(f.console.err(), "none.map: error: Cannot open none.map\r\n");
 }
 
 }  // namespace

@@ -171,8 +171,8 @@ bool ChooseKernel(const RunContext& ctx, std::string* kernel_name, std::string* 
 namespace {
 
 // With --werror, a run that gave a warning writes no program: said last, as an error.
-bool RefusedForWarnings(const RunContext& ctx) {
-  return ctx.Flags.werror && ctx.host.console().warnings() > 0;
+bool RefusedForWarnings(const RunContext& ctx, const RunFlags& flags) {
+  return flags.werror && ctx.host.console().warnings() > 0;
 }
 
 void ReportRefused(const RunContext& ctx) {
@@ -204,13 +204,19 @@ std::vector<std::string> FilesRead(const RunContext& ctx, const std::string& ker
   return names;
 }
 
-// The files beside the program of a finished build: the dependency file and the line map,
-// each held for the run's commit. False, with the name in *failed, when one cannot be written;
-// a name that the file cannot express gives a warning and no file.
-bool WriteBuildLoopFiles(RunContext& ctx, const LineMap& map, const std::string& kernel_file,
-                         const std::string& log_name, std::string* failed) {
+// A file beside the program and its text.
+struct LoopFile {
+  std::string name;
+  std::string text;
+};
+
+// The files beside the program of a finished build: the dependency file and the line map.
+// False, with the name in *failed, when one would take the place of a file of the run; a name
+// that the file cannot express gives a warning and no file.
+bool MakeBuildLoopFiles(RunContext& ctx, const RunFlags& flags, const LineMap& map,
+                        const std::string& kernel_file, const std::string& log_name,
+                        std::vector<LoopFile>* files, std::string* failed) {
   Host& host = ctx.host;
-  const RunFlags& flags = ctx.Flags;
   const std::string program = host.NameForWriting(ProgramName(ctx));
   // Neither file may take the place of a file that the run reads or writes.
   for (const std::string* name : {&flags.depfile, &flags.line_map}) {
@@ -227,20 +233,20 @@ bool WriteBuildLoopFiles(RunContext& ctx, const LineMap& map, const std::string&
     std::vector<std::string> targets = {program};
     if (!log_name.empty()) targets.push_back(log_name);
     std::string text;
-    if (!DependencyText(targets, FilesRead(ctx, kernel_file), &text)) {
-      ReportNoPlace(ctx, Severity::kWarning,
-                    flags.depfile + " not written: a file name holds a line end");
-    } else if (!WriteHeld(host, flags.depfile, text, failed)) {
-      return false;
+    Error err;
+    if (!DependencyText(targets, FilesRead(ctx, kernel_file), &text, &err)) {
+      ReportNoPlace(ctx, Severity::kWarning, flags.depfile + " not written: " + err.text);
+    } else {
+      files->push_back({flags.depfile, std::move(text)});
     }
   }
   if (!flags.line_map.empty()) {
-    const std::string text = map.Text(program);
+    std::string text = map.Text(program);
     if (text.empty()) {
       ReportNoPlace(ctx, Severity::kWarning,
                     flags.line_map + " not written: a file name holds a line end");
-    } else if (!WriteHeld(host, flags.line_map, text, failed)) {
-      return false;
+    } else {
+      files->push_back({flags.line_map, std::move(text)});
     }
   }
   return true;
@@ -248,8 +254,7 @@ bool WriteBuildLoopFiles(RunContext& ctx, const LineMap& map, const std::string&
 
 // True when the run's files are held to its end: with the log, the dependency file, the line
 // map, or --werror, which may drop the program.
-bool HoldsFiles(const RunContext& ctx) {
-  const RunFlags& flags = ctx.Flags;
+bool HoldsFiles(const RunContext& ctx, const RunFlags& flags) {
   return HasOption(ctx, "LOG") || !flags.depfile.empty() || !flags.line_map.empty() || flags.werror;
 }
 
@@ -258,7 +263,7 @@ bool HoldsFiles(const RunContext& ctx) {
 // place at the end of the run, when all were written (see Note [run commit]). With --werror a
 // run that gave a warning drops the program and the files beside it, and still writes the
 // log. A run that ends before it writes the program still leaves its log, and nothing else.
-int RunHeld(RunContext& ctx) {
+int RunHeld(RunContext& ctx, const RunFlags& flags) {
   Host& host = ctx.host;
   host.HoldCommits();
   std::optional<AtomicFile> log;
@@ -274,7 +279,7 @@ int RunHeld(RunContext& ctx) {
     ctx.LogFile = &log->writer();
   }
   LineMap map;
-  if (!ctx.Flags.line_map.empty()) ctx.Map = &map;
+  if (!flags.line_map.empty()) ctx.Map = &map;
   bool log_refused = false;
   std::string kernel_file;
   int status = ChooseAndBuild(ctx, log_name, &log_refused, &kernel_file);
@@ -285,13 +290,18 @@ int RunHeld(RunContext& ctx) {
     host.DropHeld();
     return 1;
   }
-  // A run refused for its warnings drops the program it holds and still writes the log.
-  const bool refused = status == 0 && RefusedForWarnings(ctx);
-  if (refused) host.DropHeld();
   std::string failed = log_name.empty() ? ProgramName(ctx) : log_name;
-  bool written = true;
-  if (status == 0 && !refused) {
-    written = WriteBuildLoopFiles(ctx, map, kernel_file, log_name, &failed);
+  // The files beside the program are made before the warnings are counted: a name that one
+  // of them cannot express gives a warning too.
+  std::vector<LoopFile> loop_files;
+  bool written = status != 0 ||
+                 MakeBuildLoopFiles(ctx, flags, map, kernel_file, log_name, &loop_files, &failed);
+  // A run refused for its warnings drops the program it holds and still writes the log.
+  const bool refused = status == 0 && RefusedForWarnings(ctx, flags);
+  if (refused) host.DropHeld();
+  for (const LoopFile& file : loop_files) {
+    if (!written || refused) break;
+    written = WriteHeld(host, file.name, file.text, &failed);
   }
   if (!written || (log && !log->Commit()) || !host.CommitHeld(&failed)) {
     ReportError(ctx, "Cannot write " + failed, failed);
@@ -306,14 +316,14 @@ int RunHeld(RunContext& ctx) {
   return status;
 }
 
-int RunParsed(RunContext& ctx) {
+int RunParsed(RunContext& ctx, const RunFlags& flags) {
   if (HasOption(ctx, "?")) {
     PrintHelp(ctx);
     return 0;
   }
   // The listing is checked before the log is opened, so a run without one leaves no log.
   if (!CheckInput(ctx, ListingName(ctx))) return 1;
-  return HoldsFiles(ctx) ? RunHeld(ctx) : ChooseAndBuild(ctx);
+  return HoldsFiles(ctx, flags) ? RunHeld(ctx, flags) : ChooseAndBuild(ctx);
 }
 
 }  // namespace
@@ -325,20 +335,19 @@ int Run(Host& host, const RunFlags& flags, std::string_view command_line) {
     console.Line("veltrix " VELTRIX_VERSION);
     return 0;
   }
+  console.SetMessages(flags.message_format, flags.quiet);
   if (!flags.map_messages.empty() && !flags.help) {
     if (!command_line.empty()) {
       console.Screen("veltrix: --map-messages takes no name and no option");
       return kFlagErrorStatus;
     }
-    return RunMapMessages(host, flags.map_messages, stdin, stdout);
+    return RunMapMessages(host, flags.map_messages, stdin);
   }
   host.KeepUnchanged(flags.if_changed);
-  console.SetMessages(flags.message_format, flags.quiet);
   // Running out of memory ends the run as an error does: every temporary file goes with the
   // objects that own it, and every old file stays.
   try {
     RunContext ctx(host);
-    ctx.Flags = flags;
     if (flags.help) {
       ParseCommandLine(ctx, "/?");
       PrintHelp(ctx);
@@ -346,7 +355,7 @@ int Run(Host& host, const RunFlags& flags, std::string_view command_line) {
       return 0;
     }
     ParseCommandLine(ctx, command_line);
-    return RunParsed(ctx);
+    return RunParsed(ctx, flags);
   } catch (const std::bad_alloc&) {
   } catch (const std::length_error&) {
   }
@@ -358,9 +367,9 @@ int Run(Host& host, const RunFlags& flags, std::string_view command_line) {
 int RunArguments(Host& host, const std::vector<std::string>& args) {
   RunFlags flags;
   size_t rest = 0;
-  std::string err;
+  Error err;
   if (!ParseFlags(args, &flags, &rest, &err)) {
-    host.console().Screen(err);
+    host.console().Screen(err.text);
     return kFlagErrorStatus;
   }
   // The command-line text is the arguments after the flags joined by single spaces.

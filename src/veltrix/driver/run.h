@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/files.h"
+#include "veltrix/driver/run_flags.h"
 #include "veltrix/run_context.h"
 
 namespace veltrix {

@@ -8,8 +8,8 @@
 
 namespace veltrix {
 
-// Set by the flags (driver/flags.h holds their table); every room reads them from the run
-// context.
+// Set by the flags (flags.h holds their table) and read by the run driver, which hands on
+// what a step needs of them.
 struct RunFlags {
   bool help = false;
   bool version = false;
