@@ -20,7 +20,8 @@ RunResult RunCc(const std::filesystem::path& dir, const std::vector<std::string>
                 const std::vector<std::string>& args);
 
 // The folder of LCC's unpacked sources: build/toolchain/src/lcc of the source tree, else
-// lcc/ in the folder that VELTRIX_SOURCES names. Empty when neither holds tst/.
+// lcc/ in the folder that VELTRIX_SOURCES names, else its test programs and expected files
+// unpacked from the archive lcc-*.tar.gz in that folder. Empty when none of them is there.
 std::filesystem::path LccSources();
 
 }  // namespace veltrix::test

@@ -20,8 +20,8 @@ TEST_P(LccProgram, PrintsLccsExpectedOutput) {
   const std::filesystem::path lcc = test::LccSources();
   if (lcc.empty()) {
     const std::string why =
-        "LCC's sources are not unpacked (build/toolchain/src/lcc or $VELTRIX_SOURCES/lcc): "
-        "bash scripts/toolchain.sh unpacks them";
+        "LCC's test programs are missing (build/toolchain/src/lcc, $VELTRIX_SOURCES/lcc, or "
+        "the LCC archive in $VELTRIX_SOURCES)";
     if (test::ToolsRequired()) {
       ADD_FAILURE() << why;
       return;
