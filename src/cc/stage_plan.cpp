@@ -121,6 +121,8 @@ CcPlan PlanCcRun(const CcCommandLine& line, const CcLayout& layout, const std::s
   }
 
   plan.kernel_copy = work + "/Kernel.Spin";
+  plan.object_source_from = plan.stages.front().output;
+  plan.object_source = work + "/" + plan.name + ".c";
   plan.line_map = plan.name + ".map";
   CcStage build{CcStage::Kind::kBuildSpin,
                 line.tools.veltrix,

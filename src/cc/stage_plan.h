@@ -45,6 +45,10 @@ struct CcPlan {
   // The results and where each goes: work-folder file, then the user's file.
   std::vector<std::pair<std::string, std::string>> results;
   std::string kernel_copy;  // the kernel template's copy in the work folder, "" when unused
+  // The first C file, preprocessed, as NAME.c in the work folder: veltrix compiles it for
+  // the method heads of /OBJECT. Empty when unused.
+  std::string object_source_from;
+  std::string object_source;
   std::string line_map;     // veltrix's line map in the work folder, "" when unused
   // The C file each LCC text of the work folder came from.
   std::map<std::string, std::string> sources;

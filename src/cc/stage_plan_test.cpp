@@ -56,6 +56,9 @@ TEST(PlanCcRun, WholeChainWithTheLibrary) {
   EXPECT_TRUE(plan.stages[10].in_work_dir);
   EXPECT_FALSE(plan.stages[0].in_work_dir);
   EXPECT_EQ(plan.kernel_copy, "/w/Kernel.Spin");
+  // /OBJECT's method heads come from the first C file as the preprocessor left it.
+  EXPECT_EQ(plan.object_source_from, "/w/hello.i");
+  EXPECT_EQ(plan.object_source, "/w/hello.c");
   EXPECT_EQ(
       plan.results,
       (std::vector<std::pair<std::string, std::string>>{{"/w/hello.binary", "hello.binary"}}));

@@ -179,11 +179,18 @@ bool RunStage(StageRun& run, const CcStage& stage) {
   return false;
 }
 
-// Copies the kernel template into the work folder, where veltrix looks for it.
+// Copies the kernel template into the work folder, where veltrix looks for it, and the first
+// C file as the preprocessor left it, which veltrix compiles for /OBJECT's method heads.
 bool CopyKernel(StageRun& run, Error* err) {
   std::error_code ec;
   fs::copy_file(run.layout.kernel, run.plan.kernel_copy, fs::copy_options::overwrite_existing, ec);
-  if (ec) err->text = "veltrix-cc: cannot copy " + run.layout.kernel + " into the work folder";
+  if (ec) {
+    err->text = "veltrix-cc: cannot copy " + run.layout.kernel + " into the work folder";
+    return false;
+  }
+  fs::copy_file(run.plan.object_source_from, run.plan.object_source,
+                fs::copy_options::overwrite_existing, ec);
+  if (ec) err->text = "veltrix-cc: cannot copy " + run.plan.object_source_from;
   return !ec;
 }
 
