@@ -107,6 +107,30 @@ TEST(CcDriver, RunPassesEveryByteAndEndsWithMainsValue) {
   EXPECT_FALSE(dir.Exists("bytes.binary"));
 }
 
+// What only the machine can show: a heap that runs out, and abort.
+TEST(CcDriver, TheHeapRunsOutAndComesBackAndAbortEndsWith134) {
+  VELTRIX_NEED_CC_TOOLS(tools);
+  TempDir dir;
+  dir.Write("heap.c",
+            "#include <stdio.h>\n#include <stdlib.h>\n"
+            "int main(void) {\n"
+            "  static void *blocks[100];\n"
+            "  int n = 0, again = 0, i;\n"
+            "  while (n < 100 && (blocks[n] = malloc(500)) != NULL) n++;\n"
+            "  for (i = 0; i < n; i++) free(blocks[i]);\n"
+            "  for (i = 0; i < n; i++) again += (blocks[i] = malloc(500)) != NULL;\n"
+            "  printf(\"%s %s %s\\n\", n > 2 && n < 100 ? \"ran out\" : \"did not\",\n"
+            "         again == n ? \"came back\" : \"lost\",\n"
+            "         malloc(0x7fffffff) == NULL ? \"refused\" : \"gave\");\n"
+            "  abort();\n"
+            "  return 0;\n"
+            "}\n");
+  const RunResult run = test::RunCc(dir.path(), tools, {"--run", "heap.c"});
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out, "ran out came back refused\n");
+  EXPECT_EQ(run.status, 134);
+}
+
 TEST(CcDriver, AFaultNamesTheCLineAndTheTimeLimitStopsARun) {
   VELTRIX_NEED_CC_TOOLS(tools);
   TempDir dir;
