@@ -129,9 +129,13 @@ TEST(RunAndWait, RedirectsTheChildsChannelsToFiles) {
   ASSERT_TRUE(RunAndWait(host, "./record", {}, nullptr, {}, {"in.txt", "out.txt", "err.txt"}));
   EXPECT_EQ(dir.Read("out.txt"), "out line\nfrom the input\n");
   EXPECT_EQ(dir.Read("err.txt"), "err line\n");
-  // Both channels can share one file; the stand-in's standard output comes out when it ends.
+  // Both channels can share one file. Which line comes first depends on the stand-in's
+  // buffering, which differs between the systems.
   ASSERT_TRUE(RunAndWait(host, "./record", {}, nullptr, {}, {"in.txt", "all.txt", "all.txt"}));
-  EXPECT_EQ(dir.Read("all.txt"), "err line\nout line\nfrom the input\n");
+  const std::string all = dir.Read("all.txt");
+  EXPECT_TRUE(all == "err line\nout line\nfrom the input\n" ||
+              all == "out line\nerr line\nfrom the input\n")
+      << all;
   // An input that is not there starts nothing.
   EXPECT_FALSE(RunAndWait(host, "./record", {}, nullptr, {}, {"missing.txt", "", ""}));
   EXPECT_EQ(console.out(), "");
