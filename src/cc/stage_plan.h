@@ -49,7 +49,7 @@ struct CcPlan {
   // the method heads of /OBJECT. Empty when unused.
   std::string object_source_from;
   std::string object_source;
-  std::string line_map;     // veltrix's line map in the work folder, "" when unused
+  std::string line_map;  // veltrix's line map in the work folder, "" when unused
   // The C file each LCC text of the work folder came from.
   std::map<std::string, std::string> sources;
 };
