@@ -57,6 +57,12 @@ TEST(AssemblerRun, AnErrorLeavesTheListingAsItWas) {
   const test::RunResult m = RunProgram(dir.path(), VELTRIX_AS_BINARY, {"none.asm"});
   EXPECT_EQ(m.status, 1);
   EXPECT_EQ(m.err, "none.asm: error: no such file\r\n");
+  // A listing that cannot be written.
+  dir.Write("twice.asm", kTwice);
+  const test::RunResult w = RunProgram(dir.path(), VELTRIX_AS_BINARY,
+                                       {"-o", "missing/prog.Lst", "main.asm", "twice.asm"});
+  EXPECT_EQ(w.status, 1);
+  EXPECT_EQ(w.err, "missing/prog.Lst: error: cannot write the listing\r\n");
 }
 
 TEST(AssemblerRun, WithDebugShowsTheCLinesAboveTheirCode) {

@@ -22,9 +22,13 @@ namespace {
 
 constexpr std::string_view kProgram = "veltrix-as";
 
+// Writes err on standard error as FILE:LINE: error: TEXT, or veltrix-as: error: TEXT.
 void ReportError(Console& console, const Error& err) {
   std::string message = err.file.empty() ? std::string(kProgram) : err.file;
-  if (!err.file.empty() && err.line > 0) message += ":" + std::to_string(err.line);
+  if (!err.file.empty() && err.line > 0) {
+    message += ':';
+    message += std::to_string(err.line);
+  }
   console.Screen(message + ": error: " + err.text);
 }
 

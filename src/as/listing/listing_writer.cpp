@@ -29,6 +29,7 @@ void PadTo(std::string& line, size_t column) {
   }
 }
 
+// address in upper-case hexadecimal, at least kAddressDigits digits.
 std::string AddressText(uint32_t address) {
   std::string text = HexText(address);
   if (text.size() < kAddressDigits) text.insert(0, kAddressDigits - text.size(), '0');
@@ -65,6 +66,7 @@ void WriteTextLine(LineWriter& out, std::string line) {
   out.WriteLine(line);
 }
 
+// A comment line: "; " and text from column 25.
 void WriteComment(LineWriter& out, std::string_view text) {
   std::string line;
   PadTo(line, kSourceColumn);
@@ -73,6 +75,7 @@ void WriteComment(LineWriter& out, std::string_view text) {
   WriteTextLine(out, line);
 }
 
+// A label on a line of its own, from column 25.
 void WriteLabelLine(LineWriter& out, std::string_view label) {
   std::string line;
   PadTo(line, kLabelColumn);
@@ -182,6 +185,7 @@ std::string PlaceLabels(LineWriter& out, std::vector<std::string>& labels, const
   return carried;
 }
 
+// The statements of one segment, unit by unit, each part under its heading.
 void WriteSegment(LineWriter& out, const Program& program, int segment) {
   std::vector<std::string> labels;
   bool heading = false;
@@ -222,6 +226,7 @@ void WriteSegment(LineWriter& out, const Program& program, int segment) {
   }
 }
 
+// The symbol table after END: name, address, kind, and the file of a local name.
 void WriteSymbolTable(LineWriter& out, const Program& program) {
   out.EndLine();
   out.WriteLine("Symbol table");

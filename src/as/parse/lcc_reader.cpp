@@ -77,6 +77,7 @@ std::vector<std::string_view> Words(std::string_view line) {
 // listing line.
 constexpr size_t kBytesPerStatement = 16;
 
+// A size of 0 to 65535 bytes.
 bool ReadSize(std::string_view text, int64_t* value) {
   return ParseInteger(text, value) && *value >= 0 && *value <= 0xFFFF;
 }
@@ -131,11 +132,13 @@ bool ReadSkip(Reader& r, std::string_view count_text) {
   return true;
 }
 
+// "proc NAME L A": the label and ENTER of the frame; "endproc": the return of LCC's exit
+// label.
 bool ReadProc(Reader& r, const std::vector<std::string_view>& words, bool end) {
   int64_t locals = 0;
   int64_t outgoing = 0;
   if (words.size() != 4 || !ReadSize(words[2], &locals) || !ReadSize(words[3], &outgoing)) {
-    return r.Fail("'" + std::string(words[0]) + "' takes a name and two sizes");
+    return r.Fail(Quoted(words[0]) + " takes a name and two sizes");
   }
   if (r.segment != Segment::kCode) return r.Fail("'proc' outside the code segment");
   if (end != r.frame.in_proc) {
@@ -171,6 +174,7 @@ void FuseWithAddress(Reader& r, std::string_view name) {
   list.pop_back();
 }
 
+// A ";" line: with -g, LCC's C line ";N:text" becomes a comment of the listing.
 bool ReadComment(Reader& r, std::string_view line) {
   if (!r.options.debug) return true;
   if (line.starts_with(";couldn't open")) {
@@ -202,8 +206,7 @@ bool ReadLine(Reader& r, std::string_view line) {
   const std::string_view d = words[0];
   auto arity = [&](size_t n) {
     if (words.size() == n + 1) return true;
-    return r.Fail("'" + std::string(d) + "' takes " + std::to_string(n) + " operand" +
-                  (n == 1 ? "" : "s"));
+    return r.Fail(Quoted(d) + " takes " + std::to_string(n) + " operand" + (n == 1 ? "" : "s"));
   };
   if (d == "code" || d == "data" || d == "bss" || d == "lit") {
     if (!arity(0)) return false;
@@ -285,7 +288,7 @@ bool ReadLine(Reader& r, std::string_view line) {
     st.bytes.push_back(kPop);
     return true;
   }
-  if (words.size() > 2) return r.Fail("'" + std::string(d) + "' takes at most one operand");
+  if (words.size() > 2) return r.Fail(Quoted(d) + " takes at most one operand");
   if (r.segment != Segment::kCode) {
     return r.Fail("operator '" + std::string(d) + "' outside the code segment");
   }
