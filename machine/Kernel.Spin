@@ -40,6 +40,7 @@ CON
   SPIN_BYTES    = 256                           ' left to the Spin cog's stack above Start's
 ' <<END>>
   MAX_ARGS      = 8                             ' arguments a method head passes on
+  MAX_HEADS     = 64                            ' method heads that reach their C function
 
 ' The machine's state, as MachineState returns it.
   STATE_RUNNING = 0                             ' running, waiting for a call, or not started
@@ -72,6 +73,7 @@ VAR
   long  args[MAX_ARGS]                          ' the arguments of a call from Spin
 ' <<IF OBJECT>>
   long  block[BLOCK_LONGS]                      ' the heap, and the stack at its top
+  word  heads[MAX_HEADS]                        ' image address of each head's C function
 ' <<END>>
 
 ' <<IFN OBJECT>>
@@ -144,7 +146,7 @@ PRI Invoke(a1, a2, a3, a4, a5, a6, a7, a8)
 ' The body of every method head: the number of the head that Spin called is the operand of the
 ' call in the caller's code, the byte before the return address of this frame.
   longmove(@args, @a1, MAX_ARGS)
-  return RunAt(@LccCode + word[FunctionTable + 2 * (byte[word[@result - 2] - 1] - FIRST_HEAD)])
+  return RunAt(@LccCode + heads[byte[word[@result - 2] - 1] - FIRST_HEAD])
 ' <<END>>
 
 PRI Relocate | at, n
@@ -168,19 +170,29 @@ PRI RunAt(address)
     return value
 ' <<IF OBJECT>>
 
-PRI Patch | table, methods, i
-' Points every method head at the code of Invoke, with room for Invoke's parameters. The
-' start-up code is followed by a word n and n words: the image addresses of the C source's
-' functions, in the order of the heads.
-  FunctionTable := @LccCode + 4
-  if byte[@LccCode] == VAL_SYS_RELOC
-    FunctionTable += 3
-  FunctionTable += 2
+PRI Patch | table, methods, headCount, n, at
+' Points every method head at the code of Invoke, with room for Invoke's parameters, and finds
+' the C function of each head: the functions of the C source (NAME.c, the first input of the
+' assembler) follow the start-up code in the order of their heads, each beginning with ENTER.
+' The walk steps over each opcode with its operand.
   table := @@0
   methods := byte[table + 2] - 1
-  if methods - PRI_COUNT => FIRST_HEAD
-    repeat i from FIRST_HEAD to methods - PRI_COUNT
-      long[table][i] := long[table][methods - PRI_COUNT + 1] + constant(MAX_ARGS * 4 << 16)
+  headCount := methods - PRI_COUNT - FIRST_HEAD + 1 <# MAX_HEADS
+  n := 0
+  at := @LccCode
+  repeat while n < headCount
+    if byte[at] == VAL_ENTER
+      heads[n] := at - @LccCode
+      long[table][FIRST_HEAD + n++] := long[table][methods - PRI_COUNT + 1] + constant(MAX_ARGS * 4 << 16)
+    case byte[at]
+      VAL_LIT1:
+        at += 2
+      VAL_LIT4:
+        at += 5
+      VAL_LIT2, VAL_ADDRLP4, VAL_ADDRFP4, VAL_ADDRGP4, VAL_ARGI4, VAL_ASGNB, VAL_EQI4..VAL_JUMPV, VAL_CALLD, VAL_RETI4, VAL_RETV, VAL_ENTER, VAL_SYS_RELOC:
+        at += 3
+      other:
+        at++
 ' <<END>>
 
 DAT
@@ -787,10 +799,8 @@ Tx_ret          ret
                 fit     496
 
 ' <<IF OBJECT>>
-' What a function called from Spin returns to, and where Patch finds the function table.
+' What a function called from Spin returns to.
 Stub            byte    VAL_SYS_HALT
-                byte    0
-FunctionTable   word    0
 ' <<END>>
 ' The image keeps its words and longs at aligned offsets, so it begins on a long.
                 long    0
