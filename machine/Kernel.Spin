@@ -267,7 +267,7 @@ ADDRL_S         and     op,#$3F
 ' - No relative jumps ("#$+n"): VELTRIX counts them in lines, not in instructions.
 ' <<END>>
 ' The routines. The stack comments show the machine's stack; the cycles, measured on spinsim
-' at 80 MHz, include the fetch (machine/README.md tells how).
+' at 80 MHz by bench/machine_cycles.py, include the fetch.
 
 ' LIT1  ( -- b )  b sign-extended  80 cycles
 LIT1            rdbyte  t1,pc
@@ -535,7 +535,7 @@ RSHU4           rdlong  t1,sp
                 mov     tos,t1
                 jmp     #Fetch
 
-' MULI4  ( l r -- l*r )  shift and add over the bits of the smaller operand  128-608 cycles
+' MULI4  ( l r -- l*r )  shift and add over the bits of the smaller operand  128-512 cycles
 MULI4           rdlong  t2,sp
                 add     sp,#4
                 abs     t1,tos          wc      ' l*r = (-l)*(-r): make one factor positive
@@ -551,12 +551,12 @@ MULI4           rdlong  t2,sp
         if_nz   jmp     #:bit
                 jmp     #Fetch
 
-' DIVU4  ( l r -- l/r )  unsigned  624-704 cycles
+' DIVU4  ( l r -- l/r )  unsigned  624 cycles
 DIVU4           call    #DivideU
                 mov     tos,t1
                 jmp     #Fetch
 
-' MODU4  ( l r -- l%r )  unsigned  624-704 cycles
+' MODU4  ( l r -- l%r )  unsigned  624 cycles
 MODU4           call    #DivideU
                 mov     tos,t3
                 jmp     #Fetch
