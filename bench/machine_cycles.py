@@ -10,6 +10,9 @@ serial port. veltrix builds the program with the kernel, OpenSpin compiles it an
 it (-b counts cycles as the chip does, at 80 MHz here). An operator's figure is its sequence's
 time, less the other operators of the sequence, less the time of an empty block. The opcode
 numbers come from the OPC lines that veltrix-as writes, so the listing follows the Encoding.
+It also prints the cog longs that the machine takes (the smallest "fit" that OpenSpin accepts
+in place of "fit 496", and in place of "fit $C0" for the code before the jump table) and the
+hub bytes of the program beside those of its image.
 """
 
 import argparse
@@ -142,7 +145,28 @@ def listing(numbers):
         lines.append("%04X    %-15s %s" % (address, " ".join("%02X" % b for b in data), text))
         address += len(data)
     lines += ["", "                                END"]
-    return "\r\n".join(lines) + "\r\n", [name for name, _ in blocks]
+    return "\r\n".join(lines) + "\r\n", [name for name, _ in blocks], address
+
+
+def smallest_fit(openspin, work, program, line, keep_padding):
+    """The smallest n for which OpenSpin compiles program with "fit n" in place of line, with or
+    without the padding that puts the jump table at $C0."""
+    text = open(os.path.join(work, program), newline="").read()
+    low, high = 1, 496
+    while low < high:
+        middle = (low + high) // 2
+        with open(os.path.join(work, "fit.spin"), "w", newline="") as f:
+            probe = text.replace(line, "fit     %d" % middle)
+            if not keep_padding:
+                probe = probe.replace("long    0[$C0-$]", "")
+            f.write(probe)
+        result = subprocess.run([openspin, "-q", "-o", "fit.binary", "fit.spin"], cwd=work,
+                                capture_output=True)
+        if result.returncode == 0:
+            high = middle
+        else:
+            low = middle + 1
+    return low
 
 
 def main():
@@ -158,18 +182,24 @@ def main():
     spinsim = os.path.join(options.tools, "spinsim")
     work = tempfile.mkdtemp(prefix="machine-cycles-")
     try:
-        text, names = listing(opcode_numbers(veltrix_as, work))
+        text, names, image = listing(opcode_numbers(veltrix_as, work))
         with open(os.path.join(work, "cycles.Lst"), "w", newline="") as f:
             f.write(text)
         shutil.copy(os.path.join(SOURCE, "machine", "Kernel.Spin"), work)
         run([veltrix, "cycles", "/SPIN", "/PROTO"], work)
         run([openspin, "-q", "-o", "cycles.binary", "cycles.Spin"], work)
         raw = run([spinsim, "-b", "-200000000", "cycles.binary"], work)
+        binary = os.path.getsize(os.path.join(work, "cycles.binary"))
+        before = smallest_fit(openspin, work, "cycles.Spin", "fit     $C0", False)
+        longs = smallest_fit(openspin, work, "cycles.Spin", "fit     496", True)
     finally:
         shutil.rmtree(work)
     raw = raw.replace(b"\xff\xff", b"\xff")
     times = struct.unpack("<%dI" % len(names), raw[:4 * len(names)])
     block = {name: (t - times[0]) / REPEAT for name, t in zip(names, times)}
+    print("cog longs: %d of 496 with the padding before the jump table; %d before it without"
+          % (longs, before))
+    print("hub bytes: %d for the program, %d of them its image" % (binary, image))
     cost = {}
     print("| Operator | Cycles | Sequence |\n|---|---|---|")
     for name, seq, others in SEQUENCES:

@@ -760,7 +760,7 @@ DivideByZero    mov     t1,#CRASH_DIVIDE
                 mov     t2,#1
                 jmp     #CrashAt
 
-' Divide  ( -- )  t1 := t1 / t2, t3 := t1 % t2, unsigned, t2 > 0; ~560 cycles
+' Divide  ( -- )  t1 := t1 / t2, t3 := t1 % t2, unsigned, t2 > 0
 Divide          mov     t3,#0
                 cmps    t2,#0           wc      ' a divisor of 2^31 and up: the quotient is 0 or 1
         if_c    jmp     #:large
