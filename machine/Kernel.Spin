@@ -551,17 +551,17 @@ MULI4           rdlong  t2,sp
         if_nz   jmp     #:bit
                 jmp     #Fetch
 
-' DIVU4  ( l r -- l/r )  unsigned  624 cycles
+' DIVU4  ( l r -- l/r )  unsigned  272-656 cycles
 DIVU4           call    #DivideU
                 mov     tos,t1
                 jmp     #Fetch
 
-' MODU4  ( l r -- l%r )  unsigned  624 cycles
+' MODU4  ( l r -- l%r )  unsigned  272-656 cycles
 MODU4           call    #DivideU
                 mov     tos,t3
                 jmp     #Fetch
 
-' DIVI4  ( l r -- l/r )  rounded toward zero  640 cycles
+' DIVI4  ( l r -- l/r )  rounded toward zero  288 cycles for 13 / 5
 DIVI4           call    #DivideS
                 mov     t4,tos                  ' the quotient is negative when the signs differ
                 xor     t4,nos
@@ -569,7 +569,7 @@ DIVI4           call    #DivideS
                 negc    tos,t1
                 jmp     #Fetch
 
-' MODI4  ( l r -- l%r )  with the sign of l  624 cycles
+' MODI4  ( l r -- l%r )  with the sign of l  272 cycles for 13 % 5
 MODI4           call    #DivideS
                 shl     nos,#1          wc
                 negc    tos,t3
@@ -761,10 +761,18 @@ DivideByZero    mov     t1,#CRASH_DIVIDE
                 jmp     #CrashAt
 
 ' Divide  ( -- )  t1 := t1 / t2, t3 := t1 % t2, unsigned, t2 > 0
-Divide          mov     t3,#0
-                cmps    t2,#0           wc      ' a divisor of 2^31 and up: the quotient is 0 or 1
+Divide          cmps    t2,#0           wc      ' a divisor of 2^31 and up: the quotient is 0 or 1
         if_c    jmp     #:large
                 mov     t4,#32
+                mov     t3,t1                   ' a dividend below 2^16 needs 16 steps fewer
+                shr     t3,#16          wz
+        if_z    shl     t1,#16
+        if_z    mov     t4,#16
+                mov     t3,t1                   ' and 8 fewer when the next 8 bits are 0 too
+                shr     t3,#24          wz
+        if_z    shl     t1,#8
+        if_z    sub     t4,#8
+                mov     t3,#0           wc      ' C = 0: no stray bit above the quotient
 :bit            rcl     t1,#1           wc      ' the last quotient bit in, the next dividend bit out
                 rcl     t3,#1
                 cmpsub  t3,t2           wc

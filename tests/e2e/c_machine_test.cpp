@@ -141,9 +141,9 @@ TEST_P(CMachine, PrintsWhatTheHostBuildPrints) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, CMachine,
-                         ::testing::Values("hello", "arith", "compare", "convert", "shift",
-                                           "struct", "switch", "recurse", "funcptr", "pointers",
-                                           "calls"),
+                         ::testing::Values("hello", "arith", "divide", "compare", "convert",
+                                           "shift", "struct", "switch", "recurse", "funcptr",
+                                           "pointers", "calls"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                            return std::string(info.param);
                          });
