@@ -35,7 +35,7 @@ CON
   STACK_BYTES   = 4096                          ' the C stack, at the top of the block
   EXPR_BYTES    = 128                           ' room ENTER keeps below a frame for expressions
 ' <<IF OBJECT>>
-  BLOCK_LONGS   = 2048                          ' the block of heap and stack (VAR)
+  BLOCK_LONGS   = 1536                          ' the block of heap and stack (VAR)
 ' <<ELSE>>
   SPIN_BYTES    = 256                           ' left to the Spin cog's stack above Start's
 ' <<END>>
@@ -88,6 +88,7 @@ PUB Start : ok
   Stop
   Relocate
   base := @LccCode                              ' the machine's registers, which cognew
+                                                ' copies into the cog with the code
 ' <<IF OBJECT>>
   heapFirst := @block
   stackPast := @block[BLOCK_LONGS]
@@ -97,7 +98,7 @@ PUB Start : ok
   heapFirst := (@result + SPIN_BYTES + 3) & !3  ' the free hub memory above Spin's stack
   stackPast := $8000
 ' <<END>>
-  heapPast := stackPast - STACK_BYTES           ' copies into the cog with the code
+  heapPast := stackPast - STACK_BYTES #> heapFirst ' with less room, no heap
   limit := heapPast + EXPR_BYTES
   bitTime := clkfreq / BAUD
   aState := @state
