@@ -143,7 +143,7 @@ TEST_P(CMachine, PrintsWhatTheHostBuildPrints) {
 INSTANTIATE_TEST_SUITE_P(Programs, CMachine,
                          ::testing::Values("hello", "arith", "divide", "compare", "convert",
                                            "shift", "struct", "switch", "recurse", "funcptr",
-                                           "pointers", "calls"),
+                                           "pointers", "calls", "heap"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                            return std::string(info.param);
                          });
