@@ -35,11 +35,12 @@ CON
   STACK_BYTES   = 4096                          ' the C stack, at the top of the block
   EXPR_BYTES    = 128                           ' room ENTER keeps below a frame for expressions
 ' <<IF OBJECT>>
-  BLOCK_LONGS   = 2048                          ' the block of heap and stack (VAR)
+  BLOCK_LONGS   = 1536                          ' the block of heap and stack (VAR)
 ' <<ELSE>>
   SPIN_BYTES    = 256                           ' left to the Spin cog's stack above Start's
 ' <<END>>
   MAX_ARGS      = 8                             ' arguments a method head passes on
+  MAX_HEADS     = 64                            ' method heads that reach their C function
 
 ' The machine's state, as MachineState returns it.
   STATE_RUNNING = 0                             ' running, waiting for a call, or not started
@@ -72,6 +73,7 @@ VAR
   long  args[MAX_ARGS]                          ' the arguments of a call from Spin
 ' <<IF OBJECT>>
   long  block[BLOCK_LONGS]                      ' the heap, and the stack at its top
+  word  heads[MAX_HEADS]                        ' image address of each head's C function
 ' <<END>>
 
 ' <<IFN OBJECT>>
@@ -86,6 +88,7 @@ PUB Start : ok
   Stop
   Relocate
   base := @LccCode                              ' the machine's registers, which cognew
+                                                ' copies into the cog with the code
 ' <<IF OBJECT>>
   heapFirst := @block
   stackPast := @block[BLOCK_LONGS]
@@ -95,7 +98,7 @@ PUB Start : ok
   heapFirst := (@result + SPIN_BYTES + 3) & !3  ' the free hub memory above Spin's stack
   stackPast := $8000
 ' <<END>>
-  heapPast := stackPast - STACK_BYTES           ' copies into the cog with the code
+  heapPast := stackPast - STACK_BYTES #> heapFirst ' with less room, no heap
   limit := heapPast + EXPR_BYTES
   bitTime := clkfreq / BAUD
   aState := @state
@@ -144,7 +147,7 @@ PRI Invoke(a1, a2, a3, a4, a5, a6, a7, a8)
 ' The body of every method head: the number of the head that Spin called is the operand of the
 ' call in the caller's code, the byte before the return address of this frame.
   longmove(@args, @a1, MAX_ARGS)
-  return RunAt(@LccCode + word[FunctionTable + 2 * (byte[word[@result - 2] - 1] - FIRST_HEAD)])
+  return RunAt(@LccCode + heads[byte[word[@result - 2] - 1] - FIRST_HEAD])
 ' <<END>>
 
 PRI Relocate | at, n
@@ -168,19 +171,29 @@ PRI RunAt(address)
     return value
 ' <<IF OBJECT>>
 
-PRI Patch | table, methods, i
-' Points every method head at the code of Invoke, with room for Invoke's parameters. The
-' start-up code is followed by a word n and n words: the image addresses of the C source's
-' functions, in the order of the heads.
-  FunctionTable := @LccCode + 4
-  if byte[@LccCode] == VAL_SYS_RELOC
-    FunctionTable += 3
-  FunctionTable += 2
+PRI Patch | table, methods, headCount, n, at
+' Points every method head at the code of Invoke, with room for Invoke's parameters, and finds
+' the C function of each head: the functions of the C source (NAME.c, the first input of the
+' assembler) follow the start-up code in the order of their heads, each beginning with ENTER.
+' The walk steps over each opcode with its operand.
   table := @@0
   methods := byte[table + 2] - 1
-  if methods - PRI_COUNT => FIRST_HEAD
-    repeat i from FIRST_HEAD to methods - PRI_COUNT
-      long[table][i] := long[table][methods - PRI_COUNT + 1] + constant(MAX_ARGS * 4 << 16)
+  headCount := methods - PRI_COUNT - FIRST_HEAD + 1 <# MAX_HEADS
+  n := 0
+  at := @LccCode
+  repeat while n < headCount
+    if byte[at] == VAL_ENTER
+      heads[n] := at - @LccCode
+      long[table][FIRST_HEAD + n++] := long[table][methods - PRI_COUNT + 1] + constant(MAX_ARGS * 4 << 16)
+    case byte[at]
+      VAL_LIT1:
+        at += 2
+      VAL_LIT4:
+        at += 5
+      VAL_LIT2, VAL_ADDRLP4, VAL_ADDRFP4, VAL_ADDRGP4, VAL_ARGI4, VAL_ASGNB, VAL_EQI4..VAL_JUMPV, VAL_CALLD, VAL_RETI4, VAL_RETV, VAL_ENTER, VAL_SYS_RELOC:
+        at += 3
+      other:
+        at++
 ' <<END>>
 
 DAT
@@ -216,27 +229,27 @@ Fetch           rdbyte  op,pc
                 and     op,#$1F
                 shl     op,#2
         if_nz   jmp     #ARG_S
-' ADDRF.S  ( -- ap+4n )
+' ADDRF.S  ( -- ap+4n )  80 cycles
 ADDRF_S         add     op,ap
                 sub     sp,#4
                 wrlong  tos,sp
                 mov     tos,op
                 jmp     #Fetch
 
-' ARG.S  ( x -- )  stores x at fp+4n
+' ARG.S  ( x -- )  stores x at fp+4n  96 cycles
 ARG_S           add     op,fp
                 wrlong  tos,op
                 rdlong  tos,sp
                 add     sp,#4
                 jmp     #Fetch
 
-' LIT.S  ( -- n )
+' LIT.S  ( -- n )  48 cycles
 LIT_S           sub     sp,#4
                 wrlong  tos,sp
                 mov     tos,op
                 jmp     #Fetch
 
-' ADDRL.S  ( -- fp+4n )
+' ADDRL.S  ( -- fp+4n )  64 cycles
 ADDRL_S         and     op,#$3F
                 shl     op,#2
                 add     op,fp
@@ -254,22 +267,23 @@ ADDRL_S         and     op,#$3F
 ' - Every routine ends with a jump to Fetch, PushT1 or Drop.
 ' - No relative jumps ("#$+n"): VELTRIX counts them in lines, not in instructions.
 ' <<END>>
-' The routines. The stack comments show the machine's stack; the cycles are measured.
+' The routines. The stack comments show the machine's stack; the cycles, measured on spinsim
+' at 80 MHz by bench/machine_cycles.py, include the fetch.
 
-' LIT1  ( -- b )  b sign-extended
+' LIT1  ( -- b )  b sign-extended  80 cycles
 LIT1            rdbyte  t1,pc
                 add     pc,#1
                 shl     t1,#24
                 sar     t1,#24
                 jmp     #PushT1
 
-' LIT2  ( -- w )  w sign-extended
+' LIT2  ( -- w )  w sign-extended  112 cycles
 LIT2            call    #FetchWord
                 shl     t1,#16
                 sar     t1,#16
                 jmp     #PushT1
 
-' LIT4  ( -- l )
+' LIT4  ( -- l )  160 cycles
 LIT4            call    #FetchWord
                 mov     t3,t1
                 call    #FetchWord
@@ -277,17 +291,17 @@ LIT4            call    #FetchWord
                 or      t1,t3
                 jmp     #PushT1
 
-' ADDRLP4  ( -- fp+w )
+' ADDRLP4  ( -- fp+w )  112 cycles
 ADDRLP4         call    #FetchWord
                 add     t1,fp
                 jmp     #PushT1
 
-' ADDRFP4  ( -- ap+w )
+' ADDRFP4  ( -- ap+w )  112 cycles
 ADDRFP4         call    #FetchWord
                 add     t1,ap
                 jmp     #PushT1
 
-' ADDRGP4  ( -- base+w )
+' ADDRGP4  ( -- base+w )  112 cycles
 ADDRGP4         call    #FetchWord
                 add     t1,base
                 jmp     #PushT1
@@ -308,43 +322,44 @@ PushT1          sub     sp,#4
                 mov     tos,t1
                 jmp     #Fetch
 
-' ARGI4  ( x -- )  stores x at fp+w
+' ARGI4  ( x -- )  stores x at fp+w  112 cycles
 ARGI4           call    #FetchWord
                 add     t1,fp
                 wrlong  tos,t1
                 jmp     #Drop
 
-' INDIRI4  ( a -- long[a] )
+' INDIRI4  ( a -- long[a] )  48 cycles
 INDIRI4         rdlong  tos,tos
                 jmp     #Fetch
 
-' INDIRU2  ( a -- word[a] )
+' INDIRU2  ( a -- word[a] )  48 cycles
 INDIRU2         rdword  tos,tos
                 jmp     #Fetch
 
-' INDIRU1  ( a -- byte[a] )
+' INDIRU1  ( a -- byte[a] )  48 cycles
 INDIRU1         rdbyte  tos,tos
                 jmp     #Fetch
 
-' ASGNI4  ( a x -- )  long[a] := x
+' ASGNI4  ( a x -- )  long[a] := x  80 cycles
 ASGNI4          rdlong  t1,sp
                 add     sp,#4
                 wrlong  tos,t1
                 jmp     #Drop
 
-' ASGNI2  ( a x -- )  word[a] := x
+' ASGNI2  ( a x -- )  word[a] := x  80 cycles
 ASGNI2          rdlong  t1,sp
                 add     sp,#4
                 wrword  tos,t1
                 jmp     #Drop
 
-' ASGNI1  ( a x -- )  byte[a] := x
+' ASGNI1  ( a x -- )  byte[a] := x  80 cycles
 ASGNI1          rdlong  t1,sp
                 add     sp,#4
                 wrbyte  tos,t1
                 jmp     #Drop
 
-' ASGNB  ( dst src -- )  copies w bytes: by longs when both ends and w allow it
+' ASGNB  ( dst src -- )  copies w bytes, by longs when both ends and w allow it;
+' 192 cycles for one long
 ASGNB           call    #FetchWord
                 rdlong  t2,sp
                 add     sp,#4
@@ -367,68 +382,68 @@ ASGNB           call    #FetchWord
                 djnz    t1,#:bytes
                 jmp     #Drop
 
-' POP  ( x -- )
+' POP  ( x -- )  48 cycles
 POP
 ' Drop  ( x -- )  the long below tos becomes tos
 Drop            rdlong  tos,sp
                 add     sp,#4
                 jmp     #Fetch
 
-' ADDI4  ( l r -- l+r )
+' ADDI4  ( l r -- l+r )  64 cycles
 ADDI4           rdlong  t1,sp
                 add     sp,#4
                 add     tos,t1
                 jmp     #Fetch
 
-' SUBI4  ( l r -- l-r )
+' SUBI4  ( l r -- l-r )  64 cycles
 SUBI4           rdlong  t1,sp
                 add     sp,#4
                 neg     tos,tos
                 add     tos,t1
                 jmp     #Fetch
 
-' BANDI4  ( l r -- l&r )
+' BANDI4  ( l r -- l&r )  64 cycles
 BANDI4          rdlong  t1,sp
                 add     sp,#4
                 and     tos,t1
                 jmp     #Fetch
 
-' BORI4  ( l r -- l|r )
+' BORI4  ( l r -- l|r )  64 cycles
 BORI4           rdlong  t1,sp
                 add     sp,#4
                 or      tos,t1
                 jmp     #Fetch
 
-' BXORI4  ( l r -- l^r )
+' BXORI4  ( l r -- l^r )  64 cycles
 BXORI4          rdlong  t1,sp
                 add     sp,#4
                 xor     tos,t1
                 jmp     #Fetch
 
-' BCOMI4  ( x -- ~x )
+' BCOMI4  ( x -- ~x )  48 cycles
 BCOMI4          neg     tos,tos
                 sub     tos,#1
                 jmp     #Fetch
 
-' NEGI4  ( x -- -x )
+' NEGI4  ( x -- -x )  48 cycles
 NEGI4           neg     tos,tos
                 jmp     #Fetch
 
-' SEXT1  ( x -- x sign-extended from 8 bits )
+' SEXT1  ( x -- x sign-extended from 8 bits )  48 cycles
 SEXT1           shl     tos,#24
                 sar     tos,#24
                 jmp     #Fetch
 
-' SEXT2  ( x -- x sign-extended from 16 bits )
+' SEXT2  ( x -- x sign-extended from 16 bits )  48 cycles
 SEXT2           shl     tos,#16
                 sar     tos,#16
                 jmp     #Fetch
 
-' ZEXT1  ( x -- x&$FF )
+' ZEXT1  ( x -- x&$FF )  48 cycles
 ZEXT1           and     tos,#$FF
                 jmp     #Fetch
 
-' ZEXT2  ( x -- x&$FFFF )
+' ZEXT2  ( x -- x&$FFFF )  48 cycles
 ZEXT2           shl     tos,#16
                 shr     tos,#16
                 jmp     #Fetch
@@ -500,28 +515,28 @@ Done            wrlong  t1,aState
                 cogstop t1
 
 
-' LSHI4  ( l r -- l<<r )
+' LSHI4  ( l r -- l<<r )  64 cycles
 LSHI4           rdlong  t1,sp
                 add     sp,#4
                 shl     t1,tos
                 mov     tos,t1
                 jmp     #Fetch
 
-' RSHI4  ( l r -- l>>r )  arithmetic
+' RSHI4  ( l r -- l>>r )  arithmetic  64 cycles
 RSHI4           rdlong  t1,sp
                 add     sp,#4
                 sar     t1,tos
                 mov     tos,t1
                 jmp     #Fetch
 
-' RSHU4  ( l r -- l>>r )  logical
+' RSHU4  ( l r -- l>>r )  logical  64 cycles
 RSHU4           rdlong  t1,sp
                 add     sp,#4
                 shr     t1,tos
                 mov     tos,t1
                 jmp     #Fetch
 
-' MULI4  ( l r -- l*r )  shift and add over the bits of the smaller operand
+' MULI4  ( l r -- l*r )  shift and add over the bits of the smaller operand  128-512 cycles
 MULI4           rdlong  t2,sp
                 add     sp,#4
                 abs     t1,tos          wc      ' l*r = (-l)*(-r): make one factor positive
@@ -537,17 +552,17 @@ MULI4           rdlong  t2,sp
         if_nz   jmp     #:bit
                 jmp     #Fetch
 
-' DIVU4  ( l r -- l/r )  unsigned
+' DIVU4  ( l r -- l/r )  unsigned  272-656 cycles
 DIVU4           call    #DivideU
                 mov     tos,t1
                 jmp     #Fetch
 
-' MODU4  ( l r -- l%r )  unsigned
+' MODU4  ( l r -- l%r )  unsigned  272-656 cycles
 MODU4           call    #DivideU
                 mov     tos,t3
                 jmp     #Fetch
 
-' DIVI4  ( l r -- l/r )  rounded toward zero
+' DIVI4  ( l r -- l/r )  rounded toward zero  288 cycles for 13 / 5
 DIVI4           call    #DivideS
                 mov     t4,tos                  ' the quotient is negative when the signs differ
                 xor     t4,nos
@@ -555,58 +570,58 @@ DIVI4           call    #DivideS
                 negc    tos,t1
                 jmp     #Fetch
 
-' MODI4  ( l r -- l%r )  with the sign of l
+' MODI4  ( l r -- l%r )  with the sign of l  272 cycles for 13 % 5
 MODI4           call    #DivideS
                 shl     nos,#1          wc
                 negc    tos,t3
                 jmp     #Fetch
 
-' EQI4  ( l r -- )  to w when l = r
+' EQI4  ( l r -- )  to w when l = r  144 cycles taken, 80 not
 EQI4            call    #Compare
         if_z    jmp     #Branch
                 jmp     #NoBranch
 
-' NEI4  ( l r -- )  to w when l <> r
+' NEI4  ( l r -- )  to w when l <> r  144 / 80 cycles
 NEI4            call    #Compare
         if_nz   jmp     #Branch
                 jmp     #NoBranch
 
-' LTU4  ( l r -- )  to w when l < r, unsigned
+' LTU4  ( l r -- )  to w when l < r, unsigned  144 / 80 cycles
 LTU4            call    #Compare
         if_c    jmp     #Branch
                 jmp     #NoBranch
 
-' LEU4  ( l r -- )  to w when l <= r, unsigned
+' LEU4  ( l r -- )  to w when l <= r, unsigned  144 / 80 cycles
 LEU4            call    #Compare
         if_c_or_z jmp   #Branch
                 jmp     #NoBranch
 
-' GTU4  ( l r -- )  to w when l > r, unsigned
+' GTU4  ( l r -- )  to w when l > r, unsigned  144 / 80 cycles
 GTU4            call    #Compare
         if_nc_and_nz jmp #Branch
                 jmp     #NoBranch
 
-' GEU4  ( l r -- )  to w when l >= r, unsigned
+' GEU4  ( l r -- )  to w when l >= r, unsigned  144 / 80 cycles
 GEU4            call    #Compare
         if_nc   jmp     #Branch
                 jmp     #NoBranch
 
-' LTI4  ( l r -- )  to w when l < r, signed
+' LTI4  ( l r -- )  to w when l < r, signed  144 / 80 cycles
 LTI4            call    #CompareS
         if_c    jmp     #Branch
                 jmp     #NoBranch
 
-' LEI4  ( l r -- )  to w when l <= r, signed
+' LEI4  ( l r -- )  to w when l <= r, signed  144 / 80 cycles
 LEI4            call    #CompareS
         if_c_or_z jmp   #Branch
                 jmp     #NoBranch
 
-' GTI4  ( l r -- )  to w when l > r, signed
+' GTI4  ( l r -- )  to w when l > r, signed  144 / 80 cycles
 GTI4            call    #CompareS
         if_nc_and_nz jmp #Branch
                 jmp     #NoBranch
 
-' GEI4  ( l r -- )  to w when l >= r, signed
+' GEI4  ( l r -- )  to w when l >= r, signed  144 / 80 cycles
 GEI4            call    #CompareS
         if_nc   jmp     #Branch
                 jmp     #NoBranch
@@ -614,7 +629,7 @@ GEI4            call    #CompareS
 NoBranch        add     pc,#2                   ' over the target
                 jmp     #Fetch
 
-' JUMPV  ( -- )  to w
+' JUMPV  ( -- )  to w  96 cycles
 JUMPV
 Branch          call    #FetchWord
                 mov     pc,t1
@@ -625,7 +640,7 @@ Branch          call    #FetchWord
 JUMPI           mov     pc,tos
                 jmp     #Drop
 
-' CALLD  ( -- x )  calls the function at w; x is its value
+' CALLD  ( -- x )  calls the function at w; x is its value. 384 cycles with ENTER and RETV
 CALLD           call    #FetchWord
                 add     t1,base
                 sub     sp,#4                   ' tos stays below the frame
@@ -725,7 +740,7 @@ CompareS        rdlong  t1,sp
                 add     sp,#4
 CompareS_ret    ret
 
-' DivideS  ( l r -- r )  t1 := |l| / |r|, t3 := |l| % |r|; nos := l; crashes when r = 0
+' DivideS  ( l r -- r )  pops l into nos; t1 := |l| / |r|, t3 := |l| % |r|; crashes when r = 0
 DivideS         rdlong  nos,sp
                 add     sp,#4
                 tjz     tos,#DivideByZero
@@ -746,11 +761,19 @@ DivideByZero    mov     t1,#CRASH_DIVIDE
                 mov     t2,#1
                 jmp     #CrashAt
 
-' Divide  ( -- )  t1 := t1 / t2, t3 := t1 % t2, unsigned, t2 > 0; ~560 cycles
-Divide          mov     t3,#0
-                cmps    t2,#0           wc      ' a divisor of 2^31 and up: the quotient is 0 or 1
+' Divide  ( -- )  t1 := t1 / t2, t3 := t1 % t2, unsigned, t2 > 0
+Divide          cmps    t2,#0           wc      ' a divisor of 2^31 and up: the quotient is 0 or 1
         if_c    jmp     #:large
                 mov     t4,#32
+                mov     t3,t1                   ' a dividend below 2^16 needs 16 steps fewer
+                shr     t3,#16          wz
+        if_z    shl     t1,#16
+        if_z    mov     t4,#16
+                mov     t3,t1                   ' and 8 fewer when the next 8 bits are 0 too
+                shr     t3,#24          wz
+        if_z    shl     t1,#8
+        if_z    sub     t4,#8
+                mov     t3,#0           wc      ' C = 0: no stray bit above the quotient
 :bit            rcl     t1,#1           wc      ' the last quotient bit in, the next dividend bit out
                 rcl     t3,#1
                 cmpsub  t3,t2           wc
@@ -770,7 +793,7 @@ TxBytes         mov     txData,t3
                 djnz    t2,#TxBytes
 TxBytes_ret     ret
 
-' Tx  ( -- )  sends the low byte of tx: a start bit, 8 data bits, a stop bit
+' Tx  ( -- )  sends the low byte of txData: a start bit, 8 data bits, a stop bit
 Tx              or      txData,#$100
                 shl     txData,#1
                 mov     txBits,#10
@@ -785,10 +808,8 @@ Tx_ret          ret
                 fit     496
 
 ' <<IF OBJECT>>
-' What a function called from Spin returns to, and where Patch finds the function table.
+' What a function called from Spin returns to.
 Stub            byte    VAL_SYS_HALT
-                byte    0
-FunctionTable   word    0
 ' <<END>>
 ' The image keeps its words and longs at aligned offsets, so it begins on a long.
                 long    0

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -140,9 +141,9 @@ TEST_P(CMachine, PrintsWhatTheHostBuildPrints) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, CMachine,
-                         ::testing::Values("hello", "arith", "compare", "convert", "shift",
-                                           "struct", "switch", "recurse", "funcptr", "pointers",
-                                           "calls"),
+                         ::testing::Values("hello", "arith", "divide", "compare", "convert",
+                                           "shift", "struct", "switch", "recurse", "funcptr",
+                                           "pointers", "calls", "heap"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                            return std::string(info.param);
                          });
@@ -191,6 +192,39 @@ TEST(CMachine, SendsTheCrash) {
     EXPECT_EQ(got, "before\ncrash " + std::to_string(c.cause) + " at " +
                        Hex4(static_cast<uint32_t>(at)) + "\n");
   }
+}
+
+// An /OBJECT build is a Spin object whose method heads run the C functions on the machine:
+// object_user.spin calls them with arguments and shows what they return through one of them.
+TEST(CMachine, SpinCallsTheFunctionsOfAnObject) {
+  VELTRIX_NEED_CHAIN(tools);
+  TempDir dir;
+  dir.Write("object.c", ReadSourceFile(std::string(kFixtures) + "object.c"));
+  dir.Write("object_user.spin", ReadSourceFile(std::string(kFixtures) + "object_user.spin"));
+  dir.Write("Kernel.Spin", ReadSourceFile("machine/Kernel.Spin"));
+  const RunResult cpp = RunProgram(dir.path(), tools.q3cpp, {"-D__LCC__", "object.c", "object.i"});
+  ASSERT_TRUE(cpp.exited && cpp.status == 0) << cpp.out << cpp.err;
+  const RunResult rcc = RunProgram(
+      dir.path(), tools.q3rcc, {"-target=bytecode", "-little_endian=1", "object.i", "object.asm"});
+  ASSERT_TRUE(rcc.exited && rcc.status == 0) << rcc.out << rcc.err;
+  const RunResult as = RunProgram(dir.path(), VELTRIX_AS_BINARY, {"object.asm"});
+  ASSERT_TRUE(as.exited && as.status == 0) << as.out << as.err;
+  {
+    // veltrix runs q3rcc for the method heads and finds it on PATH.
+    const std::string q3rcc_dir = std::filesystem::path(tools.q3rcc).parent_path().string();
+    const ScopedPath path(q3rcc_dir + kPathSeparator + CurrentPath());
+    const RunResult build = RunVeltrix(dir.path(), {"object", "/OBJECT"});
+    ASSERT_TRUE(build.exited && build.status == 0) << build.out << build.err;
+  }
+  // OpenSpin looks for an object's file with the lower-case extension.
+  dir.Write("object.spin", dir.Read("object.Spin"));
+  const RunResult compile = RunProgram(dir.path(), tools.openspin,
+                                       {"-q", "-o", "object_user.binary", "object_user.spin"});
+  ASSERT_TRUE(compile.exited && compile.status == 0) << compile.out << compile.err;
+  const RunResult run =
+      RunProgram(dir.path(), tools.spinsim, {"-b", kInstructionLimit, "object_user.binary"});
+  ASSERT_TRUE(run.exited && run.status == 0) << run.err;
+  EXPECT_EQ(run.out, "42\n-12\n204\n42\n-1\n99\n2\n0\n");
 }
 
 }  // namespace
