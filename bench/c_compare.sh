@@ -50,8 +50,8 @@ for source in bench/c/*.c examples/c/primes.c; do
   veltrix-cc -o ours_timed.binary -Dmain=bench_main "$name.c" "$harness/veltrix_cycles.c" >/dev/null
   flexspin -q -I "$spin2cpp/include" -Dmain=bench_main -o flex_timed.binary "$name.c" \
     "$harness/flexspin_cycles.c" >/dev/null
-  spinsim -b -B ours.serial ours_timed.binary </dev/null >/dev/null 2>&1
-  spinsim -b -B flex.serial flex_timed.binary </dev/null >/dev/null 2>&1
+  spinsim -b ours_timed.binary </dev/null >ours.serial 2>/dev/null
+  spinsim -b flex_timed.binary </dev/null >flex.serial 2>/dev/null
   head -c -6 ours.serial >ours.text
   tr -d '\r' <flex.serial >flex.text
   ours_cycles=$(sed -n 's/^cycles //p' ours.text | tail -1)

@@ -250,11 +250,12 @@ int RunOnEmulator(StageRun& run, const CcEnvironment& env) {
   std::ofstream(run.work / "no-input", std::ios::binary).flush();
   Host host(run.work, run.console);
   ProcessEnd end;
+  // The serial port goes to spinsim's standard output: its -B, which would name a file for
+  // it, also turns on the trace of every instruction.
   const std::vector<std::string> args = {
-      "-b", "-B", "serial.out", "-" + std::to_string(steps < max_steps ? steps : max_steps),
-      binary};
+      "-b", "-" + std::to_string(steps < max_steps ? steps : max_steps), binary};
   if (!RunAndWait(host, run.line.tools.spinsim, args, &end, {},
-                  {"no-input", "spinsim.out", "spinsim.out"})) {
+                  {"no-input", "serial.out", "spinsim.out"})) {
     run.console.Screen(CannotStart(run, run.line.tools.spinsim));
     return kCcFailed;
   }
