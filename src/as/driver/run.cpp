@@ -13,6 +13,7 @@
 #include "as/listing/listing_writer.h"
 #include "as/parse/lcc_reader.h"
 #include "base/error.h"
+#include "host/atomic_file.h"
 #include "host/file_name.h"
 #include "host/files.h"
 #include "host/line_reader.h"
@@ -81,7 +82,8 @@ bool WriteListingFile(Console& console, const std::string& name, const Program& 
   Host host(FolderPath(parts.folder), console);
   AtomicFile file(host, parts.leaf);
   if (file.ok()) WriteListing(program, parts.leaf, file.writer());
-  if (!file.ok() || !file.Commit()) {
+  Error commit;
+  if (!file.ok() || !file.Commit(&commit)) {
     *err = {"cannot write the listing", name, 0};
     return false;
   }
