@@ -172,6 +172,10 @@ TEST(CcDriver, EachStageCanBeTheLast) {
   run = test::RunCc(dir.path(), tools, {"prog.c"});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(dir.Exists("prog.binary"));
+  // A result that cannot be written ends the run with status 1.
+  run = test::RunCc(dir.path(), tools, {"-o", "missing/prog.binary", "prog.c"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("veltrix-cc: cannot write "), std::string::npos) << run.err;
 }
 
 }  // namespace

@@ -6,12 +6,16 @@
 #include <memory>
 #include <system_error>
 
+#include "base/ascii.h"
 #include "cc/command_line.h"
 #include "cc/driver/emulator_run.h"
 #include "cc/driver/stage_run.h"
 #include "cc/install_layout.h"
 #include "cc/stage_plan.h"
+#include "host/atomic_file.h"
 #include "host/files.h"
+#include "host/folder_lock.h"
+#include "host/interrupt_cleanup.h"
 #include "host/process.h"
 #include "host/program_path.h"
 
@@ -19,6 +23,13 @@ namespace veltrix {
 namespace {
 
 namespace fs = std::filesystem;
+
+// text with its first letter in lower case: the host's "Cannot write NAME" inside a message of
+// veltrix-cc.
+std::string LowerFirst(std::string text) {
+  if (!text.empty()) text[0] = LowerAsciiChar(text[0]);
+  return text;
+}
 
 // The work folder of one run and what it leaves behind.
 class WorkFolder {
@@ -119,32 +130,37 @@ bool PutResults(Console& console, const CcPlan& plan, Error* err) {
   if (plan.results.empty()) return true;
   const fs::path dir = fs::absolute(plan.results.front().second).parent_path();
   Host host(dir, console);
-  host.HoldCommits();
   std::vector<std::unique_ptr<AtomicFile>> files;
   for (const auto& [from, to] : plan.results) {
     std::string bytes;
     if (!ReadWholeFile(from, &bytes)) {
       err->text = "veltrix-cc: cannot read " + from;
-      host.DropHeld();
       return false;
     }
     auto file = std::make_unique<AtomicFile>(host, fs::path(to).filename().string());
-    if (!file->ok()) {
+    if (file->ok()) file->writer().Write(bytes);
+    if (!file->ok() || !file->Finish(err)) {
       err->text = "veltrix-cc: cannot write " + to;
-      host.DropHeld();
+      InterruptsHeld held;
+      file->Drop();
+      for (std::unique_ptr<AtomicFile>& done : files) done->Drop();
       return false;
     }
-    file->writer().Write(bytes);
-    file->Commit();
     files.push_back(std::move(file));
   }
-  std::string failed;
-  if (!host.CommitHeld(&failed)) {
-    err->text =
-        "veltrix-cc: cannot write " + (failed.empty() ? plan.results.front().second : failed);
-    return false;
+  // The lock is waited for while an interruption still ends the run.
+  FolderLock lock(dir);
+  InterruptsHeld held;
+  bool ok = true;
+  for (std::unique_ptr<AtomicFile>& file : files) {
+    if (ok && !file->Prepare(err)) ok = false;
   }
-  return true;
+  for (std::unique_ptr<AtomicFile>& file : files) {
+    if (ok && !file->Replace(err)) ok = false;
+    file->Drop();
+  }
+  if (!ok) err->text = "veltrix-cc: " + LowerFirst(err->text);
+  return ok;
 }
 
 }  // namespace
