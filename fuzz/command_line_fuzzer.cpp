@@ -14,6 +14,7 @@
 #include "host/console.h"
 #include "host/files.h"
 #include "veltrix/driver/command_line.h"
+#include "veltrix/driver/kernel_choice.h"
 #include "veltrix/driver/run.h"
 #include "veltrix/options.h"
 #include "veltrix/run_context.h"
@@ -54,11 +55,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(ctx.Options.empty() || ctx.Options[0] == '/');
   }
   std::string kernel_name;
-  std::string err;
+  veltrix::Error err;
   if (veltrix::ChooseKernel(ctx, &kernel_name, &err)) {
     FUZZ_CHECK(!kernel_name.empty());
   } else {
-    FUZZ_CHECK(!err.empty());
+    FUZZ_CHECK(!err.text.empty());
   }
   if (veltrix::HasOption(ctx, "?")) veltrix::PrintHelp(ctx);
   FUZZ_CHECK(veltrix::NumberText(static_cast<int32_t>(size)) == std::to_string(size));

@@ -65,7 +65,7 @@ std::vector<std::string> ProjectIncludes(const std::filesystem::path& file) {
 }
 
 // The platform knows nothing of the program: of the ground beyond itself it uses only these.
-const std::set<std::string> kHostMayInclude = {"base/ascii.h", "base/check.h"};
+const std::set<std::string> kHostMayInclude = {"base/ascii.h", "base/check.h", "base/error.h"};
 
 // The sources of src/ that are no tests, each with its path relative to src/.
 std::vector<std::pair<std::filesystem::path, std::string>> ProgramSources() {

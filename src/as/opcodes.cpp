@@ -65,10 +65,13 @@ constexpr OpcodeName kNames[] = {
     {kSysPutc, "SYS.PUTC"},
     {kSysHeap, "SYS.HEAP"},
     {kSysHeapEnd, "SYS.HEAPEND"},
+    {kSysCnt, "SYS.CNT"},
 };
 static_assert(sizeof(kNames) / sizeof(kNames[0]) == 4 + (kLastOpcode - kLit1 + 1));
 }  // namespace
 
 std::span<const OpcodeName> OpcodeNames() { return kNames; }
+
+std::string_view OpcodeNameOf(uint8_t number) { return kNames[4 + (number - kLit1)].name; }
 
 }  // namespace veltrix::as

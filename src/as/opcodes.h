@@ -79,8 +79,9 @@ enum Opcode : uint8_t {
   kSysPutc,
   kSysHeap,
   kSysHeapEnd,
+  kSysCnt,
 };
-constexpr uint8_t kLastOpcode = kSysHeapEnd;
+constexpr uint8_t kLastOpcode = kSysCnt;
 
 // One OPC line of the listing: a number and the name the kernel's routine is labelled with
 // (its first "." becomes "_").
@@ -91,6 +92,8 @@ struct OpcodeName {
 // Every opcode the listing names: the first number of each compact range, then $C0 up to
 // kLastOpcode.
 std::span<const OpcodeName> OpcodeNames();
+// The name of an opcode from $C0 up, as OpcodeNames gives it.
+std::string_view OpcodeNameOf(uint8_t number);
 
 // The bytecode version the listing's VER line gives.
 constexpr uint8_t kBytecodeVersion = 0x02;

@@ -7,6 +7,15 @@
 
 namespace veltrix::as {
 
+std::string Quoted(std::string_view name) {
+  std::string text;
+  text.reserve(name.size() + 2);
+  text += '\'';
+  text += name;
+  text += '\'';
+  return text;
+}
+
 void ErrorAt(const Unit& unit, const Place& place, std::string text, Error* err) {
   err->text = std::move(text);
   if (place.c_file >= 0 && place.c_line > 0) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/error.h"
@@ -81,6 +82,9 @@ struct Unit {
 }  // namespace veltrix::as
 
 namespace veltrix::as {
+
+// name between single quotes, for messages.
+std::string Quoted(std::string_view name);
 
 // Fills *err with text at place: at the C line when the place has one (the line the user
 // wrote), with the input file's line in parentheses after the text; else at the input file's

@@ -2,9 +2,7 @@
 
 #include "host/file_name.h"
 
-#ifdef _WIN32
-#include "host/utf16.h"
-#endif
+#include "host/paths.h"
 
 namespace veltrix {
 
@@ -20,11 +18,7 @@ FileNameParts SplitFileName(std::string_view name) {
 
 std::filesystem::path FolderPath(std::string_view folder) {
   if (folder.empty()) return {};
-#ifdef _WIN32
-  return std::filesystem::path(WideFromUtf8(folder));
-#else
-  return std::filesystem::path(std::string(folder));
-#endif
+  return PathOfName(folder);
 }
 
 }  // namespace veltrix

@@ -1,5 +1,5 @@
-// files_test.cpp - file lookup without regard to case, the newest-version search, names for
-// writing, opening, links and the atomic output file.
+// files_test.cpp - file lookup without regard to case, names for writing, opening, links and
+// the same-file test.
 
 #include "host/files.h"
 
@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "test_support.h"
+
+using veltrix::test::NameOf;
 
 namespace veltrix {
 namespace {
@@ -132,11 +134,6 @@ TEST(HostOverNoFiles, FindsNothingAndWritesNothing) {
   EXPECT_EQ(host.OpenForReading("Kernel.Spin", &file), Host::OpenResult::kNotFound);
   EXPECT_EQ(host.OpenForWriting("out.Spin"), nullptr);
   host.RemoveFile("Kernel.Spin");
-  {
-    AtomicFile atomic(host, "prog.Spin");
-    EXPECT_FALSE(atomic.ok());
-  }
-  EXPECT_EQ(FindNewestVersion(host, "Kernel"), "");
   std::filesystem::current_path(before);
   EXPECT_EQ(dir.Files(), std::vector<std::string>{"Kernel.Spin"});
 }
@@ -187,196 +184,23 @@ TEST(RemoveFile, RemovesTheFileThatMatches) {
   EXPECT_EQ(d.dir.Files(), std::vector<std::string>{"keep.$sy"});
 }
 
-TEST(SameFile, TrueOnlyForOneExistingFile) {
+TEST(SameFile, OneFileOnDiskWhateverTheSpelling) {
   Dir d({"Kernel.Spin", "Other.Spin"});
   EXPECT_TRUE(d.host.SameFile("kernel.spin", "KERNEL.Spin"));
   EXPECT_FALSE(d.host.SameFile("Other.Spin", "Kernel.Spin"));
-  EXPECT_FALSE(d.host.SameFile("absent.Spin", "absent.Spin"));
+  // A file still to be made is the same under every spelling of its place.
+  EXPECT_TRUE(d.host.SameFile("absent.Spin", "./ABSENT.Spin"));
+  EXPECT_FALSE(d.host.SameFile("absent.Spin", "absent.Log"));
+  EXPECT_TRUE(d.host.SameFile("./Kernel.Spin", NameOf(d.dir.path() / "Kernel.Spin")));
+  const std::string folder = NameOf(d.dir.path().filename());
+  EXPECT_TRUE(d.host.SameFile("../" + folder + "/Kernel.Spin", "Kernel.Spin"));
+  std::filesystem::create_hard_link(d.dir.path() / "Kernel.Spin", d.dir.path() / "hard.Spin");
+  EXPECT_TRUE(d.host.SameFile("hard.Spin", "Kernel.Spin"));
 #ifdef _WIN32
   GTEST_SKIP() << test::kNoLinksOnWindows;
 #endif
   std::filesystem::create_symlink("Kernel.Spin", d.dir.path() / "link.Spin");
   EXPECT_TRUE(d.host.SameFile("link.Spin", "Kernel.Spin"));
-}
-
-TEST(AtomicFile, CommitReplacesTheTargetUnderItsOwnName) {
-  Dir d({});
-  d.dir.Write("PROG.SPIN", "old");
-  {
-    AtomicFile file(d.host, "prog.Spin");
-    ASSERT_TRUE(file.ok());
-    EXPECT_EQ(file.name(), "PROG.SPIN");
-    file.writer().WriteLine("new");
-    EXPECT_EQ(d.dir.Read("PROG.SPIN"), "old");  // nothing shows before the commit
-    EXPECT_TRUE(file.Commit());
-    EXPECT_FALSE(file.Commit());
-  }
-  EXPECT_EQ(d.dir.Files(), std::vector<std::string>{"PROG.SPIN"});
-  EXPECT_EQ(d.dir.Read("PROG.SPIN"), "new\r\n");
-}
-
-TEST(AtomicFile, DroppedWithoutCommitLeavesNoTrace) {
-  Dir d({});
-  d.dir.Write("prog.Spin", "old");
-  {
-    AtomicFile file(d.host, "prog.Spin");
-    ASSERT_TRUE(file.ok());
-    file.writer().WriteLine("half");
-  }
-  {
-    AtomicFile file(d.host, "fresh.Spin");
-    ASSERT_TRUE(file.ok());
-    file.writer().WriteLine("half");
-  }
-  EXPECT_EQ(d.dir.Files(), std::vector<std::string>{"prog.Spin"});
-  EXPECT_EQ(d.dir.Read("prog.Spin"), "old");
-}
-
-TEST(AtomicFile, CommitWritesANewFile) {
-  Dir d({});
-  AtomicFile file(d.host, "new.Spin");
-  ASSERT_TRUE(file.ok());
-  file.writer().WriteLine("first");
-  EXPECT_TRUE(file.Commit());
-  EXPECT_EQ(d.dir.Files(), std::vector<std::string>{"new.Spin"});
-  EXPECT_EQ(d.dir.Read("new.Spin"), "first\r\n");
-}
-
-// A directory of the target's name is refused before anything is written and stays where it
-// is, with its content; a link is replaced itself, its file left alone.
-TEST(AtomicFile, ReplacesNeitherADirectoryNorThroughALink) {
-  Dir d({});
-  std::filesystem::create_directories(d.dir.path() / "prog.Spin" / "sub");
-  d.dir.Write("prog.Spin/sub/keep", "kept");
-  {
-    AtomicFile file(d.host, "prog.Spin");
-    EXPECT_FALSE(file.ok());
-    EXPECT_FALSE(file.Commit());
-  }
-  EXPECT_EQ(d.dir.Files(), std::vector<std::string>{"prog.Spin"});
-  EXPECT_EQ(d.dir.Read("prog.Spin/sub/keep"), "kept");
-
-  d.dir.Write("target.txt", "target");
-#ifdef _WIN32
-  GTEST_SKIP() << test::kNoLinksOnWindows;
-#endif
-  std::filesystem::create_symlink("target.txt", d.dir.path() / "link.Spin");
-  {
-    AtomicFile file(d.host, "link.Spin");
-    ASSERT_TRUE(file.ok());
-    file.writer().WriteLine("new");
-    EXPECT_TRUE(file.Commit());
-  }
-  EXPECT_FALSE(std::filesystem::is_symlink(d.dir.path() / "link.Spin"));
-  EXPECT_EQ(d.dir.Read("link.Spin"), "new\r\n");
-  EXPECT_EQ(d.dir.Read("target.txt"), "target");
-}
-
-TEST(AtomicFile, NotOkWhenTheDirectoryIsMissing) {
-  test::TempDir dir;
-  Console console(Console::Capture{});
-  Host host(dir.path() / "gone", console);
-  AtomicFile file(host, "prog.Spin");
-  EXPECT_FALSE(file.ok());
-  EXPECT_FALSE(file.Commit());
-}
-
-// Either kind of temporary file stays out of sight of the target until Commit; a named one
-// shows as a hidden file beside it. The new file takes over the permission bits of the file
-// it replaces.
-TEST(AtomicFile, NamedAndUnnamedTemporaryFilesReplaceAlike) {
-#ifndef _WIN32
-  const mode_t mask = umask(0);
-  umask(mask);
-#endif
-  for (AtomicFile::TempFile kind :
-       {AtomicFile::TempFile::kUnnamedWherePossible, AtomicFile::TempFile::kNamed}) {
-    SCOPED_TRACE(kind == AtomicFile::TempFile::kNamed ? "named" : "unnamed where possible");
-    Dir d({});
-    d.dir.Write("prog.Spin", "old");
-    // A mode of its own, which the new file takes over.
-    std::filesystem::permissions(d.dir.path() / "prog.Spin", std::filesystem::perms::owner_all);
-    {
-      AtomicFile dropped(d.host, "prog.Spin", kind);
-      ASSERT_TRUE(dropped.ok());
-      dropped.writer().WriteLine("half");
-    }
-    EXPECT_EQ(d.dir.Files(), std::vector<std::string>{"prog.Spin"});
-    AtomicFile file(d.host, "prog.Spin", kind);
-    ASSERT_TRUE(file.ok());
-    file.writer().WriteLine("new");
-    std::vector<std::string> files = d.dir.Files();
-    if (file.unnamed()) {
-      EXPECT_EQ(files, std::vector<std::string>{"prog.Spin"});
-    } else {
-      ASSERT_EQ(files.size(), 2u);
-      EXPECT_EQ(files[0].rfind(".prog.Spin." + std::to_string(getpid()) + ".", 0), 0u);
-      EXPECT_EQ(files[0].substr(files[0].size() - 4), ".tmp");
-    }
-    EXPECT_EQ(d.dir.Read("prog.Spin"), "old");
-    EXPECT_TRUE(file.Commit());
-    EXPECT_EQ(d.dir.Files(), std::vector<std::string>{"prog.Spin"});
-    EXPECT_EQ(d.dir.Read("prog.Spin"), "new\r\n");
-#ifndef _WIN32
-    struct stat info {};
-    ASSERT_EQ(stat((d.dir.path() / "prog.Spin").c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0700u);
-    // A new file gets the mode that a file created by name gets.
-    AtomicFile fresh(d.host, "fresh.Spin", kind);
-    ASSERT_TRUE(fresh.ok());
-    EXPECT_TRUE(fresh.Commit());
-    ASSERT_EQ(stat((d.dir.path() / "fresh.Spin").c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0666 & ~mask);
-#endif
-  }
-}
-
-TEST(FindNewestVersion, DecidesOneDigitAtATimeWithoutGoingBack) {
-  struct Case {
-    std::vector<std::string> files;
-    std::string want;
-  };
-  const Case cases[] = {
-      {{}, ""},
-      {{"Kernel.Spin"}, "Kernel"},
-      {{"Kernel_100.Spin", "Kernel_117.Spin"}, "Kernel_117"},
-      {{"Kernel_098.Spin", "Kernel_100.Spin", "Kernel_117.Spin", "Kernel.Spin"}, "Kernel_117"},
-      {{"Kernel_009.Spin", "Kernel_000.Spin"}, "Kernel_009"},
-      // A first digit 9 matches but no digit follows it: the fallback, not Kernel_117.
-      {{"Kernel_9ab.Spin", "Kernel_117.Spin"}, ""},
-      {{"Kernel_9ab.Spin", "Kernel_117.Spin", "Kernel.Spin"}, "Kernel"},
-      // The same at the last position: 19? matches, no digit fits behind it.
-      {{"Kernel_19x.Spin", "Kernel_117.Spin", "Kernel.Spin"}, "Kernel"},
-      // The result is built from the pattern, never the name found.
-      {{"KERNEL_005.SPIN"}, "Kernel_005"},
-      {{"Kernel_1234.Spin", "Kernel_12.Spin"}, ""},  // exactly three characters
-      {{"Kernel_117.Lst", "Kernel_117.Spin.bak"}, ""},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE("files: " + testing::PrintToString(c.files));
-    test::TempDir dir;
-    test::WriteEmptyFiles(dir, c.files);
-    Console console(Console::Capture{});
-    Host host(dir.path(), console);
-    EXPECT_EQ(FindNewestVersion(host, "Kernel"), c.want);
-  }
-}
-
-TEST(FindNewestVersion, DirectoriesDoNotCount) {
-  test::TempDir dir;
-  std::filesystem::create_directory(dir.path() / "Kernel_200.Spin");
-  dir.Write("Kernel_100.Spin", "");
-  Console console(Console::Capture{});
-  Host host(dir.path(), console);
-  EXPECT_EQ(FindNewestVersion(host, "Kernel"), "Kernel_100");
-}
-
-TEST(FindNewestVersion, WorksForAnyBase) {
-  test::TempDir dir;
-  test::WriteEmptyFiles(dir, {"Korvel_CogDebug_002.Spin", "Kernel_117.Spin"});
-  Console console(Console::Capture{});
-  Host host(dir.path(), console);
-  EXPECT_EQ(FindNewestVersion(host, "Korvel_CogDebug"), "Korvel_CogDebug_002");
 }
 
 }  // namespace

@@ -22,6 +22,12 @@ namespace {
 // More AtomicFile objects than this are never open at once in a run.
 constexpr int kEntries = 8;
 
+// Set once the handlers are installed, and once the run has begun its commit (see Note
+// [commit window]).
+std::atomic<bool> installed{false};
+std::atomic<bool> committing{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
 #ifndef _WIN32
 
 constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
@@ -43,6 +49,8 @@ sigset_t InterruptSignals() {
 // by the same signal with its default action: raised while the handler blocks it, it arrives
 // as the handler returns.
 void OnInterrupt(int sig) {
+  // See Note [commit window].
+  if (committing.load()) return;
   const pid_t pid = child.load();
   if (pid > 0) {
     kill(pid, sig);
@@ -72,6 +80,7 @@ struct Entry {
 std::mutex record_mutex;
 Entry entries[kEntries];
 HANDLE child_process = nullptr;
+std::atomic<bool> interrupt_waiting{false};
 
 // Ends the recorded child, deletes the recorded files and keeps the record locked, so the run
 // stops at its next change of a temporary file, and hands the event on to the default handler,
@@ -80,7 +89,13 @@ BOOL WINAPI OnConsoleEvent(DWORD event) {
   if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && event != CTRL_CLOSE_EVENT) {
     return FALSE;
   }
+  interrupt_waiting.store(true);
   record_mutex.lock();
+  // See Note [commit window]: the commit has ended when the lock is taken, and it stands.
+  if (committing.load()) {
+    record_mutex.unlock();
+    return TRUE;
+  }
   if (child_process != nullptr) {
     TerminateProcess(child_process, 1);
     WaitForSingleObject(child_process, INFINITE);
@@ -101,9 +116,7 @@ BOOL WINAPI OnConsoleEvent(DWORD event) {
 #ifndef _WIN32
 
 void RemoveTempFilesOnInterrupt() {
-  static bool installed = false;
-  if (installed) return;
-  installed = true;
+  if (installed.exchange(true)) return;
   for (int sig : kSignals) {
     struct sigaction old {};
     if (sigaction(sig, nullptr, &old) != 0 || old.sa_handler == SIG_IGN) continue;
@@ -137,12 +150,21 @@ void ForgetTempFile(int entry) {
 
 void RecordChild(pid_t pid) { child.store(pid); }
 
+bool BeginCommit() {
+  sigset_t waiting;
+  sigemptyset(&waiting);
+  if (sigpending(&waiting) != 0) return false;
+  for (int sig : kSignals) {
+    if (sigismember(&waiting, sig) == 1) return false;
+  }
+  if (installed.load()) committing.store(true);
+  return true;
+}
+
 #else
 
 void RemoveTempFilesOnInterrupt() {
-  static bool installed = false;
-  if (installed) return;
-  installed = true;
+  if (installed.exchange(true)) return;
   SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
 }
 
@@ -166,6 +188,12 @@ void ForgetTempFile(int entry) {
 }
 
 void RecordChild(void* process_handle) { child_process = static_cast<HANDLE>(process_handle); }
+
+bool BeginCommit() {
+  if (interrupt_waiting.load()) return false;
+  if (installed.load()) committing.store(true);
+  return true;
+}
 
 #endif
 

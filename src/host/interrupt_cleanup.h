@@ -48,6 +48,18 @@ class InterruptsHeld {
 #endif
 };
 
+// Note [commit window]
+// Once a run begins to put its files in place, an interruption no longer ends it: the run
+// finishes the commit and the process ends with the status of what it did, so no status says
+// "stopped" while new files are in place. An interruption that came before and still waits
+// (while InterruptsHeld exists) keeps its effect: BeginCommit says so, and the run drops its
+// files, so the old ones stay. The window lasts to the end of the process.
+
+// Starts the commit window: false, with nothing changed, when an interruption already waits.
+// Only a process with the handlers installed (RemoveTempFilesOnInterrupt) has a window to
+// keep. Call while InterruptsHeld exists.
+bool BeginCommit();
+
 // Enters path, open as file (null for a file the run does not hold open), in the record, to be
 // deleted on interruption; path must stay unchanged until ForgetTempFile. Returns the entry's
 // number, or -1 when the record is full (that file is then left behind by an interruption). Call

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "host/files.h"
+#include "host/atomic_file.h"
 #include "test_support.h"
 
 namespace veltrix {
@@ -73,6 +73,32 @@ TEST(RemoveTempFilesOnInterrupt, DeletesTheNamedFileAndEndsBySignal) {
       EXPECT_EQ(dir.Files(), want);
       EXPECT_EQ(dir.Read("prog.Spin"), "old");
     }
+  }
+}
+
+// Once the commit has begun, an interruption no longer ends the process, which ends with its
+// own status; one that came before and waits makes BeginCommit refuse, and then ends it.
+TEST(BeginCommit, InterruptionsEndTheProcessOnlyBeforeTheCommit) {
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(strsignal(sig));
+    int status = InChild([&] {
+      {
+        InterruptsHeld hold;
+        if (!BeginCommit()) return 2;
+        raise(sig);
+      }
+      raise(sig);
+      return 0;
+    });
+    ASSERT_TRUE(WIFEXITED(status)) << "wait status " << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    status = InChild([&] {
+      InterruptsHeld hold;
+      raise(sig);
+      return BeginCommit() ? 3 : 4;
+    });
+    ASSERT_TRUE(WIFSIGNALED(status)) << "wait status " << status;
+    EXPECT_EQ(WTERMSIG(status), sig);
   }
 }
 

@@ -8,6 +8,8 @@
 
 namespace veltrix {
 namespace {
+// The bytes of an old file read at once to be compared or copied.
+constexpr size_t kOldBlock = 1 << 16;
 constexpr std::string_view kSpaces = "                                                        ";
 }  // namespace
 
@@ -61,8 +63,46 @@ void LineWriter::WriteToFile(std::string_view bytes) {
   WriteRaw(encoded_);
 }
 
+void LineWriter::CompareFirst(std::FILE* old) {
+  assert(file_ != nullptr && used_ == 0 && drained_ == 0);
+  old_ = old;
+  matched_ = 0;
+  old_block_ = std::make_unique_for_overwrite<char[]>(kOldBlock);
+}
+
+bool LineWriter::MatchOld(std::string_view bytes) {
+  for (size_t at = 0; at < bytes.size(); at += kOldBlock) {
+    const size_t part = std::min(kOldBlock, bytes.size() - at);
+    if (std::fread(old_block_.get(), 1, part, old_) != part ||
+        std::memcmp(old_block_.get(), bytes.data() + at, part) != 0) {
+      StopComparing();
+      return false;
+    }
+  }
+  matched_ += bytes.size();
+  return true;
+}
+
+void LineWriter::StopComparing() {
+  std::FILE* const old = old_;
+  old_ = nullptr;
+  std::rewind(old);
+  for (uint64_t left = matched_; left > 0 && !failed_;) {
+    const size_t part = static_cast<size_t>(std::min<uint64_t>(kOldBlock, left));
+    if (std::fread(old_block_.get(), 1, part, old) != part) {
+      failed_ = true;
+      break;
+    }
+    errno = 0;
+    if (std::fwrite(old_block_.get(), 1, part, file_) != part) WriteFailed();
+    left -= part;
+  }
+  old_block_.reset();
+}
+
 void LineWriter::WriteRaw(std::string_view bytes) {
   if (failed_ || closed_ || bytes.empty()) return;
+  if (old_ != nullptr && MatchOld(bytes)) return;
   errno = 0;
   if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) WriteFailed();
 }
@@ -86,6 +126,8 @@ bool LineWriter::Flush() {
     utf16_->Encode({}, true, &encoded_);
     WriteRaw(encoded_);
   }
+  // An old file with more bytes than were written differs.
+  if (old_ != nullptr && (std::fgetc(old_) != EOF || std::ferror(old_) != 0)) StopComparing();
   if (!failed_ && !closed_) {
     errno = 0;
     if (std::fflush(file_) != 0) WriteFailed();

@@ -100,6 +100,16 @@ class LineWriter {
   // Everything written, when there is no file.
   const std::string& text() const { return text_; }
 
+  // Until the first byte that differs, the bytes bound for the file are compared with those of
+  // old (open for reading at its start) and not written; at that byte, or at a Flush that finds
+  // old longer, the bytes that matched are copied from old to the file and writing goes on as
+  // usual. A caller that finds an equal old file needs to write nothing. Only with a file and
+  // before anything is written; old must stay open as long as the writer compares.
+  void CompareFirst(std::FILE* old);
+  // True after Flush when every byte so far equalled old's and old had no more: the file was
+  // given nothing.
+  bool SameAsOld() const { return old_ != nullptr; }
+
  private:
   // With a file, text goes into a buffer made once at its full size, which goes to the file
   // when the next text would not fit; a text larger than the whole buffer goes to the file
@@ -124,6 +134,10 @@ class LineWriter {
   void WriteRaw(std::string_view bytes);
   // Marks a failed write: the writer failed, or with DropWhenClosed its channel is closed.
   void WriteFailed();
+  // True when bytes are the next bytes of old_; otherwise stops comparing.
+  bool MatchOld(std::string_view bytes);
+  // Stops comparing: the bytes that matched so far go from old_ to the file.
+  void StopComparing();
 
   std::FILE* file_ = nullptr;
   std::unique_ptr<char[]> buffer_;  // capacity_ bytes, with a file
@@ -140,6 +154,9 @@ class LineWriter {
   bool closed_ = false;                    // a closed channel: everything is dropped
   std::unique_ptr<Utf16LeEncoder> utf16_;  // set by EncodeUtf16Le
   std::string encoded_;                    // the UTF-16LE form of the bytes being written
+  std::FILE* old_ = nullptr;               // set by CompareFirst while the bytes match
+  uint64_t matched_ = 0;                   // bytes of old_ matched so far
+  std::unique_ptr<char[]> old_block_;      // a block of old_ being compared
 };
 
 }  // namespace veltrix

@@ -4,10 +4,12 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "host/atomic_file.h"
 #include "host/files.h"
 #include "host/line_writer.h"
 #include "veltrix/hide_stack.h"
@@ -207,6 +209,10 @@ struct RunContext {
 
   // Output program writing.
   ProgramWriterState Writer;
+  // Where the program file goes once it is written, when the driver puts it in place together
+  // with the run's other files (a file that could not be written goes there too); without it
+  // the program writer puts the program in place itself.
+  std::unique_ptr<AtomicFile>* FinishedProgram = nullptr;
   // Where each program line comes from, when the run writes a line map (see Note [line map]):
   // the map and its file numbers of the template and the listing. Template lines stand at
   // Places.MarkerLine + LineNumber in their file.

@@ -57,6 +57,31 @@ TEST(AssemblerRun, AnErrorLeavesTheListingAsItWas) {
   const test::RunResult m = RunProgram(dir.path(), VELTRIX_AS_BINARY, {"none.asm"});
   EXPECT_EQ(m.status, 1);
   EXPECT_EQ(m.err, "none.asm: error: no such file\r\n");
+  // A listing that cannot be written.
+  dir.Write("twice.asm", kTwice);
+  const test::RunResult w = RunProgram(dir.path(), VELTRIX_AS_BINARY,
+                                       {"-o", "missing/prog.Lst", "main.asm", "twice.asm"});
+  EXPECT_EQ(w.status, 1);
+  EXPECT_EQ(w.err, "missing/prog.Lst: error: cannot write the listing\r\n");
+}
+
+TEST(AssemblerRun, WithDebugShowsTheCLinesAboveTheirCode) {
+  TempDir dir;
+  // LCC could not open src/m.c from where it ran: veltrix-as reads the line itself.
+  dir.Write("m.c", "/* m */\nint main(void) { return 7; }\n");
+  dir.Write("m.asm",
+            "export main\ncode\nproc main 0 0\nfile \"m.c\"\n;couldn't open m.c\nline 2\n"
+            "CNSTI4 7\nRETI4\nLABELV $1\nendproc main 0 0\n");
+  const test::RunResult r = RunProgram(dir.path(), VELTRIX_AS_BINARY, {"-g", "m.asm"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::string listing = dir.Read("m.Lst");
+  EXPECT_NE(listing.find("                        ; 2: int main(void) { return 7; }\r\n"
+                         "0007    07                      CNSTI4  7\r\n"),
+            std::string::npos)
+      << listing;
+  // Without -g no C line.
+  ASSERT_EQ(RunProgram(dir.path(), VELTRIX_AS_BINARY, {"m.asm"}).status, 0);
+  EXPECT_EQ(dir.Read("m.Lst").find("int main"), std::string::npos);
 }
 
 TEST(AssemblerRun, UsageErrorsGiveStatusTwo) {

@@ -274,9 +274,10 @@ TEST_P(CMachineModel, RunsAsTheHostCompilerRunsIt) {
   const std::string source = fixtures + "/" + name + ".c";
   test::TempDir dir;
   // The host's build: main renamed, __putc is putchar, and the value printed as the model does.
-  dir.Write("shim.c",
-            "#undef main\n#include <stdio.h>\nint test_main(void);\nvoid __putc(int c) { putchar(c); }\n"
-            "int main(void) { int v = test_main(); printf(\"<exit %d>\", v); return 0; }\n");
+  dir.Write(
+      "shim.c",
+      "#undef main\n#include <stdio.h>\nint test_main(void);\nvoid __putc(int c) { putchar(c); }\n"
+      "int main(void) { int v = test_main(); printf(\"<exit %d>\", v); return 0; }\n");
   const test::RunResult host_build =
       test::RunProgram(dir.path(), gcc,
                        {"-m32", "-fsigned-char", "-fwrapv", "-O0", "-w", "-Dmain=test_main", "-o",

@@ -1,5 +1,6 @@
 // interrupt_test.cpp - a build stopped by a signal while it writes the program keeps the old
-// program, leaves no temporary file and ends by that signal; an ignored signal changes nothing.
+// program, leaves no temporary file and ends by that signal, unless the commit had begun, which
+// it then finishes; an ignored signal changes nothing.
 
 // These tests send POSIX signals to a process of their own. Windows has console events in
 // their place, which wine cannot send to a program without a console; there the console
@@ -144,8 +145,10 @@ void PrintTo(const SignalCase& c, std::ostream* os) { *os << c.name; }
 
 class InterruptedBuild : public testing::TestWithParam<SignalCase> {};
 
-// A signal that reaches the run after it has put the program in place, or a run that ended
-// before it was seen writing, says nothing: the build is tried again with a larger template.
+// A signal ends the run with the old files in place, or, once the commit has begun, the run
+// finishes it and ends with status 0. A run that ended before it was seen writing, or one
+// that finished its commit, says nothing of the first case: the build is tried again with a
+// larger template.
 TEST_P(InterruptedBuild, KeepsTheOldProgramAndLeavesNoTemporaryFile) {
   const SignalCase& c = GetParam();
   if (c.sig == SIGKILL && !UnnamedFilesIn(TempDir().path())) {
@@ -163,10 +166,22 @@ TEST_P(InterruptedBuild, KeepsTheOldProgramAndLeavesNoTemporaryFile) {
     if (c.log) dir.Write("prog.Log", kOldLog);
     Interrupted run = RunAndSignal(dir.path(), args, c.sig);
     if (!run.hit) continue;
+    std::string program = dir.Read("prog.Spin");
+    if (WIFEXITED(run.wait_status)) {
+      // The signal came once the commit had begun (or, for SIGKILL, after the run's end): the
+      // run finished it and says so.
+      EXPECT_EQ(WEXITSTATUS(run.wait_status), 0);
+      EXPECT_TRUE(program == reference.program) << "prog.Spin has " << program.size() << " bytes";
+      if (c.log) {
+        EXPECT_TRUE(dir.Read("prog.Log") == reference.log);
+      }
+      EXPECT_EQ(dir.Files(), want_files);
+      continue;
+    }
     ASSERT_TRUE(WIFSIGNALED(run.wait_status)) << "wait status " << run.wait_status;
     EXPECT_EQ(WTERMSIG(run.wait_status), c.sig);
-    std::string program = dir.Read("prog.Spin");
-    if (program.size() == reference.program.size() && program == reference.program) continue;
+    // Only a kill that no handler sees can end a run whose new files are in place.
+    if (c.sig == SIGKILL && program == reference.program) continue;
     EXPECT_TRUE(program == kOldProgram) << "prog.Spin has " << program.size() << " bytes";
     EXPECT_EQ(dir.Files(), want_files);
     // The log is put in place with the program, so the old one stays as well.

@@ -11,12 +11,14 @@
 namespace veltrix::as {
 namespace {
 
+// An empty unit of the assembler's own.
 Unit MachineUnit() {
   Unit unit;
   unit.file = std::string(kBuiltinFile);
   return unit;
 }
 
+// Defines name at the end of the segment's statements.
 void AddLabel(Unit& unit, Segment segment, const std::string& name, bool exported,
               bool is_function) {
   std::vector<Statement>& list = unit.segments[static_cast<int>(segment)];
@@ -31,6 +33,7 @@ void AddLabel(Unit& unit, Segment segment, const std::string& name, bool exporte
   if (exported) unit.exports.push_back(name);
 }
 
+// Appends an instruction of the given bytes to the unit's code.
 Statement& AddCode(Unit& unit, std::string mnemonic, std::string operand,
                    std::initializer_list<uint8_t> bytes) {
   Statement& st = unit.segments[static_cast<int>(Segment::kCode)].emplace_back();
@@ -41,6 +44,7 @@ Statement& AddCode(Unit& unit, std::string mnemonic, std::string operand,
   return st;
 }
 
+// Appends an opcode whose word operand is the image address of symbol.
 Statement& AddCall(Unit& unit, std::string mnemonic, uint8_t opcode, const std::string& symbol) {
   Statement& st = AddCode(unit, std::move(mnemonic), symbol, {opcode, 0, 0});
   st.fixups.push_back({Fixup::Kind::kWord, 1, symbol, 0});
@@ -59,7 +63,8 @@ Unit StartupUnit(bool relocates) {
 }
 
 bool IsBuiltin(std::string_view name) {
-  return name == "__putc" || name == "__halt" || name == "__heap_start" || name == "__heap_end";
+  return name == "__putc" || name == "__halt" || name == "__heap_start" || name == "__heap_end" ||
+         name == "__cnt";
 }
 
 Unit BuiltinUnit(std::string_view name) {
@@ -76,9 +81,11 @@ Unit BuiltinUnit(std::string_view name) {
       AddCode(unit, "SYS.HALT", "", {kSysHalt});
     }
   } else {
-    AddCode(unit, name == "__heap_start" ? "SYS.HEAP" : "SYS.HEAPEND", "",
-            {name == "__heap_start" ? kSysHeap : kSysHeapEnd});
-    AddCode(unit, "RETP4", "", {kReturn, 0, 0});
+    const uint8_t opcode = name == "__heap_start" ? kSysHeap
+                           : name == "__heap_end" ? kSysHeapEnd
+                                                  : kSysCnt;
+    AddCode(unit, std::string(OpcodeNameOf(opcode)), "", {opcode});
+    AddCode(unit, "RETI4", "", {kReturn, 0, 0});
   }
   return unit;
 }

@@ -20,7 +20,7 @@ constexpr std::string_view kRelocationSymbol = "$relocations";
 Unit StartupUnit(bool relocates);
 
 // True for a name of the machine's library routines (__putc, __halt, __heap_start,
-// __heap_end).
+// __heap_end, __cnt).
 bool IsBuiltin(std::string_view name);
 // The unit that defines the routine name, which IsBuiltin knows.
 Unit BuiltinUnit(std::string_view name);

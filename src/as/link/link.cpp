@@ -70,20 +70,28 @@ struct Selection {
 
 // See Note [library units].
 bool TakeLibraries(Selection& sel, std::vector<Unit>& libraries, Error* err) {
-  std::vector<bool> taken(libraries.size(), false);
-  for (bool more = true; more;) {
-    more = false;
-    const std::set<std::string> undefined = sel.Undefined();
-    for (size_t i = 0; i < libraries.size(); ++i) {
-      if (taken[i]) continue;
-      const bool wanted = std::any_of(
-          libraries[i].definitions.begin(), libraries[i].definitions.end(),
-          [&](const auto& d) { return d.second.exported && undefined.contains(d.first); });
-      if (!wanted) continue;
-      taken[i] = more = true;
-      if (!sel.Take(std::move(libraries[i]), err)) return false;
-      break;  // the undefined symbols have changed
+  // The first library unit that exports each name.
+  std::map<std::string, size_t> provider;
+  for (size_t i = 0; i < libraries.size(); ++i) {
+    for (const auto& [name, d] : libraries[i].definitions) {
+      if (d.exported) provider.try_emplace(name, i);
     }
+  }
+  std::vector<bool> taken(libraries.size(), false);
+  std::vector<std::string> wanted;
+  for (const Unit& u : sel.units) {
+    for (const auto& [name, place] : u.references) wanted.push_back(name);
+  }
+  while (!wanted.empty()) {
+    const std::string name = std::move(wanted.back());
+    wanted.pop_back();
+    if (sel.globals.contains(name)) continue;
+    auto it = provider.find(name);
+    if (it == provider.end() || taken[it->second]) continue;
+    taken[it->second] = true;
+    Unit& unit = libraries[it->second];
+    for (const auto& [symbol, place] : unit.references) wanted.push_back(symbol);
+    if (!sel.Take(std::move(unit), err)) return false;
   }
   for (const std::string& name : sel.Undefined()) {
     if (IsBuiltin(name) && !sel.Take(BuiltinUnit(name), err)) return false;
@@ -91,6 +99,7 @@ bool TakeLibraries(Selection& sel, std::vector<Unit>& libraries, Error* err) {
   return true;
 }
 
+// True when any statement of the units holds an address word, which start-up relocates.
 bool HasAddressWords(const std::vector<Unit>& units) {
   for (const Unit& u : units) {
     for (const auto& list : u.segments) {
@@ -185,6 +194,7 @@ void FillFixups(Program* program, const Selection& sel) {
   }
 }
 
+// The symbol table: every name but LCC's "$" labels, by name.
 void CollectSymbols(Program* program) {
   for (const Unit& u : program->units) {
     for (const auto& [name, d] : u.definitions) {
@@ -204,10 +214,10 @@ std::string SizeText(uint32_t bytes) { return std::to_string(bytes) + " bytes"; 
 
 // Note [library units]
 // A library unit is taken when it defines a symbol that the units taken so far use and no unit
-// defines, as an archive's members are; each one taken can ask for more, so the search goes
-// round until nothing more is taken. A symbol still undefined then may be one of the machine's
-// routines (IsBuiltin), which the assembler adds itself. Only what the program uses reaches
-// its image.
+// defines, as an archive's members are; each one taken can ask for more, whose symbols are
+// looked up in turn, until no symbol is left to look up. A symbol still undefined then may be one
+// of the machine's routines (IsBuiltin), which the assembler adds itself. Only what the program
+// uses reaches its image.
 bool LinkProgram(std::vector<Unit> inputs, std::vector<Unit> libraries, Program* program,
                  Error* err) {
   Selection sel;

@@ -111,6 +111,16 @@ TEST(LinkProgram, AddsTheMachineRoutinesThatAreUsed) {
   // ENTER 0, ADDRF.S 0, INDIRI4, SYS.PUTC, RETV 0.
   EXPECT_EQ(std::vector<uint8_t>(image.begin() + putc, image.begin() + putc + 7),
             (std::vector<uint8_t>{0xED, 0, 0, 0x80, 0xC7, 0xF5, 0xEC}));
+  // __cnt pushes the system counter and returns it.
+  const AsFile c = {"main.asm",
+                    "export main\ncode\nproc main 0 0\nADDRGP4 __cnt\nCALLU4\nRETU4\n"
+                    "endproc main 0 0\n"};
+  Program timed;
+  ASSERT_TRUE(AssembleTexts({c}, {}, &timed, &err)) << err.text;
+  const std::vector<uint8_t> timed_image = ProgramImage(timed);
+  const auto cnt = static_cast<uint32_t>(SymbolAddress(timed, "__cnt"));
+  EXPECT_EQ(std::vector<uint8_t>(timed_image.begin() + cnt, timed_image.begin() + cnt + 7),
+            (std::vector<uint8_t>{0xED, 0, 0, 0xF8, 0xEB, 0, 0}));
   // A program's own __putc wins over the machine's.
   const AsFile own = {"putc.asm",
                       "export __putc\ncode\nproc __putc 0 0\nLABELV $1\n"

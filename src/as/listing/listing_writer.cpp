@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "as/link/builtins.h"
 #include "as/opcodes.h"
 #include "base/listing_columns.h"
 #include "base/numbers.h"
@@ -28,6 +29,7 @@ void PadTo(std::string& line, size_t column) {
   }
 }
 
+// address in upper-case hexadecimal, at least kAddressDigits digits.
 std::string AddressText(uint32_t address) {
   std::string text = HexText(address);
   if (text.size() < kAddressDigits) text.insert(0, kAddressDigits - text.size(), '0');
@@ -64,6 +66,7 @@ void WriteTextLine(LineWriter& out, std::string line) {
   out.WriteLine(line);
 }
 
+// A comment line: "; " and text from column 25.
 void WriteComment(LineWriter& out, std::string_view text) {
   std::string line;
   PadTo(line, kSourceColumn);
@@ -72,6 +75,7 @@ void WriteComment(LineWriter& out, std::string_view text) {
   WriteTextLine(out, line);
 }
 
+// A label on a line of its own, from column 25.
 void WriteLabelLine(LineWriter& out, std::string_view label) {
   std::string line;
   PadTo(line, kLabelColumn);
@@ -104,6 +108,35 @@ void WriteDirectives(LineWriter& out) {
   }
 }
 
+constexpr std::array<std::string_view, kSegmentCount> kSegmentNames = {"code", "lit", "data",
+                                                                       "bss"};
+
+// The comment above a unit's part of a segment: "code of p.asm", or what the assembler added.
+std::string Heading(const Program& program, const Unit& u, int segment) {
+  if (u.file != kBuiltinFile) {
+    return std::string(kSegmentNames[static_cast<size_t>(segment)]) + " of " + u.file;
+  }
+  if (&u == &program.units.front()) return "start-up code";
+  return segment == static_cast<int>(Segment::kCode) ? "a routine of the machine"
+                                                     : "relocation table";
+}
+
+// The operand of a BYTE line: its bytes, printable runs as a string ("hi",10,0).
+std::string ByteOperand(const Statement& st) {
+  std::string text;
+  bool in_string = false;
+  for (uint8_t b : st.bytes) {
+    const bool printable = b >= 0x20 && b < 0x7F && b != '"';
+    if (in_string && !printable) text += '"';
+    if (!text.empty() && !(in_string && printable)) text += ',';
+    if (printable && !in_string) text += '"';
+    in_string = printable;
+    text += printable ? std::string(1, static_cast<char>(b)) : std::to_string(b);
+  }
+  if (in_string) text += '"';
+  return text;
+}
+
 // A statement with its bytes: the first line with label, mnemonic and operand, then
 // continuation lines of the remaining bytes, each with its own address.
 void WriteStatementLines(LineWriter& out, const Statement& st, std::string_view label) {
@@ -118,9 +151,12 @@ void WriteStatementLines(LineWriter& out, const Statement& st, std::string_view 
   }
   PadTo(line, kDirectiveColumn);
   line += st.mnemonic;
-  if (!st.operand.empty()) {
+  const bool bytes = st.kind == Statement::Kind::kData && st.item_size == 1 && st.fixups.empty() &&
+                     st.operand.find('[') == std::string::npos;
+  const std::string operand = bytes ? ByteOperand(st) : st.operand;
+  if (!operand.empty()) {
     PadTo(line, kOperandColumn);
-    line += st.operand;
+    line += operand;
   }
   out.WriteLine(line);
   for (size_t at = first; at < count; at += kByteFieldsPerLine) {
@@ -149,9 +185,7 @@ std::string PlaceLabels(LineWriter& out, std::vector<std::string>& labels, const
   return carried;
 }
 
-constexpr std::array<std::string_view, kSegmentCount> kSegmentNames = {"code", "lit", "data",
-                                                                       "bss"};
-
+// The statements of one segment, unit by unit, each part under its heading.
 void WriteSegment(LineWriter& out, const Program& program, int segment) {
   std::vector<std::string> labels;
   bool heading = false;
@@ -162,9 +196,7 @@ void WriteSegment(LineWriter& out, const Program& program, int segment) {
       out.EndLine();
       heading = true;
     }
-    WriteComment(out,
-                 std::string(kSegmentNames[static_cast<size_t>(segment)]) + " of " +
-                     (segment == 0 && &u == &program.units.front() ? "the start-up code" : u.file));
+    WriteComment(out, Heading(program, u, segment));
     for (const Statement& st : list) {
       switch (st.kind) {
         case Statement::Kind::kLabel:
@@ -194,6 +226,7 @@ void WriteSegment(LineWriter& out, const Program& program, int segment) {
   }
 }
 
+// The symbol table after END: name, address, kind, and the file of a local name.
 void WriteSymbolTable(LineWriter& out, const Program& program) {
   out.EndLine();
   out.WriteLine("Symbol table");

@@ -100,6 +100,9 @@ TEST(WriteListing, LaysOutLinesInTheListingsColumns) {
   EXPECT_TRUE(has("0007    ED 08 00        main:   proc    8 0"));
   EXPECT_TRUE(has("000B    C1 E8 03                CNSTI4  1000"));
   EXPECT_TRUE(has("                                END"));
+  // Bytes show printable runs as strings; a "$" label stands on a line of its own.
+  EXPECT_TRUE(has("                        $2:"));
+  EXPECT_TRUE(has("0019    68 69 00                BYTE    \"hi\",0"));
   // A data line of more than five bytes goes on with lines of its own addresses.
   const std::string buffer = HexText(static_cast<uint32_t>(SymbolAddress(p, "buffer_of_bytes")));
   EXPECT_TRUE(has("                        buffer_of_bytes:"));

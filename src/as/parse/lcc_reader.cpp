@@ -25,6 +25,10 @@ struct Reader {
   FrameState frame;
   Place place;
   int last_align[kSegmentCount] = {1, 1, 1, 1};
+  // After a return or a jump no statement runs until the next label. See Note [dead code].
+  bool unreachable = false;
+  // LCC could not open the C file of the last `file` directive: its lines come without text.
+  bool c_text_missing = false;
 
   std::vector<Statement>& Statements() { return unit.segments[static_cast<int>(segment)]; }
 
@@ -51,6 +55,7 @@ struct Reader {
     it->second.place = place;
     it->second.is_function = is_function;
     Add(Statement::Kind::kLabel).label = name;
+    unreachable = false;
     return true;
   }
 };
@@ -68,6 +73,11 @@ std::vector<std::string_view> Words(std::string_view line) {
   }
 }
 
+// Bytes of one BYTE statement, a string of up to that many characters; words and longs fill one
+// listing line.
+constexpr size_t kBytesPerStatement = 16;
+
+// A size of 0 to 65535 bytes.
 bool ReadSize(std::string_view text, int64_t* value) {
   return ParseInteger(text, value) && *value >= 0 && *value <= 0xFFFF;
 }
@@ -90,7 +100,8 @@ bool ReadByte(Reader& r, std::string_view size_text, std::string_view value_text
   Statement* st = nullptr;
   if (!list.empty() && list.back().kind == Statement::Kind::kData &&
       list.back().item_size == size && list.back().fixups.empty() &&
-      list.back().bytes.size() + static_cast<size_t>(size) <= listing::kByteFieldsPerLine &&
+      list.back().bytes.size() + static_cast<size_t>(size) <=
+          (size == 1 ? kBytesPerStatement : listing::kByteFieldsPerLine) &&
       list.back().operand.find('[') == std::string::npos) {
     st = &list.back();
     st->operand += ",";
@@ -121,11 +132,13 @@ bool ReadSkip(Reader& r, std::string_view count_text) {
   return true;
 }
 
+// "proc NAME L A": the label and ENTER of the frame; "endproc": the return of LCC's exit
+// label.
 bool ReadProc(Reader& r, const std::vector<std::string_view>& words, bool end) {
   int64_t locals = 0;
   int64_t outgoing = 0;
   if (words.size() != 4 || !ReadSize(words[2], &locals) || !ReadSize(words[3], &outgoing)) {
-    return r.Fail("'" + std::string(words[0]) + "' takes a name and two sizes");
+    return r.Fail(Quoted(words[0]) + " takes a name and two sizes");
   }
   if (r.segment != Segment::kCode) return r.Fail("'proc' outside the code segment");
   if (end != r.frame.in_proc) {
@@ -142,6 +155,7 @@ bool ReadProc(Reader& r, const std::vector<std::string_view>& words, bool end) {
   st.operand = std::string(words[2]) + " " + std::string(words[3]);
   st.bytes = {end ? kReturnVoid : kEnter, static_cast<uint8_t>(frame & 0xFF),
               static_cast<uint8_t>(frame >> 8)};
+  if (end && r.unreachable) st.bytes.clear();
   if (end) r.frame = FrameState{};
   return true;
 }
@@ -160,8 +174,13 @@ void FuseWithAddress(Reader& r, std::string_view name) {
   list.pop_back();
 }
 
+// A ";" line: with -g, LCC's C line ";N:text" becomes a comment of the listing.
 bool ReadComment(Reader& r, std::string_view line) {
   if (!r.options.debug) return true;
+  if (line.starts_with(";couldn't open")) {
+    r.c_text_missing = true;
+    return true;
+  }
   // LCC's C lines read ";N:text".
   size_t colon = line.find(':');
   int64_t number = 0;
@@ -174,6 +193,11 @@ bool ReadComment(Reader& r, std::string_view line) {
   return true;
 }
 
+// Note [dead code]
+// LCC ends each return statement with a jump to the function's exit label ("RETI4", then
+// "ADDRGP4 $7" and "JUMPV"), and the exit label's endproc returns again. Since RETI4 itself
+// returns, the statements after a return or a jump up to the next label can never run: they are
+// left out, and an endproc that only they could reach makes no code.
 bool ReadLine(Reader& r, std::string_view line) {
   line = TrimTrailingBlanks(TrimLeadingBlanks(line));
   if (line.empty()) return true;
@@ -182,8 +206,7 @@ bool ReadLine(Reader& r, std::string_view line) {
   const std::string_view d = words[0];
   auto arity = [&](size_t n) {
     if (words.size() == n + 1) return true;
-    return r.Fail("'" + std::string(d) + "' takes " + std::to_string(n) + " operand" +
-                  (n == 1 ? "" : "s"));
+    return r.Fail(Quoted(d) + " takes " + std::to_string(n) + " operand" + (n == 1 ? "" : "s"));
   };
   if (d == "code" || d == "data" || d == "bss" || d == "lit") {
     if (!arity(0)) return false;
@@ -206,6 +229,7 @@ bool ReadLine(Reader& r, std::string_view line) {
     r.unit.c_files.push_back(name);
     r.place.c_file = static_cast<int32_t>(r.unit.c_files.size() - 1);
     r.place.c_line = 0;
+    r.c_text_missing = false;
     return true;
   }
   if (d == "line") {
@@ -214,6 +238,10 @@ bool ReadLine(Reader& r, std::string_view line) {
       return r.Fail("'line' takes a line number");
     }
     r.place.c_line = static_cast<int32_t>(number);
+    // A C line without its text: the driver takes it from the C file (FillCLines).
+    if (r.options.debug && r.c_text_missing) {
+      r.Add(Statement::Kind::kComment).mnemonic = std::to_string(number);
+    }
     return true;
   }
   if (d == "align") {
@@ -254,12 +282,13 @@ bool ReadLine(Reader& r, std::string_view line) {
   if (d == "pop") {
     if (!arity(0)) return false;
     if (!r.frame.in_proc) return r.Fail("'pop' outside a proc");
+    if (r.unreachable) return true;
     Statement& st = r.Add(Statement::Kind::kCode);
     st.mnemonic = "pop";
     st.bytes.push_back(kPop);
     return true;
   }
-  if (words.size() > 2) return r.Fail("'" + std::string(d) + "' takes at most one operand");
+  if (words.size() > 2) return r.Fail(Quoted(d) + " takes at most one operand");
   if (r.segment != Segment::kCode) {
     return r.Fail("operator '" + std::string(d) + "' outside the code segment");
   }
@@ -267,11 +296,19 @@ bool ReadLine(Reader& r, std::string_view line) {
   st.place = r.place;
   std::string why;
   const std::string_view operand = words.size() > 1 ? words[1] : std::string_view();
+  const int32_t args = r.frame.args;
   if (!EncodeOperator(d, operand, r.frame, &st, &why)) {
     return r.Fail(why);
   }
+  if (r.unreachable) {
+    r.frame.args = args;
+    return true;
+  }
   r.Statements().push_back(std::move(st));
   if (d == "JUMPV" || d.starts_with("CALL")) FuseWithAddress(r, d);
+  const std::vector<uint8_t>& bytes = r.Statements().back().bytes;
+  r.unreachable = !bytes.empty() && (bytes[0] == kReturn || bytes[0] == kReturnVoid ||
+                                     bytes[0] == kJump || bytes[0] == kJumpIndirect);
   return true;
 }
 

@@ -51,20 +51,36 @@ TEST(ReadUnit, ProcMakesTheFrameAndEndprocReturns) {
 TEST(ReadUnit, AnAddressBeforeJumpOrCallBecomesTheDirectForm) {
   const Unit u = Read(
       "code\nproc f 0 4\nCNSTI4 1\nARGI4\nADDRGP4 g\nCALLI4\npop\nADDRGP4 $2\nJUMPV\n"
-      "ADDRLP4 0\nINDIRP4\nCALLV\npop\nADDRGP4 t\nINDIRP4\nJUMPV\nLABELV $2\nendproc f 0 4\n");
+      "LABELV $3\nADDRLP4 0\nINDIRP4\nCALLV\npop\nADDRGP4 t\nINDIRP4\nJUMPV\nLABELV $2\n"
+      "endproc f 0 4\n");
   const std::vector<Statement>& code = Code(u);
   EXPECT_EQ(Mnemonics(code),
             (std::vector<std::string>{"f:", "proc", "CNSTI4", "ARGI4", "CALLI4", "pop", "JUMPV",
-                                      "ADDRLP4", "INDIRP4", "CALLV", "pop", "ADDRGP4", "INDIRP4",
-                                      "JUMPV", "$2:", "endproc"}));
+                                      "$3:", "ADDRLP4", "INDIRP4", "CALLV", "pop", "ADDRGP4",
+                                      "INDIRP4", "JUMPV", "$2:", "endproc"}));
   EXPECT_EQ(code[4].bytes, (std::vector<uint8_t>{0xE9, 0, 0}));
   EXPECT_EQ(code[4].operand, "g");
   EXPECT_EQ(code[6].bytes, (std::vector<uint8_t>{0xE7, 0, 0}));
-  EXPECT_EQ(code[9].bytes, (std::vector<uint8_t>{0xEA}));   // through a pointer
-  EXPECT_EQ(code[13].bytes, (std::vector<uint8_t>{0xE8}));  // through a switch table
+  EXPECT_EQ(code[10].bytes, (std::vector<uint8_t>{0xEA}));  // through a pointer
+  EXPECT_EQ(code[14].bytes, (std::vector<uint8_t>{0xE8}));  // through a switch table
   EXPECT_EQ(u.references.count("g"), 1u);
   EXPECT_EQ(u.references.count("t"), 1u);
   EXPECT_EQ(u.references.count("$2"), 0u);  // defined in the unit
+}
+
+TEST(ReadUnit, LeavesOutWhatFollowsAReturnOrJumpUpToTheNextLabel) {
+  const Unit u = Read(
+      "code\nproc f 0 0\nADDRFP4 0\nINDIRI4\nCNSTI4 0\nEQI4 $3\nCNSTI4 1\nRETI4\n"
+      "ADDRGP4 $2\nJUMPV\nLABELV $3\nCNSTI4 2\nRETI4\nADDRGP4 $2\nJUMPV\nLABELV $2\n"
+      "endproc f 0 0\nproc g 0 0\nCNSTI4 3\nRETI4\nendproc g 0 0\n");
+  EXPECT_EQ(Mnemonics(Code(u)),
+            (std::vector<std::string>{"f:", "proc", "ADDRFP4", "INDIRI4", "CNSTI4", "EQI4",
+                                      "CNSTI4", "RETI4", "$3:", "CNSTI4", "RETI4", "$2:", "endproc",
+                                      "g:", "proc", "CNSTI4", "RETI4", "endproc"}));
+  // f's exit label may be reached by a jump: its endproc returns; g's may not.
+  EXPECT_EQ(Code(u)[12].bytes.size(), 3u);
+  EXPECT_TRUE(Code(u)[17].bytes.empty());
+  EXPECT_TRUE(u.references.empty());
 }
 
 TEST(ReadUnit, DataItemsJoinWhileTheyFitALine) {
@@ -80,9 +96,8 @@ TEST(ReadUnit, DataItemsJoinWhileTheyFitALine) {
       lines.push_back(st.mnemonic + " " + st.operand + " /" + std::to_string(st.bytes.size()));
     }
   }
-  EXPECT_EQ(lines, (std::vector<std::string>{"LONG 1 /4", "LONG -2 /4", "BYTE 104,105,0,1,2 /5",
-                                             "BYTE 3 /1", "WORD 65535,-1 /4", "WORD 7 /2",
-                                             "LONG a+4 /4"}));
+  EXPECT_EQ(lines, (std::vector<std::string>{"LONG 1 /4", "LONG -2 /4", "BYTE 104,105,0,1,2,3 /6",
+                                             "WORD 65535,-1 /4", "WORD 7 /2", "LONG a+4 /4"}));
   EXPECT_EQ(data[3].bytes, (std::vector<uint8_t>{0xFE, 0xFF, 0xFF, 0xFF}));
   const Statement& address = data.back();
   ASSERT_EQ(address.fixups.size(), 1u);

@@ -18,6 +18,7 @@ constexpr std::array<std::string_view, 33> kGenerics = {
     "BXOR",  "CVF",   "CVI",   "CVP",   "CVU",   "NEG",  "RET",  "ADD",  "SUB",  "LSH",  "MOD",
     "RSH",   "BOR",   "DIV",   "MUL",   "ARG",   "EQ",   "GE",   "GT",   "LE",   "LT",   "NE"};
 
+// Appends a word or a long, low byte first.
 void PutWord(Statement* st, uint32_t value) {
   st->bytes.push_back(static_cast<uint8_t>(value & 0xFF));
   st->bytes.push_back(static_cast<uint8_t>((value >> 8) & 0xFF));
@@ -71,6 +72,7 @@ bool PutFrameOffset(Statement* st, int64_t offset, uint8_t compact, int compact_
   return true;
 }
 
+// The error of an operator the machine has no opcode for, with why.
 bool NoOpcode(std::string_view name, std::string_view why, std::string* err) {
   *err = "operator " + std::string(name) + " has no opcode in this machine: " + std::string(why);
   return false;
@@ -117,8 +119,7 @@ bool EncodeConversion(std::string_view name, const OperatorName& op, std::string
   if (source == 'F' || op.type == 'F') return NoOpcode(name, kNoFloat, err);
   int64_t from = 0;
   if (!ParseInteger(operand, &from) || (from != 1 && from != 2 && from != 4)) {
-    *err = "'" + std::string(name) + "' takes the source size 1, 2 or 4, not '" +
-           std::string(operand) + "'";
+    *err = Quoted(name) + " takes the source size 1, 2 or 4, not '" + std::string(operand) + "'";
     return false;
   }
   if (op.size <= from || source == 'P') return true;
@@ -229,15 +230,14 @@ bool EncodeOperator(std::string_view name, std::string_view operand, FrameState&
   const std::string_view g = op.generic;
   if (op.type == 'F' && g != "CVI" && g != "CVU") return NoOpcode(name, kNoFloat, err);
   if (!frame.in_proc && g != "CNST" && g != "ADDRG") {
-    *err = "'" + std::string(name) + "' outside a proc";
+    *err = Quoted(name) + " outside a proc";
     return false;
   }
   const bool takes_operand = g == "CNST" || g == "ADDRG" || g == "ADDRF" || g == "ADDRL" ||
                              g == "CVI" || g == "CVU" || g == "CVP" || g == "CVF" ||
                              BranchOpcode(g, op.type) != 0 || (g == "ASGN" && op.type == 'B');
   if (takes_operand == operand.empty()) {
-    *err = takes_operand ? "'" + std::string(name) + "' needs an operand"
-                         : "'" + std::string(name) + "' takes no operand";
+    *err = takes_operand ? Quoted(name) + " needs an operand" : Quoted(name) + " takes no operand";
     return false;
   }
   int64_t n = 0;

@@ -3,6 +3,7 @@
 #include "veltrix/driver/run.h"
 
 #include <cstdio>
+#include <memory>
 #include <new>
 #include <optional>
 #include <stdexcept>
@@ -10,11 +11,15 @@
 #include <vector>
 
 #include "base/ascii.h"
+#include "base/error.h"
+#include "host/atomic_file.h"
 #include "host/line_writer.h"
 #include "veltrix/driver/command_line.h"
 #include "veltrix/driver/depfile.h"
 #include "veltrix/driver/flags.h"
+#include "veltrix/driver/kernel_choice.h"
 #include "veltrix/driver/map_messages.h"
+#include "veltrix/driver/output_files.h"
 #include "veltrix/kernel/build.h"
 #include "veltrix/line_map.h"
 #include "veltrix/messages.h"
@@ -23,39 +28,39 @@
 namespace veltrix {
 namespace {
 
-constexpr std::string_view kDefaultKernel = "Kernel";
-constexpr std::string_view kKernelPrefix = "Kernel_";
-constexpr std::string_view kKernelExtension = ".Spin";
 // A program of a name that begins with this, in any case, would overwrite a kernel template.
 constexpr std::string_view kReservedPrefix = "KERNEL";
 
-// An error of the run about file (empty for none).
-void ReportError(const RunContext& ctx, std::string_view text, std::string_view file = {}) {
-  ReportAtFile(ctx, Severity::kError, file, text);
+// Prints a stopping error of the run: about its file, when it has one.
+void ReportError(const RunContext& ctx, const Error& err) {
+  ReportAtFile(ctx, Severity::kError, err.file, err.text);
+}
+
+// Fills *err with text about file (empty for none) and returns false.
+bool Fail(Error* err, std::string text, std::string file = {}) {
+  err->text = std::move(text);
+  err->file = std::move(file);
+  err->line = 0;
+  return false;
 }
 
 // The listing and the program of the run, by the names the command line gives them.
 std::string ListingName(const RunContext& ctx) { return ctx.SourceName + ".Lst"; }
-std::string ProgramName(const RunContext& ctx) {
-  return ctx.SourceName + std::string(kKernelExtension);
-}
+std::string ProgramName(const RunContext& ctx) { return ctx.SourceName + ".Spin"; }
 
-// Opens name once to see that the run can read it. False, with the error reported, when no
+// Opens name once to see that the run can read it. False, with the error in *err, when no
 // file matches it or the file found cannot be opened.
-bool CheckInput(const RunContext& ctx, const std::string& name) {
+bool CheckInput(const RunContext& ctx, const std::string& name, Error* err) {
   FileHandle file;
   const Host::OpenResult opened = ctx.host.OpenForReading(name, &file);
   if (opened == Host::OpenResult::kOpened) return true;
   // A directory that cannot be read hides every file: that is no missing file.
   if (!ctx.host.DirectoryReadable()) {
     const std::string dir = ctx.host.DirectoryName();
-    ReportError(ctx, "Cannot open " + dir, dir);
-  } else if (opened == Host::OpenResult::kNotFound) {
-    ReportError(ctx, "Cannot find " + name, name);
-  } else {
-    ReportError(ctx, "Cannot open " + name, name);
+    return Fail(err, "Cannot open " + dir, dir);
   }
-  return false;
+  if (opened == Host::OpenResult::kNotFound) return Fail(err, "Cannot find " + name, name);
+  return Fail(err, "Cannot open " + name, name);
 }
 
 // True when writing the program would overwrite the kernel template: by its name, or because
@@ -70,105 +75,56 @@ bool OverwritesKernel(const RunContext& ctx, const std::string& kernel_file) {
 }
 
 // True when a file written beside the program (the log, the dependency file, the line map)
-// would be written over a file that the run reads or writes: the listing, NAME.c, the program
-// or the kernel template (when known), by another spelling on a file system that ignores case
-// or through a link.
-bool IsRunFile(const RunContext& ctx, const std::string& name, const std::string& kernel_file) {
-  for (const std::string& run_file :
-       {ListingName(ctx), ctx.SourceName + ".c", ProgramName(ctx), kernel_file}) {
+// would take the place of a file that the run reads or writes: the listing, NAME.c, the
+// program, the kernel template (when known) or one of others, whatever the spelling of either
+// name (see SameFileOnDisk).
+bool IsRunFile(const RunContext& ctx, const std::string& name, const std::string& kernel_file,
+               const std::vector<std::string>& others = {}) {
+  std::vector<std::string> run_files = {ListingName(ctx), ctx.SourceName + ".c", ProgramName(ctx),
+                                        kernel_file};
+  run_files.insert(run_files.end(), others.begin(), others.end());
+  for (const std::string& run_file : run_files) {
     if (!run_file.empty() && ctx.host.SameFile(name, run_file)) return true;
   }
   return false;
 }
 
 // Everything after the log is open: drops the ignored options, chooses and checks the kernel
-// template and builds. Returns the exit status. With a log (log_name not empty), a log that
-// would overwrite the kernel template ends the run before the build with *log_refused set.
-// Sets *kernel_used to the kernel template's file name once it is known.
-int ChooseAndBuild(RunContext& ctx, const std::string& log_name = {}, bool* log_refused = nullptr,
-                   std::string* kernel_used = nullptr) {
+// template and builds. False, with the error in *err (its text empty when the build said it
+// already), when the run ends on an error. With a log (log_name not empty), a log that would
+// overwrite the kernel template ends the run before the build with *log_refused set. Sets
+// *kernel_used to the kernel template's file name once it is known.
+bool ChooseAndBuild(RunContext& ctx, const std::string& log_name, bool* log_refused,
+                    std::string* kernel_used, Error* err) {
   // Before the kernel is chosen, so /KERNEL.SPIN never counts as a /KERNEL option.
   RemoveOption(ctx, "NORAM");
   RemoveOption(ctx, "KERNEL.SPIN");
   RemoveOption(ctx, "ALIGN");
 
   std::string kernel_name;
-  std::string err;
-  if (!ChooseKernel(ctx, &kernel_name, &err)) {
-    ReportError(ctx, err);
-    return 1;
-  }
-  std::string kernel_file = kernel_name + std::string(kKernelExtension);
-  if (kernel_used != nullptr) *kernel_used = kernel_file;
+  if (!ChooseKernel(ctx, &kernel_name, err)) return false;
+  const std::string kernel_file = KernelFileName(kernel_name);
+  *kernel_used = kernel_file;
   if (ctx.Map != nullptr) {
     // The names as they are on disk, as the program's own is.
     ctx.MapKernel = ctx.Map->AddFile(ctx.host.FindFile(kernel_file).value_or(kernel_file));
     const std::string listing = ListingName(ctx);
     ctx.MapListing = ctx.Map->AddFile(ctx.host.FindFile(listing).value_or(listing));
   }
-  if (!CheckInput(ctx, kernel_file)) return 1;
+  if (!CheckInput(ctx, kernel_file, err)) return false;
   if (OverwritesKernel(ctx, kernel_file)) {
     const std::string program = ProgramName(ctx);
-    ReportError(ctx, "Cannot compile " + program, program);
-    return 1;
+    return Fail(err, "Cannot compile " + program, program);
   }
   if (!log_name.empty() && IsRunFile(ctx, log_name, kernel_file)) {
-    ReportError(ctx, "Cannot write " + log_name, log_name);
     *log_refused = true;
-    return 1;
+    return Fail(err, "Cannot write " + log_name, log_name);
   }
-  std::string err_file;
-  if (!BuildProgram(ctx, kernel_file, &err, &err_file)) {
-    if (!err.empty()) ReportError(ctx, err, err_file);
-    return 1;
-  }
-  return 0;
+  std::string text;
+  std::string file;
+  if (!BuildProgram(ctx, kernel_file, &text, &file)) return Fail(err, text, file);
+  return true;
 }
-
-}  // namespace
-
-bool ChooseKernel(const RunContext& ctx, std::string* kernel_name, std::string* err) {
-  const std::string& options = ctx.Options;
-  constexpr std::string_view kKernelOption = "/KERNEL:";
-  size_t at = options.find(kKernelOption);
-  if (at == std::string::npos) at = options.find("/KERNAL:");
-  if (at == std::string::npos) {
-    if (options.find("/KERNEL") != std::string::npos ||
-        options.find("/KERNAL") != std::string::npos) {
-      *err = "Incorrect use of /KERNEL - Needs filename or version";
-      return false;
-    }
-    *kernel_name = FindNewestVersion(ctx.host, kDefaultKernel);
-    if (kernel_name->empty()) *kernel_name = std::string(kDefaultKernel);
-    return true;
-  }
-  // The name runs to the next "/"; it is upper case and has no spaces, as the options are.
-  size_t begin = at + kKernelOption.size();
-  size_t end = options.find('/', begin);
-  std::string name = options.substr(begin, end == std::string::npos ? end : end - begin);
-  if (name.empty()) {
-    *err = "No /KERNEL: filename specified";
-    return false;
-  }
-  if (name.find_first_of("*?") != std::string::npos) {
-    *err = "Wildcards not allowed in /KERNEL: filename";
-    return false;
-  }
-  const std::string extension(kKernelExtension);
-  if (ctx.host.FileMatches(name + extension)) {
-    *kernel_name = name;
-    return true;
-  }
-  std::string numbered = std::string(kKernelPrefix) + name;
-  if (ctx.host.FileMatches(numbered + extension)) {
-    *kernel_name = numbered;
-    return true;
-  }
-  *err = "Cannot find kernel '" + name + "'";
-  return false;
-}
-
-namespace {
 
 // With --werror, a run that gave a warning writes no program: said last, as an error.
 bool RefusedForWarnings(const RunContext& ctx, const RunFlags& flags) {
@@ -176,17 +132,19 @@ bool RefusedForWarnings(const RunContext& ctx, const RunFlags& flags) {
 }
 
 void ReportRefused(const RunContext& ctx) {
-  ReportError(ctx, ProgramName(ctx) + " not written: warnings are errors");
+  ReportError(ctx, {ProgramName(ctx) + " not written: warnings are errors", {}, 0});
 }
 
-// Writes text to name as the program is written, held for the run's commit. False, with the
-// name in *failed, when that fails.
-bool WriteHeld(Host& host, const std::string& name, std::string_view text, std::string* failed) {
-  AtomicFile file(host, name);
-  if (file.ok()) file.writer().Write(text);
-  if (file.ok() && file.Commit()) return true;
-  *failed = file.name();
-  return false;
+// Writes text to name as the program is written and adds it to outputs. False, with the
+// error in *err, when that fails.
+bool WriteBeside(const Host& host, const std::string& name, std::string_view text,
+                 OutputFiles& outputs, Error* err) {
+  auto file = std::make_unique<AtomicFile>(host, name);
+  if (!file->ok()) return Fail(err, "Cannot write " + file->name(), file->name());
+  file->writer().Write(text);
+  if (!file->Finish(err)) return false;
+  outputs.Add(std::move(file));
+  return true;
 }
 
 // The files that a finished build read, by the names they have on disk: the listing, the
@@ -204,40 +162,33 @@ std::vector<std::string> FilesRead(const RunContext& ctx, const std::string& ker
   return names;
 }
 
-// A file beside the program and its text.
-struct LoopFile {
-  std::string name;
-  std::string text;
-};
-
-// The files beside the program of a finished build: the dependency file and the line map.
-// False, with the name in *failed, when one would take the place of a file of the run; a name
-// that the file cannot express gives a warning and no file.
-bool MakeBuildLoopFiles(RunContext& ctx, const RunFlags& flags, const LineMap& map,
-                        const std::string& kernel_file, const std::string& log_name,
-                        std::vector<LoopFile>* files, std::string* failed) {
+// The files beside the program of a finished build: the dependency file and the line map,
+// each added to outputs. False, with the error in *err, when one cannot be written or would
+// take the place of a file of the run; a name that the file cannot express gives a warning
+// and no file.
+bool WriteBuildLoopFiles(RunContext& ctx, const RunFlags& flags, const LineMap& map,
+                         const std::string& kernel_file, const std::string& log_name,
+                         OutputFiles& outputs, Error* err) {
   Host& host = ctx.host;
   const std::string program = host.NameForWriting(ProgramName(ctx));
-  // Neither file may take the place of a file that the run reads or writes.
+  // Neither file may take the place of a file that the run reads or writes, nor the map the
+  // place of the dependency file.
   for (const std::string* name : {&flags.depfile, &flags.line_map}) {
     if (name->empty()) continue;
-    const std::string upper = UpperAscii(host.NameForWriting(*name));
-    if (upper == UpperAscii(program) || upper == UpperAscii(log_name) ||
-        IsRunFile(ctx, *name, kernel_file) ||
-        (name == &flags.line_map && UpperAscii(flags.depfile) == upper)) {
-      *failed = *name;
-      return false;
-    }
+    std::vector<std::string> others = {log_name};
+    if (name == &flags.line_map) others.push_back(flags.depfile);
+    if (IsRunFile(ctx, *name, kernel_file, others))
+      return Fail(err, "Cannot write " + *name, *name);
   }
   if (!flags.depfile.empty()) {
     std::vector<std::string> targets = {program};
     if (!log_name.empty()) targets.push_back(log_name);
     std::string text;
-    Error err;
-    if (!DependencyText(targets, FilesRead(ctx, kernel_file), &text, &err)) {
-      ReportNoPlace(ctx, Severity::kWarning, flags.depfile + " not written: " + err.text);
-    } else {
-      files->push_back({flags.depfile, std::move(text)});
+    Error name_err;
+    if (!DependencyText(targets, FilesRead(ctx, kernel_file), &text, &name_err)) {
+      ReportNoPlace(ctx, Severity::kWarning, flags.depfile + " not written: " + name_err.text);
+    } else if (!WriteBeside(host, flags.depfile, text, outputs, err)) {
+      return false;
     }
   }
   if (!flags.line_map.empty()) {
@@ -245,67 +196,61 @@ bool MakeBuildLoopFiles(RunContext& ctx, const RunFlags& flags, const LineMap& m
     if (text.empty()) {
       ReportNoPlace(ctx, Severity::kWarning,
                     flags.line_map + " not written: a file name holds a line end");
-    } else {
-      files->push_back({flags.line_map, std::move(text)});
+    } else if (!WriteBeside(host, flags.line_map, text, outputs, err)) {
+      return false;
     }
   }
   return true;
 }
 
-// True when the run's files are held to its end: with the log, the dependency file, the line
-// map, or --werror, which may drop the program.
-bool HoldsFiles(const RunContext& ctx, const RunFlags& flags) {
-  return HasOption(ctx, "LOG") || !flags.depfile.empty() || !flags.line_map.empty() || flags.werror;
-}
-
-// A run that holds its files: the log goes to a temporary file as the program does, the
-// dependency file and the line map are written after a finished build, and all are put in
-// place at the end of the run, when all were written (see Note [run commit]). With --werror a
-// run that gave a warning drops the program and the files beside it, and still writes the
-// log. A run that ends before it writes the program still leaves its log, and nothing else.
-int RunHeld(RunContext& ctx, const RunFlags& flags) {
+// One build and the files it writes. The log goes to a temporary file as the program does,
+// the dependency file and the line map are written after a finished build, and all are put in
+// place at the end of the run, when all were written, the program last (see Note [run
+// commit]). With --werror a run that gave a warning drops the program and the files beside
+// it, and still writes the log. A run that ends before it writes the program still leaves its
+// log, and nothing else; one whose program could not be written leaves no file.
+int RunBuild(RunContext& ctx, const RunFlags& flags) {
   Host& host = ctx.host;
-  host.HoldCommits();
-  std::optional<AtomicFile> log;
+  OutputFiles outputs(host.dir());
+  std::unique_ptr<AtomicFile> log;
   std::string log_name;
+  Error err;
   if (HasOption(ctx, "LOG")) {
-    log.emplace(host, ctx.SourceName + ".Log");
+    log = std::make_unique<AtomicFile>(host, ctx.SourceName + ".Log");
     log_name = log->name();
     if (!log->ok() || IsRunFile(ctx, log_name, {})) {
-      ReportError(ctx, "Cannot write " + log_name, log_name);
-      host.DropHeld();
+      ReportError(ctx, {"Cannot write " + log_name, log_name, 0});
       return 1;
     }
     ctx.LogFile = &log->writer();
   }
   LineMap map;
   if (!flags.line_map.empty()) ctx.Map = &map;
+  std::unique_ptr<AtomicFile> program;
+  ctx.FinishedProgram = &program;
   bool log_refused = false;
   std::string kernel_file;
-  int status = ChooseAndBuild(ctx, log_name, &log_refused, &kernel_file);
+  const bool built = ChooseAndBuild(ctx, log_name, &log_refused, &kernel_file, &err);
   ctx.LogFile = nullptr;
   ctx.Map = nullptr;
-  if (log_refused || host.HeldFailed()) {
-    // The program's own error has been reported.
-    host.DropHeld();
-    return 1;
-  }
-  std::string failed = log_name.empty() ? ProgramName(ctx) : log_name;
+  ctx.FinishedProgram = nullptr;
+  if (!built && !err.text.empty()) ReportError(ctx, err);
+  // A refused log, or a program that could not be written, leaves every old file.
+  if (log_refused || (!built && program != nullptr)) return 1;
   // The files beside the program are made before the warnings are counted: a name that one
   // of them cannot express gives a warning too.
-  std::vector<LoopFile> loop_files;
-  bool written = status != 0 ||
-                 MakeBuildLoopFiles(ctx, flags, map, kernel_file, log_name, &loop_files, &failed);
-  // A run refused for its warnings drops the program it holds and still writes the log.
-  const bool refused = status == 0 && RefusedForWarnings(ctx, flags);
-  if (refused) host.DropHeld();
-  for (const LoopFile& file : loop_files) {
-    if (!written || refused) break;
-    written = WriteHeld(host, file.name, file.text, &failed);
+  if (built && !WriteBuildLoopFiles(ctx, flags, map, kernel_file, log_name, outputs, &err)) {
+    ReportError(ctx, err);
+    return 1;
   }
-  if (!written || (log && !log->Commit()) || !host.CommitHeld(&failed)) {
-    ReportError(ctx, "Cannot write " + failed, failed);
-    host.DropHeld();
+  // A run refused for its warnings drops the program and the files beside it, and still
+  // writes the log.
+  const bool refused = built && RefusedForWarnings(ctx, flags);
+  if (refused) outputs.DropAll();
+  if (log) outputs.Add(std::move(log));
+  if (built && !refused) outputs.Add(std::move(program));
+  if (!outputs.CommitAll(&err)) {
+    ReportError(ctx, err);
     if (refused) ReportRefused(ctx);
     return 1;
   }
@@ -313,7 +258,7 @@ int RunHeld(RunContext& ctx, const RunFlags& flags) {
     ReportRefused(ctx);
     return 1;
   }
-  return status;
+  return built ? 0 : 1;
 }
 
 int RunParsed(RunContext& ctx, const RunFlags& flags) {
@@ -322,8 +267,12 @@ int RunParsed(RunContext& ctx, const RunFlags& flags) {
     return 0;
   }
   // The listing is checked before the log is opened, so a run without one leaves no log.
-  if (!CheckInput(ctx, ListingName(ctx))) return 1;
-  return HoldsFiles(ctx, flags) ? RunHeld(ctx, flags) : ChooseAndBuild(ctx);
+  Error err;
+  if (!CheckInput(ctx, ListingName(ctx), &err)) {
+    ReportError(ctx, err);
+    return 1;
+  }
+  return RunBuild(ctx, flags);
 }
 
 }  // namespace
@@ -359,7 +308,6 @@ int Run(Host& host, const RunFlags& flags, std::string_view command_line) {
   } catch (const std::bad_alloc&) {
   } catch (const std::length_error&) {
   }
-  host.DropHeld();
   console.Report(Severity::kError, {}, 0, "Out of memory");
   return 1;
 }

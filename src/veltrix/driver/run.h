@@ -29,11 +29,4 @@ int RunArguments(Host& host, const std::vector<std::string>& args);
 // As RunArguments, with command_line split into arguments at each space.
 int Run(Host& host, std::string_view command_line);
 
-// Chooses the kernel template from ctx.Options: the one named by /KERNEL:name (or
-// /KERNAL:name), as name + ".Spin" or else "Kernel_" + name + ".Spin", otherwise the newest
-// numbered default kernel, otherwise "Kernel". Sets *kernel_name to the base name without
-// ".Spin"; the default need not exist. False, with the console line in *err, when the options
-// name no usable kernel.
-bool ChooseKernel(const RunContext& ctx, std::string* kernel_name, std::string* err);
-
 }  // namespace veltrix

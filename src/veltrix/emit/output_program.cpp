@@ -3,9 +3,11 @@
 
 #include "veltrix/emit/output_program.h"
 
+#include <memory>
 #include <string_view>
 
-#include "host/files.h"
+#include "base/error.h"
+#include "host/atomic_file.h"
 #include "veltrix/emit/emitter.h"
 #include "veltrix/map_lines.h"
 
@@ -71,16 +73,19 @@ void WriteProgramLines(RunContext& ctx, LineWriter& out) {
 }
 
 bool WriteOutputProgram(RunContext& ctx, std::string* err) {
-  AtomicFile file(ctx.host, ctx.SourceName + ".Spin");
-  if (!file.ok()) {
-    *err = "Cannot write " + file.name();
+  std::unique_ptr<AtomicFile> own;
+  std::unique_ptr<AtomicFile>& file = ctx.FinishedProgram != nullptr ? *ctx.FinishedProgram : own;
+  file = std::make_unique<AtomicFile>(ctx.host, ctx.SourceName + ".Spin");
+  if (!file->ok()) {
+    *err = "Cannot write " + file->name();
     return false;
   }
   // A program opens in the editor of its template when it has the template's encoding.
-  if (ctx.KernelUtf16Le) file.writer().EncodeUtf16Le();
-  WriteProgramLines(ctx, file.writer());
-  if (!file.Commit()) {
-    *err = "Cannot write " + file.name();
+  if (ctx.KernelUtf16Le) file->writer().EncodeUtf16Le();
+  WriteProgramLines(ctx, file->writer());
+  Error error;
+  if (ctx.FinishedProgram != nullptr ? !file->Finish(&error) : !file->Commit(&error)) {
+    *err = error.text;
     return false;
   }
   return true;

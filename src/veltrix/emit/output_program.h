@@ -14,8 +14,9 @@ namespace veltrix {
 // LineWriter::BlankPending() tells which it was; every writer of the output program asks it
 // before it writes an empty line of its own.
 
-// Writes SourceName + ".Spin" atomically. False, with "Cannot write " + name in *err, when
-// the file cannot be created or written; an existing file then keeps its content.
+// Writes SourceName + ".Spin" atomically, or with ctx.FinishedProgram leaves the file there,
+// finished, to be put in place. False, with "Cannot write " + name in *err, when the file
+// cannot be created or written; an existing file then keeps its content.
 bool WriteOutputProgram(RunContext& ctx, std::string* err);
 
 // The whole program into out: the empty first line, the merge, a label still waiting at the

@@ -7,6 +7,7 @@
 #include "host/files.h"
 #include "veltrix/columns.h"
 #include "veltrix/generate/generators.h"
+#include "veltrix/newest_version.h"
 
 namespace veltrix {
 namespace {

@@ -1,6 +1,6 @@
-// run_test.cpp - the choice of the kernel template against directories of files.
+// kernel_choice_test.cpp - the choice of the kernel template against directories of files.
 
-#include "veltrix/driver/run.h"
+#include "veltrix/driver/kernel_choice.h"
 
 #include <gtest/gtest.h>
 
@@ -38,8 +38,8 @@ TEST(ChooseKernel, PicksTheNamedOrTheNewestKernel) {
     test::WriteEmptyFiles(f.dir, c.files);
     f.ctx.Options = c.options;
     std::string kernel_name;
-    std::string err;
-    EXPECT_TRUE(ChooseKernel(f.ctx, &kernel_name, &err)) << err;
+    Error err;
+    EXPECT_TRUE(ChooseKernel(f.ctx, &kernel_name, &err)) << err.text;
     EXPECT_EQ(kernel_name, c.want);
     EXPECT_EQ(f.console.out(), "");
   }
@@ -71,9 +71,10 @@ TEST(ChooseKernel, RefusesBadKernelOptions) {
     test::WriteEmptyFiles(f.dir, {"Kernel.Spin", "MY.Spin", "Kernel_MY.Spin", "1x7.Spin"});
     f.ctx.Options = c.options;
     std::string kernel_name;
-    std::string err;
+    Error err;
     EXPECT_FALSE(ChooseKernel(f.ctx, &kernel_name, &err));
-    EXPECT_EQ(err, c.want);
+    EXPECT_EQ(err.text, c.want);
+    EXPECT_EQ(err.file, "");
   }
 }
 
