@@ -2,6 +2,7 @@
 """machine_cycles.py - measures the clock cycles of the C machine's operators on spinsim.
 
     python3 bench/machine_cycles.py [--build build/dev] [--tools build/toolchain/bin]
+    python3 bench/machine_cycles.py --count NAME.Lst   (the listing of a whole program)
 
 Writes a listing for machine/Kernel.Spin in which main times sequences of opcodes: it reads the
 system counter (SYS.CNT, which this listing names at $F8 beside the opcodes that veltrix-as
@@ -13,6 +14,11 @@ numbers come from the OPC lines that veltrix-as writes, so the listing follows t
 It also prints the cog longs that the machine takes (the smallest "fit" that OpenSpin accepts
 in place of "fit 496", and in place of "fit $C0" for the code before the jump table) and the
 hub bytes of the program beside those of its image.
+
+With --count it runs a program's listing instead, on a copy of the kernel that counts the
+opcodes it fetches (one instruction more in Fetch, 4 cycles) and ends with the cycles from the
+start to the end and that count in place of main's value: the cycles per operator of a real
+program, its serial output included.
 """
 
 import argparse
@@ -169,17 +175,64 @@ def smallest_fit(openspin, work, program, line, keep_padding):
     return low
 
 
+# The counting copy of the kernel: what is replaced, by what.
+COUNTING = [
+    ("Fetch           rdbyte  op,pc\n",
+     "Fetch           rdbyte  op,pc\n                add     opCount,#1\n"),
+    ("        if_z    jmp     #Idle\n",
+     "        if_z    jmp     #Idle\n                mov     startCnt,cnt\n"),
+    ("                mov     t3,tos\n                mov     t2,#4\n                call    #TxBytes\n",
+     "                mov     t3,cnt\n                sub     t3,startCnt\n                mov     t2,#4\n"
+     "                call    #TxBytes\n                mov     t3,opCount\n                mov     t2,#4\n"
+     "                call    #TxBytes\n"),
+    ("txTime          long    0\n",
+     "txTime          long    0\nopCount         long    0\nstartCnt        long    0\n"),
+]
+
+
+def count(listing_file, veltrix, openspin, spinsim):
+    """Runs a program's listing on the counting kernel: its cycles, opcodes and output bytes."""
+    work = tempfile.mkdtemp(prefix="machine-count-")
+    try:
+        shutil.copy(listing_file, os.path.join(work, "counted.Lst"))
+        kernel = open(os.path.join(SOURCE, "machine", "Kernel.Spin"), newline="").read()
+        for old, new in COUNTING:
+            if old not in kernel:
+                sys.exit("the kernel has changed: no line " + repr(old))
+            kernel = kernel.replace(old, new, 1)
+        with open(os.path.join(work, "Kernel.Spin"), "w", newline="") as f:
+            f.write(kernel)
+        run([veltrix, "counted", "/SPIN", "/PROTO"], work)
+        run([openspin, "-q", "-o", "counted.binary", "counted.Spin"], work)
+        raw = run([spinsim, "-b", "-2000000000", "counted.binary"], work)
+    finally:
+        shutil.rmtree(work)
+    end = raw.rfind(b"\xff\x00")
+    if end < 0:
+        sys.exit("the program did not end")
+    cycles = struct.unpack("<I", raw[end + 2:end + 6])[0]
+    opcodes = struct.unpack("<I", raw[end + 6:end + 10])[0]
+    output = len(raw[:end].replace(b"\xff\xff", b"\xff"))
+    print("%d opcodes in %d cycles: %.1f cycles each, %d bytes sent"
+          % (opcodes, cycles, cycles / opcodes, output))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--build", default=os.path.join(SOURCE, "build", "dev"),
                         help="the build folder with veltrix and veltrix-as")
     parser.add_argument("--tools", default=os.path.join(SOURCE, "build", "toolchain", "bin"),
                         help="the folder with openspin and spinsim")
+    parser.add_argument("--count", metavar="NAME.Lst",
+                        help="count the opcodes and cycles of this program instead")
     options = parser.parse_args()
     veltrix = os.path.join(options.build, "veltrix")
     veltrix_as = os.path.join(options.build, "veltrix-as")
     openspin = os.path.join(options.tools, "openspin")
     spinsim = os.path.join(options.tools, "spinsim")
+    if options.count:
+        count(options.count, veltrix, openspin, spinsim)
+        return
     work = tempfile.mkdtemp(prefix="machine-cycles-")
     try:
         text, names, image = listing(opcode_numbers(veltrix_as, work))

@@ -100,7 +100,7 @@ PUB Start : ok
 ' <<END>>
   heapPast := stackPast - STACK_BYTES #> heapFirst ' with less room, no heap
   limit := heapPast + EXPR_BYTES
-  bitTime := clkfreq / BAUD
+  bitTime := clkfreq / BAUD #> 32               ' at least what the sending loop needs
   aState := @state
   aValue := @value
   aCall := @calladdr
