@@ -195,7 +195,8 @@ TEST(CMachine, SendsTheCrash) {
 }
 
 // An /OBJECT build is a Spin object whose method heads run the C functions on the machine:
-// object_user.spin calls them with arguments and shows what they return through one of them.
+// object_user.spin calls them with arguments and shows what they return through one of them;
+// after a crash a call returns 0 without running, and a new Start brings the machine back.
 TEST(CMachine, SpinCallsTheFunctionsOfAnObject) {
   VELTRIX_NEED_CHAIN(tools);
   TempDir dir;
@@ -224,7 +225,7 @@ TEST(CMachine, SpinCallsTheFunctionsOfAnObject) {
   const RunResult run =
       RunProgram(dir.path(), tools.spinsim, {"-b", kInstructionLimit, "object_user.binary"});
   ASSERT_TRUE(run.exited && run.status == 0) << run.err;
-  EXPECT_EQ(run.out, "42\n-12\n204\n42\n-1\n99\n2\n0\n");
+  EXPECT_EQ(run.out, "42\n-12\n204\n42\n-1\n99\n2\n0\n42\n0\n2\n2\n");
 }
 
 }  // namespace
