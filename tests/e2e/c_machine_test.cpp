@@ -28,6 +28,7 @@ struct Tools {
   std::string q3cpp, q3rcc, openspin, spinsim;
 };
 
+// The low 16 bits of v as four upper-case hexadecimal digits, as the listing writes addresses.
 std::string Hex4(uint32_t v) {
   static const char kDigits[] = "0123456789ABCDEF";
   std::string text;
@@ -122,6 +123,8 @@ int FirstCodeLineOf(const std::string& listing, const std::string& op) {
   return -1;
 }
 
+// Inside a TEST: declares tools with the outside tools of the chain, or skips (or fails, when
+// tools are required) with the line of the first one missing.
 #define VELTRIX_NEED_CHAIN(tools)               \
   VELTRIX_NEED_TOOL(q3cpp_path, "q3cpp");       \
   VELTRIX_NEED_TOOL(q3rcc_path, "q3rcc");       \
