@@ -5,8 +5,7 @@
     python3 bench/machine_cycles.py --count NAME.Lst   (the listing of a whole program)
 
 Writes a listing for machine/Kernel.Spin in which main times sequences of opcodes: it reads the
-system counter (SYS.CNT, which this listing names at $F8 beside the opcodes that veltrix-as
-names), runs the sequence 32 times, reads the counter again and sends the difference on the
+system counter (SYS.CNT), runs the sequence 32 times, reads the counter again and sends the difference on the
 serial port. veltrix builds the program with the kernel, OpenSpin compiles it and spinsim runs
 it (-b counts cycles as the chip does, at 80 MHz here). An operator's figure is its sequence's
 time, less the other operators of the sequence, less the time of an empty block. The opcode
@@ -91,7 +90,6 @@ def opcode_numbers(veltrix_as, work):
     for line in open(os.path.join(work, "stub.Lst")):
         if line[31:36] == " OPC ":
             numbers[line[40:].strip()] = int(line[8:10], 16)
-    numbers["SYS.CNT"] = 0xF8
     return numbers
 
 

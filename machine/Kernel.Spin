@@ -55,7 +55,8 @@ CON
 
 ' Method numbers of this object: the heads follow the PUB methods above them, and the PRI
 ' methods come after all PUB methods.
-  FIRST_HEAD    = 7                             ' Start Stop Run MachineState BytecodeVersion SourceFile
+  FIRST_HEAD    = 7                             ' after Start Stop Run MachineState and
+                                                ' BytecodeVersion SourceFile
   PRI_COUNT     = 4                             ' Invoke Relocate RunAt Patch
 ' <<END>>
 
@@ -171,7 +172,7 @@ PRI RunAt(address)
     return value
 ' <<IF OBJECT>>
 
-PRI Patch | table, methods, headCount, n, at
+PRI Patch | table, methods, headCount, body, n, at
 ' Points every method head at the code of Invoke, with room for Invoke's parameters, and finds
 ' the C function of each head: the functions of the C source (NAME.c, the first input of the
 ' assembler) follow the start-up code in the order of their heads, each beginning with ENTER.
@@ -179,18 +180,23 @@ PRI Patch | table, methods, headCount, n, at
   table := @@0
   methods := byte[table + 2] - 1
   headCount := methods - PRI_COUNT - FIRST_HEAD + 1 <# MAX_HEADS
+  body := long[table][methods - PRI_COUNT + 1] + constant(MAX_ARGS * 4 << 16)
   n := 0
   at := @LccCode
   repeat while n < headCount
     if byte[at] == VAL_ENTER
       heads[n] := at - @LccCode
-      long[table][FIRST_HEAD + n++] := long[table][methods - PRI_COUNT + 1] + constant(MAX_ARGS * 4 << 16)
+      long[table][FIRST_HEAD + n++] := body
     case byte[at]
       VAL_LIT1:
         at += 2
       VAL_LIT4:
         at += 5
-      VAL_LIT2, VAL_ADDRLP4, VAL_ADDRFP4, VAL_ADDRGP4, VAL_ARGI4, VAL_ASGNB, VAL_EQI4..VAL_JUMPV, VAL_CALLD, VAL_RETI4, VAL_RETV, VAL_ENTER, VAL_SYS_RELOC:
+      VAL_LIT2, VAL_ADDRLP4, VAL_ADDRFP4, VAL_ADDRGP4, VAL_ARGI4, VAL_ASGNB, VAL_CALLD:
+        at += 3
+      VAL_EQI4, VAL_NEI4, VAL_LTI4, VAL_LEI4, VAL_GTI4, VAL_GEI4, VAL_LTU4, VAL_LEU4:
+        at += 3
+      VAL_GTU4, VAL_GEU4, VAL_JUMPV, VAL_RETI4, VAL_RETV, VAL_ENTER, VAL_SYS_RELOC:
         at += 3
       other:
         at++
@@ -451,7 +457,7 @@ ZEXT2           shl     tos,#16
 ' <<DEFINE REGISTERS>>
 ' Registers of the machine.
 TxMask          long    1<<TX_PIN
-aStub           long    0                       ' hub address of the SYS.HALT a call from Spin returns to
+aStub           long    0                       ' the SYS.HALT that a call from Spin returns to
 base            long    0                       ' hub address of the bytecode image
 pc              long    0                       ' hub address of the next byte to run
 sp              long    0                       ' hub address of the long below tos
@@ -774,7 +780,7 @@ Divide          cmps    t2,#0           wc      ' a divisor of 2^31 and up: the 
         if_z    shl     t1,#8
         if_z    sub     t4,#8
                 mov     t3,#0           wc      ' C = 0: no stray bit above the quotient
-:bit            rcl     t1,#1           wc      ' the last quotient bit in, the next dividend bit out
+:bit            rcl     t1,#1           wc      ' last quotient bit in, next dividend bit out
                 rcl     t3,#1
                 cmpsub  t3,t2           wc
                 djnz    t4,#:bit

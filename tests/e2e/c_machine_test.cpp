@@ -28,6 +28,7 @@ struct Tools {
   std::string q3cpp, q3rcc, openspin, spinsim;
 };
 
+// The low 16 bits of v as four upper-case hexadecimal digits, as the listing writes addresses.
 std::string Hex4(uint32_t v) {
   static const char kDigits[] = "0123456789ABCDEF";
   std::string text;
@@ -122,6 +123,8 @@ int FirstCodeLineOf(const std::string& listing, const std::string& op) {
   return -1;
 }
 
+// Inside a TEST: declares tools with the outside tools of the chain, or skips (or fails, when
+// tools are required) with the line of the first one missing.
 #define VELTRIX_NEED_CHAIN(tools)               \
   VELTRIX_NEED_TOOL(q3cpp_path, "q3cpp");       \
   VELTRIX_NEED_TOOL(q3rcc_path, "q3rcc");       \
@@ -195,7 +198,8 @@ TEST(CMachine, SendsTheCrash) {
 }
 
 // An /OBJECT build is a Spin object whose method heads run the C functions on the machine:
-// object_user.spin calls them with arguments and shows what they return through one of them.
+// object_user.spin calls them with arguments and shows what they return through one of them;
+// after a crash a call returns 0 without running, and a new Start brings the machine back.
 TEST(CMachine, SpinCallsTheFunctionsOfAnObject) {
   VELTRIX_NEED_CHAIN(tools);
   TempDir dir;
@@ -224,7 +228,7 @@ TEST(CMachine, SpinCallsTheFunctionsOfAnObject) {
   const RunResult run =
       RunProgram(dir.path(), tools.spinsim, {"-b", kInstructionLimit, "object_user.binary"});
   ASSERT_TRUE(run.exited && run.status == 0) << run.err;
-  EXPECT_EQ(run.out, "42\n-12\n204\n42\n-1\n99\n2\n0\n");
+  EXPECT_EQ(run.out, "42\n-12\n204\n42\n-1\n99\n2\n0\n42\n0\n2\n2\n");
 }
 
 }  // namespace

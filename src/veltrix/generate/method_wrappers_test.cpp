@@ -176,6 +176,9 @@ TEST_F(MethodWrappers, RunsTheCompilerAgainOnEveryCall) {
 }
 
 TEST(MethodWrappersWithoutObject, ReportsMissingProgramsAndRunsNothing) {
+  // Q3RCC is also looked for on PATH, where a machine with the toolchain has one.
+  TempDir no_tools;
+  ScopedPath path(no_tools.path().string());
   struct Case {
     std::vector<std::string> present;
     std::vector<std::string> want;
