@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -334,7 +335,7 @@ TEST(FloatCog, GivesTheHostsResults) {
             std::string::npos)
       << "machine/FLOAT.md does not give the cog's size, " << longs << " cog longs";
 
-  std::map<std::string, std::pair<unsigned long, unsigned long> > cycles;  // min, max
+  std::map<std::string, std::vector<unsigned long> > cycles;  // of each operation, as sent
   int wrong = 0;
   for (size_t i = 0; i < cases.size(); ++i) {
     const Case& c = cases[i];
@@ -349,16 +350,16 @@ TEST(FloatCog, GivesTheHostsResults) {
                     << ", the host $" << want;
     }
     const unsigned long took = std::strtoul(line.substr(8).c_str(), nullptr, 16);
-    auto [at, added] = cycles.try_emplace(OpName(c.op), took, took);
-    at->second.first = std::min(at->second.first, took);
-    at->second.second = std::max(at->second.second, took);
+    cycles[OpName(c.op)].push_back(took);
   }
   EXPECT_EQ(wrong, 0) << "results that differ from the host's";
   const char* show = std::getenv("VELTRIX_FLOAT_CYCLES");
   if (show != nullptr && std::string(show) == "1") {
     std::printf("float cog: %lu cog longs\n", longs);
-    for (const auto& [name, range] : cycles) {
-      std::printf("%-9s %5lu .. %5lu cycles\n", name.c_str(), range.first, range.second);
+    for (auto& [name, took] : cycles) {
+      std::sort(took.begin(), took.end());
+      std::printf("%-9s %5lu .. %5lu cycles, median %lu\n", name.c_str(), took.front(), took.back(),
+                  took[took.size() / 2]);
     }
   }
 #endif
