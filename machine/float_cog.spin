@@ -82,36 +82,31 @@ Done            wrlong  r,boxa
                 wrlong  idle,par                ' done: the result may be read
                 jmp     #Wait
 
-' a - b is a + (-b) once NaNs are out of the way.
-FSub            call    #Nans
-                xor     b,signbit
+' a - b is a + (-b); flip is the sign bit that b was flipped by.
+FSub            mov     flip,signbit
                 jmp     #AddNumbers
-
-FAdd            call    #Nans
-AddNumbers      mov     aa,a                    ' |a| >= |b| from here on
+FAdd            mov     flip,#0
+AddNumbers      xor     b,flip
+                mov     aa,a
                 and     aa,absmask
                 mov     ab,b
                 and     ab,absmask
-                cmp     aa,ab           wc
+                cmp     aa,infbits      wc      ' C when both are finite
+        if_c    cmp     ab,infbits      wc
+        if_nc   jmp     #:special
+                cmp     aa,ab           wc      ' |a| >= |b| from here on
         if_c    mov     t,a
         if_c    mov     a,b
         if_c    mov     b,t
         if_c    mov     t,aa
         if_c    mov     aa,ab
         if_c    mov     ab,t
-                cmp     aa,infbits      wz
-        if_nz   jmp     #:finite
-                cmp     ab,infbits      wz      ' inf - inf is invalid
-        if_nz   jmp     #:a
-                cmp     a,b             wz
-        if_nz   jmp     #Invalid
-:a              mov     r,a
-                jmp     #Done
-:finite         cmp     ab,#0           wz
+                cmp     ab,#0           wz
         if_nz   jmp     #:sum
                 cmp     aa,#0           wz      ' zeros: -0 only for -0 + -0
         if_z    and     a,b
-                jmp     #:a
+:a              mov     r,a
+                jmp     #Done
 :sum            mov     x,ab
                 call    #Unpack
                 mov     ma,um
@@ -134,17 +129,23 @@ AddNumbers      mov     aa,a                    ' |a| >= |b| from here on
         if_c    sub     um,m
         if_c    mov     m,um
                 jmp     #Pack
-
-FMul            call    #Nans
-                call    #Signs
+:special        xor     b,flip                  ' a NaN, or an infinity
+                call    #Nans
+                xor     b,flip
+                mov     r,b
                 cmp     aa,infbits      wz
-        if_nz   cmp     ab,infbits      wz
-        if_nz   jmp     #:finite
-                cmp     aa,#0           wz      ' inf * 0 is invalid
-        if_nz   cmp     ab,#0           wz
-        if_z    jmp     #Invalid
-                jmp     #Inf
-:finite         cmp     aa,#0           wz
+        if_nz   jmp     #Done                   ' finite + inf
+                cmp     ab,infbits      wz
+        if_nz   jmp     #:a
+                cmp     a,b             wz      ' inf - inf is invalid
+        if_nz   jmp     #Invalid
+                jmp     #:a
+
+FMul            call    #Signs
+                cmp     aa,infbits      wc      ' C when both are finite
+        if_c    cmp     ab,infbits      wc
+        if_nc   jmp     #:special
+                cmp     aa,#0           wz
         if_nz   cmp     ab,#0           wz
         if_z    jmp     #Zero
                 call    #UnpackBoth
@@ -165,22 +166,19 @@ FMul            call    #Nans
                 shl     t,#8            wz
         if_nz   or      m,#1
                 jmp     #Pack
+:special        call    #Nans                   ' a NaN, or an infinity
+                cmp     aa,#0           wz      ' inf * 0 is invalid
+        if_nz   cmp     ab,#0           wz
+        if_z    jmp     #Invalid
+                jmp     #Inf
 
-FDiv            call    #Nans
-                call    #Signs
-                cmp     aa,infbits      wz
-        if_nz   jmp     #:finite
-                cmp     ab,infbits      wz      ' inf / inf is invalid
-        if_z    jmp     #Invalid
-                jmp     #Inf
-:finite         cmp     ab,infbits      wz
-        if_z    jmp     #Zero
+FDiv            call    #Signs
+                cmp     aa,infbits      wc      ' C when both are finite
+        if_c    cmp     ab,infbits      wc
+        if_nc   jmp     #:special
                 cmp     ab,#0           wz
-        if_nz   jmp     #:divisor
-                cmp     aa,#0           wz      ' 0 / 0 is invalid
-        if_z    jmp     #Invalid
-                jmp     #Inf
-:divisor        cmp     aa,#0           wz
+        if_z    jmp     #:byzero
+                cmp     aa,#0           wz
         if_z    jmp     #Zero
                 call    #UnpackBoth
                 sub     e,ue
@@ -188,15 +186,25 @@ FDiv            call    #Nans
                 cmp     ma,um           wc      ' ma / um in [1, 2)
         if_c    shl     ma,#1
         if_c    sub     e,#1
-                mov     m,#0
-                mov     n,#31
+                mov     m,#0                    ' 26 bits of the quotient
+                mov     n,#26
 :bit            cmpsub  ma,um           wc
                 rcl     m,#1
                 shl     ma,#1
                 djnz    n,#:bit
+                shl     m,#5
                 cmp     ma,#0           wz      ' a remainder is a sticky bit
         if_nz   or      m,#1
                 jmp     #Pack
+:byzero         cmp     aa,#0           wz      ' 0 / 0 is invalid
+        if_z    jmp     #Invalid
+                jmp     #Inf
+:special        call    #Nans                   ' a NaN, or an infinity
+                cmp     aa,infbits      wz
+        if_nz   jmp     #Zero                   ' finite / inf
+                cmp     ab,infbits      wz      ' inf / inf is invalid
+        if_z    jmp     #Invalid
+                jmp     #Inf
 
 FNeg            mov     r,a
                 xor     r,signbit
@@ -254,7 +262,7 @@ FSqrt           mov     aa,a
                 shl     um,#6                   ' digit pairs from bit 31 down
                 mov     m,#0                    ' the root
                 mov     t,#0                    ' the remainder
-                mov     n,#27
+                mov     n,#26
 :bit            shl     um,#1           wc
                 rcl     t,#1
                 shl     um,#1           wc
@@ -265,7 +273,7 @@ FSqrt           mov     aa,a
                 cmpsub  t,t2            wc
                 rcl     m,#1
                 djnz    n,#:bit
-                shl     m,#4
+                shl     m,#5
                 cmp     t,#0            wz
         if_nz   or      m,#1
                 mov     s,#0
@@ -346,11 +354,28 @@ Unpack          mov     ue,x
         if_nz   or      um,implicit
         if_nz   jmp     #Unpack_ret
                 mov     ue,#1
-:norm           shl     um,#1
-                sub     ue,#1
-                test    um,implicit     wz
-        if_z    jmp     #:norm
+                shl     um,#7
+                call    #Normalize
+                shr     um,#7
 Unpack_ret      ret
+
+' um (nonzero) shifted up until its leading one is at bit 30, ue lowered as much.
+Normalize       cmp     um,bit15        wc
+        if_c    shl     um,#16
+        if_c    sub     ue,#16
+                cmp     um,implicit     wc      ' below bit 23
+        if_c    shl     um,#8
+        if_c    sub     ue,#8
+                cmp     um,bit27        wc
+        if_c    shl     um,#4
+        if_c    sub     ue,#4
+                cmp     um,bit29        wc
+        if_c    shl     um,#2
+        if_c    sub     ue,#2
+                cmp     um,bit30        wc
+        if_c    shl     um,#1
+        if_c    sub     ue,#1
+Normalize_ret   ret
 
 ' m shifted right by n (unsigned), with a 1 in bit 0 when the bits shifted out held a 1.
 ShiftSticky     cmp     n,#0            wz
@@ -381,9 +406,11 @@ Pack            cmp     m,#0            wz
                 jmp     #:placed
 :left           test    m,bit30         wz
         if_nz   jmp     #:placed
-                shl     m,#1
-                sub     e,#1
-                jmp     #:left
+                mov     um,m
+                mov     ue,e
+                call    #Normalize
+                mov     m,um
+                mov     e,ue
 :placed         cmps    e,#1            wc      ' a denormal: shifted to exponent 1
         if_nc   jmp     #:normal
                 mov     n,#1
@@ -414,6 +441,9 @@ quietbit        long    $0040_0000
 defaultnan      long    $FFC0_0000
 fracmask        long    $007F_FFFF
 implicit        long    $0080_0000
+bit15           long    $0000_8000
+bit27           long    $0800_0000
+bit29           long    $2000_0000
 bit30           long    $4000_0000
 
 boxa            res     1                       ' the mailbox's long 1
@@ -434,6 +464,7 @@ um              res     1
 ma              res     1
 aa              res     1
 ab              res     1
+flip            res     1
 FloatEnd
                 fit     496
 
