@@ -11,7 +11,7 @@
 
 # The flags, with each value of a flag that takes one from a fixed set; a flag that takes a
 # file name ends in "=". A new flag is added here.
-_veltrix_flags=(--help --version --message-format=gnu --message-format=msvc --werror --quiet
+_veltrix_flags=(--help --directory= --version --message-format=gnu --message-format=msvc --werror --quiet
   --depfile= --if-changed --line-map= --map-messages=)
 
 # The options that VELTRIX acts on itself, as the README and the manual page list them, but the
@@ -46,7 +46,7 @@ _veltrix() {
   if [ "$position" -le 1 ] && [ "$ended" -eq 0 ] && [[ $cur == -* ]]; then
     # A flag that takes a file name: the files of the directory, after the "=".
     case $cur in
-      --depfile=* | --line-map=* | --map-messages=*)
+      --depfile=* | --line-map=* | --map-messages=* | --directory=*)
         local name
         while IFS= read -r name; do COMPREPLY+=("$name"); done < <(compgen -f -- "${cur#*=}")
         compopt -o filenames 2>/dev/null || true

@@ -47,7 +47,12 @@ constexpr HelpEntry kHelpEntries[] = {
 // What --help adds below the help screen: the flags, then where the manual is.
 constexpr std::string_view kFlagsHeading =
     "Flags, before the filename ( -- ends them; a value follows = ):";
-constexpr std::string_view kManual = "The manual: man veltrix";
+// Where to read more, also in a clone, which has no installed manual page.
+constexpr std::string_view kManual[] = {
+    "NAME is the listing NAME.Lst in the current folder (or in DIR with -C DIR).",
+    "The manual: man veltrix when installed; in a clone, man -l BUILD/veltrix.1 in the build",
+    "folder (build/example after scripts/example.sh), from the source doc/veltrix.1.in.",
+};
 
 std::string HelpLine(const HelpEntry& entry) {
   std::string line(kHelpIndent, ' ');
@@ -114,7 +119,7 @@ void PrintFlagHelp(RunContext& ctx) {
   console.Line(kFlagsHeading);
   for (const std::string& line : FlagHelpLines()) console.Line(line);
   console.Line("");
-  console.Line(kManual);
+  for (std::string_view line : kManual) console.Line(line);
 }
 
 }  // namespace veltrix

@@ -14,11 +14,13 @@
 #include "base/error.h"
 #include "host/atomic_file.h"
 #include "host/line_writer.h"
+#include "host/paths.h"
 #include "veltrix/driver/command_line.h"
 #include "veltrix/driver/depfile.h"
 #include "veltrix/driver/flags.h"
 #include "veltrix/driver/kernel_choice.h"
 #include "veltrix/driver/map_messages.h"
+#include "veltrix/driver/name_hints.h"
 #include "veltrix/driver/output_files.h"
 #include "veltrix/kernel/build.h"
 #include "veltrix/line_map.h"
@@ -30,6 +32,8 @@ namespace {
 
 // A program of a name that begins with this, in any case, would overwrite a kernel template.
 constexpr std::string_view kReservedPrefix = "KERNEL";
+// The listing's ending, as a name may be typed with it.
+constexpr std::string_view kListingExtension = ".LST";
 
 // Prints a stopping error of the run: about its file, when it has one.
 void ReportError(const RunContext& ctx, const Error& err) {
@@ -261,7 +265,17 @@ int RunBuild(RunContext& ctx, const RunFlags& flags) {
   return built ? 0 : 1;
 }
 
-int RunParsed(RunContext& ctx, const RunFlags& flags) {
+// True when the name was typed with its listing's ending and the listing is there by that
+// name: "hello.Lst" for hello.Lst.
+bool NamedWithExtension(const RunContext& ctx) {
+  const std::string_view name = ctx.SourceName;
+  return name.size() > kListingExtension.size() &&
+         EqualsUpperAscii(name.substr(name.size() - kListingExtension.size()), kListingExtension) &&
+         ctx.host.FileMatches(name);
+}
+
+// typed is the command-line text after the flags, for what a missing listing adds.
+int RunParsed(RunContext& ctx, const RunFlags& flags, std::string_view typed) {
   if (HasOption(ctx, "?")) {
     PrintHelp(ctx);
     return 0;
@@ -269,8 +283,14 @@ int RunParsed(RunContext& ctx, const RunFlags& flags) {
   // The listing is checked before the log is opened, so a run without one leaves no log.
   Error err;
   if (!CheckInput(ctx, ListingName(ctx), &err)) {
-    ReportError(ctx, err);
-    return 1;
+    if (!NamedWithExtension(ctx)) {
+      ReportError(ctx, err);
+      for (const std::string& line : NameHints(ctx.host, typed)) {
+        ReportNoPlace(ctx, Severity::kNote, line);
+      }
+      return 1;
+    }
+    ctx.SourceName.resize(ctx.SourceName.size() - kListingExtension.size());
   }
   return RunBuild(ctx, flags);
 }
@@ -304,7 +324,7 @@ int Run(Host& host, const RunFlags& flags, std::string_view command_line) {
       return 0;
     }
     ParseCommandLine(ctx, command_line);
-    return RunParsed(ctx, flags);
+    return RunParsed(ctx, flags, command_line);
   } catch (const std::bad_alloc&) {
   } catch (const std::length_error&) {
   }
@@ -326,7 +346,15 @@ int RunArguments(Host& host, const std::vector<std::string>& args) {
     if (i > rest) command_line += ' ';
     command_line += args[i];
   }
-  return Run(host, flags, command_line);
+  if (flags.directory.empty()) return Run(host, flags, command_line);
+  // --directory: the run's folder is DIR, taken from the folder the run was started in.
+  const std::filesystem::path dir = host.dir() / PathOfName(flags.directory);
+  if (!IsFolder(dir)) {
+    host.console().Screen("veltrix: cannot run in " + flags.directory + ": no such folder");
+    return kFlagErrorStatus;
+  }
+  Host there(dir, host.console());
+  return Run(there, flags, command_line);
 }
 
 int Run(Host& host, std::string_view command_line) {
