@@ -54,7 +54,8 @@ TEST(BashCompletion, CompletesNamesOptionsAndFlags) {
       {"veltrix /HY", "/HYDRA\n"},
       // The flags, before the name; nothing after --help or --version.
       {"veltrix --",
-       "--depfile=\n--directory=\n--help\n--if-changed\n--line-map=\n--map-messages=\n--message-format=gnu\n"
+       "--depfile=\n--directory=\n--help\n--if-changed\n--line-map=\n--map-messages=\n--message-"
+       "format=gnu\n"
        "--message-format=msvc\n--quiet\n--version\n--werror\n"},
       {"veltrix --v", "--version\n"},
       {"veltrix --help ", "\n"},

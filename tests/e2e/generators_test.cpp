@@ -69,7 +69,9 @@ TEST(GeneratorsRun, BytecodeVersionAndSourceName) {
     want.insert(want.end(), c.version.begin(), c.version.end());
     want.insert(want.end(), {"PUB Source", "", "  return String( \"" + name + ".c\" )", ""});
     EXPECT_EQ(built.spin, CrLf(want));
-    EXPECT_EQ(built.run.out, "\r\n");
+    // This template tests no SPIN.
+    EXPECT_EQ(built.run.out,
+              c.args.size() > 1 ? CrLf({"", "Option /SPIN was not used"}) : CrLf({""}));
     EXPECT_EQ(built.run.err, "");
     EXPECT_EQ(built.run.status, 0);
   }

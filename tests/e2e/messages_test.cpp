@@ -129,8 +129,17 @@ TEST(Flags, Grammar) {
       {{"--", "--help"}, CrLf({"", "Cannot find --help.Lst"}), "", 1},
       {{"--quiet", "--", "--", "x"}, CrLf({"Cannot find -- x.Lst"}), "", 1},
       // Flags after the name are part of the command line, as before.
-      {{"prog", "--help"}, CrLf({"", "Cannot find prog --help.Lst"}), "", 1},
-      {{"prog", "--werror", "/batch"}, CrLf({"Cannot find prog --werror.Lst"}), "", 1},
+      {{"prog", "--help"},
+       CrLf({"", "Cannot find prog --help.Lst",
+             "Flags go before the name, else they are part of it; type: veltrix --help prog"}),
+       "",
+       1},
+      {{"prog", "--werror", "/batch"},
+       CrLf({"Cannot find prog --werror.Lst",
+             "Flags go before the name, else they are part of it; type: veltrix --werror prog "
+             "/batch"}),
+       "",
+       1},
       {{"-x"}, CrLf({"", "Cannot find -x.Lst"}), "", 1},
       {{" --version"}, CrLf({"", "Cannot find --version.Lst"}), "", 1},
       {{"--message-format=gnu", "prog"}, "", CrLf({"prog.Lst: error: Cannot find prog.Lst"}), 1},
@@ -175,12 +184,12 @@ std::vector<std::string> FaultyKernel() {
   k.insert(k.begin() + 43, {"' <<SELECT>>", "' <<CASE ELSE>>"});     // lines 44, 45
   k.insert(k.begin() + 207, "                jmp     x");            // line 208
   k.insert(k.begin() + 244, {"' <<INSERT NOTHING>>", "' <<END>>"});  // lines 245, 246
-  k.push_back("' <<IF NOTHING>>");                                   // line 516
+  k.push_back("' <<IF NOTHING>>");                                   // line 518
   EXPECT_EQ(k[206],
             "                mov     pc,base                 ' the image begins with its "
             "start-up code");
   EXPECT_EQ(k[243], "' <<END>>");
-  EXPECT_EQ(k.size(), 516u);
+  EXPECT_EQ(k.size(), 518u);
   return k;
 }
 
@@ -216,7 +225,7 @@ TEST(Messages, EveryTemplateAndListingMessageNamesItsFileAndLine) {
       {"warning", "Kernel.Spin", 31, "Nesting Error in line 31"},
       {"warning", "Kernel.Spin", 45, "Case Else not supported"},
       {"warning", "Kernel.Spin", 208, "JMP via register without # in Entry"},
-      {"warning", "Kernel.Spin", 516, "Nesting Error: no END for line 516"},
+      {"warning", "Kernel.Spin", 518, "Nesting Error: no END for line 518"},
       {"note", "", 0, "Defaulting to XTAL1"},
       {"note", "", 0, "Defaulting to PLL16X"},
       {"note", "", 0, "Defaulting to 5MHz(80MHz)"},
@@ -233,7 +242,7 @@ TEST(Messages, EveryTemplateAndListingMessageNamesItsFileAndLine) {
   const RunResult plain = RunVeltrix(dir.path(), {"hello"});
   EXPECT_EQ(plain.out, CrLf({"", "Missing END in hello.Lst", "Nesting Error in line 8",
                              "Case Else not supported", "JMP via register without # in Entry",
-                             "Nesting Error: no END for line 493", "Defaulting to XTAL1",
+                             "Nesting Error: no END for line 495", "Defaulting to XTAL1",
                              "Defaulting to PLL16X", "Defaulting to 5MHz(80MHz)",
                              "Does not handle INSERT NOTHING", "Missing Opcode $C0",
                              "Unused  Opcode $C9 SUBI4", "Missing Opcode $D5"}));

@@ -78,6 +78,8 @@ void ParseCommandLine(RunContext& ctx, std::string_view command_line) {
     ctx.SourceName = std::string(TrimTrailingSpaces(text.substr(0, slash)));
   }
   if (ctx.SourceName.empty()) ctx.SourceName = std::string(kDefaultSourceName);
+  // The run tells at its end which of these options no test looked at.
+  ctx.Options.WatchEntries();
   // This empty line opens the console output of every run outside batch mode, where the
   // console shows plain messages and notes.
   if (!HasOption(ctx, "BATCH") && ctx.host.console().chatty()) ctx.host.console().Line("");
@@ -88,6 +90,8 @@ void ParseCommandLine(RunContext& ctx, std::string_view command_line) {
 // in front of the first "/" stays.
 void RemoveOption(RunContext& ctx, std::string_view name) {
   assert(name.find('/') == std::string_view::npos);
+  // A dropped option was read by the run: no warning says it was not used.
+  ctx.Options.Forget(name);
   const std::string& options = ctx.Options;
   std::string kept;
   kept.reserve(options.size());

@@ -130,6 +130,14 @@ bool ChooseAndBuild(RunContext& ctx, const std::string& log_name, bool* log_refu
   return true;
 }
 
+// One warning for each option of the command line that no option test of the finished
+// build looked at: a typing error such as /SPNI would otherwise build the default program.
+void ReportUnusedOptions(const RunContext& ctx) {
+  for (const std::string& option : ctx.Options.Unused()) {
+    ReportNoPlace(ctx, Severity::kWarning, "Option " + option + " was not used");
+  }
+}
+
 // With --werror, a run that gave a warning writes no program: said last, as an error.
 bool RefusedForWarnings(const RunContext& ctx, const RunFlags& flags) {
   return flags.werror && ctx.host.console().warnings() > 0;
@@ -241,6 +249,7 @@ int RunBuild(RunContext& ctx, const RunFlags& flags) {
   if (!built && !err.text.empty()) ReportError(ctx, err);
   // A refused log, or a program that could not be written, leaves every old file.
   if (log_refused || (!built && program != nullptr)) return 1;
+  if (built) ReportUnusedOptions(ctx);
   // The files beside the program are made before the warnings are counted: a name that one
   // of them cannot express gives a warning too.
   if (built && !WriteBuildLoopFiles(ctx, flags, map, kernel_file, log_name, outputs, &err)) {
