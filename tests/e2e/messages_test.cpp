@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "test_support.h"
+#include "veltrix/message_codes.h"
 
 namespace veltrix {
 namespace {
@@ -28,8 +29,9 @@ using test::TempDir;
 // The problem matchers that editors ship: VS Code's $gcc for gnu warnings and errors, and
 // $msCompile for every msvc line.
 const std::regex kGccMatcher(R"(^(.*?):(\d+):(\d*):?\s+(?:fatal\s+)?(warning|error):\s+(.*)$)");
+// $msCompile as VS Code ships it: a code after the severity is required.
 const std::regex kMsCompileMatcher(
-    R"(^(?:\s*\d+>)?(\S.*?)(?:\((\d+|\d+,\d+|\d+,\d+,\d+,\d+)\))?\s*:\s+(?:(\S+)\s+)?(error|warning|info)\s+(\w+\d+)?\s*:\s*(.*)$)");
+    R"(^(?:\s+\d+>)?(\S.*)\((\d+|\d+,\d+|\d+,\d+,\d+,\d+)\)\s*:\s+(error|warning|info)\s+(\w+\d+)\s*:\s*(.*)$)");
 
 struct Message {
   std::string severity;  // "error", "warning" or "note"
@@ -47,7 +49,8 @@ std::string Gnu(const Message& m) {
 std::string Msvc(const Message& m) {
   std::string place = m.file.empty() ? "veltrix" : m.file;
   if (m.line > 0) place += "(" + std::to_string(m.line) + ")";
-  return place + " : " + (m.severity == "note" ? "info" : m.severity) + " : " + m.text;
+  return place + " : " + (m.severity == "note" ? "info" : m.severity) + " " +
+         std::string(MessageCode(m.text)) + " : " + m.text;
 }
 
 // Checks every line of a message format's standard error against the editors' matchers, and
@@ -66,11 +69,15 @@ void ExpectMatchersRead(bool gnu, const std::vector<Message>& messages) {
       EXPECT_EQ(match[5], m.text) << line;
     } else {
       const std::string line = Msvc(m);
+      // Every message has a code of the table; $msCompile takes every line with a place.
+      EXPECT_NE(MessageCode(m.text), kUnlistedCode) << line;
+      if (m.line == 0 || m.file.empty()) continue;
       ASSERT_TRUE(std::regex_match(line, match, kMsCompileMatcher)) << line;
-      EXPECT_EQ(match[1], m.file.empty() ? "veltrix" : m.file) << line;
-      EXPECT_EQ(match[2], m.line > 0 ? std::to_string(m.line) : "") << line;
-      EXPECT_EQ(match[4], m.severity == "note" ? "info" : m.severity) << line;
-      EXPECT_EQ(match[6], m.text) << line;
+      EXPECT_EQ(match[1], m.file) << line;
+      EXPECT_EQ(match[2], std::to_string(m.line)) << line;
+      EXPECT_EQ(match[3], m.severity == "note" ? "info" : m.severity) << line;
+      EXPECT_EQ(match[4], std::string(MessageCode(m.text))) << line;
+      EXPECT_EQ(match[5], m.text) << line;
     }
   }
 }
@@ -146,7 +153,7 @@ TEST(Flags, Grammar) {
       // The last of a flag given twice counts.
       {{"--message-format=gnu", "--message-format=msvc", "prog"},
        "",
-       CrLf({"prog.Lst : error : Cannot find prog.Lst"}),
+       CrLf({"prog.Lst : error VX0001 : Cannot find prog.Lst"}),
        1},
   };
   for (const Case& c : cases) {
@@ -358,7 +365,7 @@ TEST(Werror, WarningsKeepTheOldProgramAndEndWithStatusOne) {
     run = RunVeltrix(dir.path(), args);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(SplitLines(run.err).back(),
-              "veltrix : error : hello.Spin not written: warnings are errors");
+              "veltrix : error VX0010 : hello.Spin not written: warnings are errors");
     EXPECT_EQ(dir.Read("hello.Spin"), "old program\r\n");
   }
 }

@@ -24,6 +24,7 @@
 #include "veltrix/driver/output_files.h"
 #include "veltrix/kernel/build.h"
 #include "veltrix/line_map.h"
+#include "veltrix/message_codes.h"
 #include "veltrix/messages.h"
 #include "veltrix/options.h"
 
@@ -314,6 +315,7 @@ int Run(Host& host, const RunFlags& flags, std::string_view command_line) {
     return 0;
   }
   console.SetMessages(flags.message_format, flags.quiet);
+  console.SetCodes(&MessageCode);
   if (!flags.map_messages.empty() && !flags.help) {
     if (!command_line.empty()) {
       console.Screen("veltrix: --map-messages takes no name and no option");
