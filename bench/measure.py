@@ -7,6 +7,9 @@ make_inputs into a directory of its own. Then, in rounds that take in every size
 and prints the median wall times, their ratio, the growth from 10^5 to 10^6 and veltrix's peak
 resident memory over the input bytes. Exits with status 1 when a target is
 missed or a run fails.
+
+With --baseline OLD_VELTRIX it runs a second build of veltrix in the same rounds, in turn with
+the two others, and prints the median wall and CPU times of both and their ratios per size.
 """
 
 import argparse
@@ -18,6 +21,8 @@ import tempfile
 
 OPTIONS = ["/SPIN/HYDRA/XTAL1/PLL16X/80MHZ"]
 RUN_ONCE = None  # path of the run_once program, set from the command line
+BASELINE = None  # path of the baseline's veltrix, when there is one
+BASELINE_NAME = ""
 SIZES = [10**4, 10**5, 10**6]
 # The runs go in rounds, so that a change in the machine's speed during the measurement (a
 # shared host speeds up and slows down over tens of seconds) reaches every size alike: each
@@ -26,21 +31,24 @@ ROUNDS = 45
 EVERY = {10**4: 1, 10**5: 3, 10**6: 6}
 RUNS = {n: len(range(0, ROUNDS, EVERY[n])) for n in SIZES}  # 45, 15 and 8 runs
 
-# The targets: veltrix/cat at 10^6 and at 10^4, T(10^6)/T(10^5), peak RSS / input bytes.
+# The targets: veltrix/cat at 10^6 and at 10^4, T(10^6)/T(10^5), peak RSS / input bytes; with a
+# baseline, CPU time new/old at every size.
 MAX_RATIO_LARGE = 5.5
 MAX_RATIO_SMALL = 2.2
 MAX_GROWTH = 10.5
 MAX_RSS_PER_INPUT_BYTE = 1.0
+MAX_CPU_NEW_PER_OLD = 1.0
 
 
 def spawn(argv, stdout_path, stderr_path):
     """Runs argv in the current directory through run_once, which times it and reads its peak
     resident memory from a process of its own (a child of this Python process would carry
-    Python's memory in its peak). Returns (seconds, exit status, peak RSS in bytes)."""
+    Python's memory in its peak). Returns (seconds, exit status, peak RSS in bytes, CPU
+    seconds of all its threads)."""
     done = subprocess.run([RUN_ONCE, stdout_path, stderr_path] + argv,
                           stdout=subprocess.PIPE, check=True)
-    seconds, rss, code = done.stdout.split()
-    return float(seconds), int(code), int(rss)
+    seconds, rss, code, cpu = done.stdout.split()
+    return float(seconds), int(code), int(rss), float(cpu)
 
 
 def make_size(n, make_inputs, work):
@@ -52,34 +60,39 @@ def make_size(n, make_inputs, work):
     input_bytes = sum(os.path.getsize(os.path.join(directory, f))
                       for f in ("bench.Lst", "Kernel.Spin"))
     return {"n": n, "dir": directory, "input": input_bytes, "veltrix_times": [],
-            "cat_times": [], "rss": 0}
+            "veltrix_cpu": [], "old_times": [], "old_cpu": [], "cat_times": [], "rss": 0}
 
 
 def run_pair(size, veltrix, run, record=True):
-    """Runs veltrix and cat once each in the directory of size, in an order that alternates
-    with run, and records their times unless record is false."""
+    """Runs veltrix, the baseline when there is one, and cat once each in the directory of
+    size, in an order that turns with run, and records their times unless record is false.
+    The baseline writes its program under a name of its own, so each build replaces only its
+    own output from the run before."""
     n = size["n"]
     os.chdir(size["dir"])
-    veltrix_argv = [veltrix, "bench"] + OPTIONS
     cat_argv = ["cat", "bench.Lst", "Kernel.Spin"]
-    # Alternate which command goes first, so neither always runs on a warmer machine.
-    order = [("veltrix", veltrix_argv), ("cat", cat_argv)]
-    if run % 2:
-        order.reverse()
+    # Turn which command goes first, so none always runs on a warmer machine.
+    order = [("veltrix", [veltrix, "bench"] + OPTIONS), ("cat", cat_argv)]
+    if BASELINE:
+        order.insert(1, ("old", [BASELINE, "old"] + OPTIONS))
+    shift = run % len(order)
+    order = order[shift:] + order[:shift]
     for name, argv in order:
-        if name == "veltrix":
-            seconds, code, rss = spawn(argv, "veltrix.out", "veltrix.err")
-            if code != 0:
-                sys.exit(f"veltrix ended with status {code} at N = {n}; see {size['dir']}")
-            if record:
-                size["veltrix_times"].append(seconds)
-                size["rss"] = max(size["rss"], rss)
-        else:
-            seconds, code, _ = spawn(argv, "cat.out", "cat.err")
+        if name == "cat":
+            seconds, code, _, _ = spawn(argv, "cat.out", "cat.err")
             if code != 0:
                 sys.exit(f"cat ended with status {code} at N = {n}")
             if record:
                 size["cat_times"].append(seconds)
+            continue
+        seconds, code, rss, cpu = spawn(argv, f"{name}.out", f"{name}.err")
+        if code != 0:
+            sys.exit(f"{name} veltrix ended with status {code} at N = {n}; see {size['dir']}")
+        if record:
+            size[f"{name}_times"].append(seconds)
+            size[f"{name}_cpu"].append(cpu)
+            if name == "veltrix":
+                size["rss"] = max(size["rss"], rss)
 
 
 def summarize(size):
@@ -95,6 +108,9 @@ def summarize(size):
         "input": size["input"],
         "output": output_bytes,
         "veltrix": statistics.median(size["veltrix_times"]),
+        "veltrix_cpu": statistics.median(size["veltrix_cpu"]),
+        "old": statistics.median(size["old_times"]) if BASELINE else 0.0,
+        "old_cpu": statistics.median(size["old_cpu"]) if BASELINE else 0.0,
         "cat": statistics.median(size["cat_times"]),
         "rss": size["rss"],
         "messages": messages,
@@ -105,6 +121,10 @@ def summarize(size):
 
 def measure(veltrix, make_inputs, work):
     sizes = [make_size(n, make_inputs, work) for n in SIZES]
+    if BASELINE:
+        # The baseline builds the same listing under a name of its own, with the same template.
+        for size in sizes:
+            os.link(os.path.join(size["dir"], "bench.Lst"), os.path.join(size["dir"], "old.Lst"))
     # One run of each first, so both find the inputs in the page cache.
     for size in sizes:
         run_pair(size, veltrix, 0, record=False)
@@ -124,11 +144,16 @@ def main():
     parser.add_argument("--run-once", required=True)
     parser.add_argument("--work", help="directory for the inputs (default: a new temporary one)")
     parser.add_argument("--keep", action="store_true", help="keep the inputs and outputs")
+    parser.add_argument("--baseline", help="another build of veltrix to measure beside it")
+    parser.add_argument("--baseline-name", default="", help="what to call the baseline")
     args = parser.parse_args()
     veltrix = os.path.abspath(args.veltrix)
     make_inputs = os.path.abspath(args.make_inputs)
     global RUN_ONCE
     RUN_ONCE = os.path.abspath(args.run_once)
+    global BASELINE, BASELINE_NAME
+    BASELINE = os.path.abspath(args.baseline) if args.baseline else None
+    BASELINE_NAME = args.baseline_name or BASELINE
     work = os.path.abspath(args.work) if args.work else tempfile.mkdtemp(prefix="veltrix-bench-")
     os.makedirs(work, exist_ok=True)
 
@@ -146,6 +171,16 @@ def main():
     by_n = {r["n"]: r for r in results}
     growth = by_n[10**6]["veltrix"] / by_n[10**5]["veltrix"]
     print(f"T(10^6)/T(10^5) = {growth:.2f}")
+    if BASELINE:
+        print(f"against the baseline {BASELINE_NAME} on the same inputs, in the same rounds "
+              f"(CPU: user + system time of all threads)")
+        print(f"{'N':>9} {'wall new ms':>12} {'wall old ms':>12} {'wall new/old':>13} "
+              f"{'CPU new ms':>11} {'CPU old ms':>11} {'CPU new/old':>12} {'old/cat':>8}")
+        for r in results:
+            print(f"{r['n']:>9} {r['veltrix'] * 1e3:>12.2f} {r['old'] * 1e3:>12.2f} "
+                  f"{r['veltrix'] / r['old']:>13.2f} {r['veltrix_cpu'] * 1e3:>11.2f} "
+                  f"{r['old_cpu'] * 1e3:>11.2f} {r['veltrix_cpu'] / r['old_cpu']:>12.2f} "
+                  f"{r['old'] / r['cat']:>8.2f}")
 
     checks = [
         (f"veltrix/cat at N = 10^6 <= {MAX_RATIO_LARGE:g}",
@@ -156,6 +191,10 @@ def main():
         (f"peak RSS / input bytes at N = 10^6 <= {MAX_RSS_PER_INPUT_BYTE:g}",
          by_n[10**6]["rss"] / by_n[10**6]["input"], MAX_RSS_PER_INPUT_BYTE),
     ]
+    if BASELINE:
+        for r in results:
+            checks.append((f"CPU time new/old at N = {r['n']} <= {MAX_CPU_NEW_PER_OLD:g}",
+                           r["veltrix_cpu"] / r["old_cpu"], MAX_CPU_NEW_PER_OLD))
     failed = False
     for text, value, limit in checks:
         ok = value <= limit

@@ -1,5 +1,7 @@
-// run_once.cpp - runs one command the way a shell would and reports its wall time and peak
-// resident memory: run_once OUT ERR PROGRAM ARGS... prints "SECONDS PEAK_RSS_BYTES STATUS".
+// run_once.cpp - runs one command the way a shell would and reports its wall time, peak
+// resident memory and CPU time: run_once OUT ERR PROGRAM ARGS... prints
+// "SECONDS PEAK_RSS_BYTES STATUS CPU_SECONDS". The CPU time is user and system time of all the
+// command's threads.
 // Standard output and error of the command go to the files OUT and ERR. This program is
 // small, so the memory it held before starting the command adds little to the peak.
 
@@ -39,7 +41,11 @@ int main(int argc, char** argv) {
   double seconds = static_cast<double>(end.tv_sec - start.tv_sec) +
                    static_cast<double>(end.tv_nsec - start.tv_nsec) * 1e-9;
   int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  const double cpu_seconds =
+      static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+      static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
   // ru_maxrss is in KiB on Linux.
-  std::printf("%.6f %lld %d\n", seconds, static_cast<long long>(usage.ru_maxrss) * 1024, code);
+  std::printf("%.6f %lld %d %.6f\n", seconds, static_cast<long long>(usage.ru_maxrss) * 1024, code,
+              cpu_seconds);
   return 0;
 }

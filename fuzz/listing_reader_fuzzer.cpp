@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(console.out().empty() && console.err().empty());
 
   // The table generators read only what the reader filled in.
-  veltrix::LineWriter out;
+  veltrix::ProgramWriter out;
   veltrix::WriteOpcodeValues(ctx, out);
   veltrix::WriteOpcodeTable(ctx, out);
   veltrix::WriteOpcodeNames(ctx, out);

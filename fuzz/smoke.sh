@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 build=${1:-build/fuzz}
 seconds=${FUZZ_SECONDS:-60}
 jobs=$(nproc 2>/dev/null || echo 2)
-targets=(listing_reader build command_line)
+targets=(listing_reader build command_line assembler)
 regressions=tests/fixtures/bad_input/fuzz
 
 echo "== fuzz targets (clang, address and undefined-behaviour sanitizers)"

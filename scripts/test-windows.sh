@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Cross-builds VELTRIX for 64-bit Windows with MinGW-w64, runs the whole test suite under wine,
-# and runs the example program with the Windows and the Linux build side by side: the
-# generated program, the log and the console bytes must be the same.
+# Cross-builds VELTRIX for 64-bit Windows with MinGW-w64, runs the whole test suite under wine
+# (veltrix-as's tests among them), and runs the example program with the Windows and the Linux
+# build side by side: the generated program, the log and the console bytes must be the same, as
+# must the listings that both builds of veltrix-as write.
 #
 # Needs x86_64-w64-mingw32-g++-posix, wine, the GoogleTest sources in /usr/src/googletest (on
 # Debian: g++-mingw-w64-x86-64-posix wine wine64 googletest) and a native C++ compiler. Build
@@ -36,17 +37,20 @@ cmake --build build/windows/tests -j "$jobs"
 exe=$root/build/windows/tests/veltrix.exe
 
 # The release is one .exe: it may import only DLLs that every Windows has.
-imports=$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^[[:space:]]*DLL Name: //p')
-for dll in $imports; do
-  case "${dll,,}" in
-    kernel32.dll | msvcrt.dll | ucrtbase.dll | api-ms-win-crt-*.dll | shell32.dll | advapi32.dll) ;;
-    *)
-      echo "error: veltrix.exe needs $dll, which Windows does not have" >&2
-      exit 1
-      ;;
-  esac
+as_exe=$root/build/windows/tests/veltrix-as.exe
+for program in "$exe" "$as_exe"; do
+  imports=$(x86_64-w64-mingw32-objdump -p "$program" | sed -n 's/^[[:space:]]*DLL Name: //p')
+  for dll in $imports; do
+    case "${dll,,}" in
+      kernel32.dll | msvcrt.dll | ucrtbase.dll | api-ms-win-crt-*.dll | shell32.dll | advapi32.dll) ;;
+      *)
+        echo "error: $(basename "$program") needs $dll, which Windows does not have" >&2
+        exit 1
+        ;;
+    esac
+  done
+  echo "$(basename "$program") imports only:" $imports
 done
-echo "veltrix.exe imports only:" $imports
 
 echo "== tests under wine"
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
@@ -103,6 +107,18 @@ else
   cat "$scratch/windows.err" >&2
   status=1
 fi
+# The assembler writes the same listing on both.
+for side in linux windows; do
+  rm -rf "$scratch/$side" && mkdir -p "$scratch/$side" && cp tests/fixtures/as/data.asm "$scratch/$side"/
+done
+(cd "$scratch/linux" && "$root/build/example-linux/veltrix-as" -g -o data.Lst data.asm) &&
+  (cd "$scratch/windows" && wine "$as_exe" -g -o data.Lst data.asm </dev/null) &&
+  cmp -s "$scratch/linux/data.Lst" "$scratch/windows/data.Lst" &&
+  echo "veltrix-as data.asm: the same listing on both" ||
+  {
+    echo "error: veltrix-as writes another listing on Windows" >&2
+    status=1
+  }
 rm -rf "$scratch"
 wineserver -k 2>/dev/null || true
 exit $status

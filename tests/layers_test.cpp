@@ -25,6 +25,11 @@ const std::map<std::string, int> kRoomHeight = {
     {"veltrix/emit", 5},
     {"veltrix/kernel", 6},
     {"veltrix/driver", 7},
+    {"as", 2},
+    {"as/parse", 3},
+    {"as/link", 4},
+    {"as/listing", 5},
+    {"as/driver", 6},
 };
 
 // The room of a path relative to src/, such as "veltrix/emit/emitter.h" or "base/ascii.h":

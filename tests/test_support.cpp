@@ -358,7 +358,7 @@ void KeepListing(RunContext& ctx, const std::vector<std::string>& listing) {
   const std::string text = CrLf(listing);
   LineReader reader(text);
   std::string_view line;
-  while (reader.Next(&line)) image.Keep(line);
+  while (reader.Next(&line)) image.Keep(line, ClassifyListingLine(line));
 }
 
 void WriteExample(const TempDir& dir, const std::string& name) {

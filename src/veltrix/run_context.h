@@ -59,7 +59,8 @@ struct ImageLine {
 // what they need from what that reading kept, so a later change of the file cannot affect
 // the run. The image holds a line per code line of the listing, a million for the largest
 // listings, so its lines are small: their texts stand one after another in Texts, in the
-// order of the lines, and each ends where the next one's begins.
+// order of the lines, and each ends where the next one's begins. A line kept laid out is
+// written from its numbers and text in one pass; only a whole line is taken apart again.
 struct ListingImage {
   std::vector<ImageLine> Lines;  // one per code line, in the order of the listing
   std::string Texts;             // the texts of Lines, at most 4 GiB

@@ -723,8 +723,8 @@ TEST(BadInput, ListingGoneBeforeItsBlocksAreWritten) {
     WriteFixtures(quiet.dir);
     quiet.dir.Write("Kernel.Spin", text);
     quiet.ctx.SourceName = "prog";
-    std::string quiet_err;
-    ASSERT_TRUE(BuildProgram(quiet.ctx, "Kernel.Spin", &quiet_err)) << quiet_err;
+    Error quiet_err;
+    ASSERT_TRUE(BuildProgram(quiet.ctx, "Kernel.Spin", &quiet_err)) << quiet_err.text;
     const std::string want = quiet.dir.Read("prog.Spin");
     ASSERT_NE(want.find(std::string(c.block) == "LCCCODE" ? "LccCode byte" : "return String"),
               std::string::npos);
@@ -747,12 +747,12 @@ TEST(BadInput, ListingGoneBeforeItsBlocksAreWritten) {
       close(fd);
     });
     f.ctx.SourceName = "prog";
-    std::string err;
+    Error err;
     const bool built = BuildProgram(f.ctx, "Kernel.Spin", &err);
     feeder.join();
     ASSERT_TRUE(fed);
     EXPECT_TRUE(built);
-    EXPECT_EQ(err, "");
+    EXPECT_EQ(err.text, "");
     EXPECT_EQ(f.console.out(), quiet.console.out());
     EXPECT_EQ(dir.Read("prog.Spin"), want);
   }

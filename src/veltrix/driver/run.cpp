@@ -125,10 +125,7 @@ bool ChooseAndBuild(RunContext& ctx, const std::string& log_name, bool* log_refu
     *log_refused = true;
     return Fail(err, "Cannot write " + log_name, log_name);
   }
-  std::string text;
-  std::string file;
-  if (!BuildProgram(ctx, kernel_file, &text, &file)) return Fail(err, text, file);
-  return true;
+  return BuildProgram(ctx, kernel_file, err);
 }
 
 // One warning for each option of the command line that no option test of the finished

@@ -10,7 +10,6 @@
 #include "base/ascii.h"
 #include "veltrix/columns.h"
 #include "veltrix/generate/generators.h"
-#include "veltrix/map_lines.h"
 #include "veltrix/messages.h"
 
 namespace veltrix {
@@ -24,12 +23,13 @@ constexpr size_t kLongConditionIndent = 2;
 
 // Writes the block that operand names, or says that there is none by that name (about the
 // INSERT's kernel line).
-void WriteBlock(RunContext& ctx, LineWriter& out, std::string_view operand, int32_t line_number) {
+void WriteBlock(RunContext& ctx, ProgramWriter& out, std::string_view operand,
+                int32_t line_number) {
   // A block reads the run (reads), or changes it (changes); LMMCODE writes nothing.
   struct Entry {
     std::string_view operand;
-    void (*reads)(const RunContext&, LineWriter&) = nullptr;
-    void (*changes)(RunContext&, LineWriter&) = nullptr;
+    void (*reads)(const RunContext&, ProgramWriter&) = nullptr;
+    void (*changes)(RunContext&, ProgramWriter&) = nullptr;
   };
   static constexpr Entry kBlocks[] = {
       {.operand = "HEADER", .reads = WriteHeaderBox},
@@ -56,34 +56,31 @@ void WriteBlock(RunContext& ctx, LineWriter& out, std::string_view operand, int3
                    "Does not handle INSERT " + std::string(operand));
 }
 
-// Writes the label alone when it stands before an entry that takes no label.
-void WriteLabelLine(LineWriter& out, std::string_view label) {
-  if (!label.empty()) out.WriteLine(label);
+// Writes the label alone, from its own template line, when it stands before an entry that
+// takes no label.
+void WriteLabelLine(ProgramWriter& out, std::string_view label, int32_t line_number) {
+  if (!label.empty()) out.WriteLine(label, FromTemplate(line_number));
 }
 
 // Note [labels stay on their line]
-// A label shares the line of its instruction. Alone on a line, a Spin label takes the size of
-// the data declared before it and the current unaligned address, so a byte or word variable
-// would change its type and a code label after byte data would name the wrong long. A label
-// that fits keeps the columns: up to 15 characters before the mnemonic, up to the blanks in
-// front of a condition. A longer one pushes the fields to its right, one space after it.
-// For the same reason a label that stands alone on its kernel line (with at most a comment)
-// stays alone, where it stands: joined to the next line it would take that line's size and
-// alignment, or share a line with its label.
+// A label shares the line of its instruction, and a label alone on its kernel line stays
+// alone where it stands: a Spin label takes the size and alignment of what its line declares,
+// so moving it would change a variable's type or name the wrong long. Its columns are in
+// doc/internals.md.
 
 // A label that stood alone on its kernel line: alone again, its comment from column 49.
 // A label that waits for its instruction goes on waiting.
-void WriteLoneLabel(const RunContext& ctx, LineWriter& out, const Instruction& ins) {
+void WriteLoneLabel(const RunContext& ctx, ProgramWriter& out, const Instruction& ins) {
   out.Write(ctx.Text(ins.operands()));
   const std::string_view comment = ctx.Text(ins.comment());
   if (!comment.empty()) {
     PadToColumn(kCommentColumn, out);
     out.Write(comment);
   }
-  out.EndLine();
+  out.EndLine(FromTemplate(ins.line_number));
 }
 // An instruction in its columns, behind the label that waited for it.
-void WriteInstructionLine(const RunContext& ctx, LineWriter& out, const Instruction& ins,
+void WriteInstructionLine(const RunContext& ctx, ProgramWriter& out, const Instruction& ins,
                           std::string_view label) {
   const std::string_view condition = ctx.Text(ins.condition());
   out.Write(label);
@@ -95,7 +92,10 @@ void WriteInstructionLine(const RunContext& ctx, LineWriter& out, const Instruct
   }
   // A long condition without a label stands on a line of its own, so the mnemonic keeps its
   // column. See Note [labels stay on their line] for a line that holds a label.
-  if (label.empty() && out.LineLength() >= static_cast<size_t>(kMnemonicColumn)) out.EndLine();
+  const LineSource from = FromTemplate(ins.line_number);
+  if (label.empty() && out.LineLength() >= static_cast<size_t>(kMnemonicColumn)) {
+    out.EndLine(from);
+  }
   PadToColumn(kMnemonicColumn, out);
   out.Write(ctx.Text(ins.mnemonic()));
   const std::string_view fields[] = {ctx.Text(ins.operands()), ctx.Text(ins.effects()),
@@ -106,12 +106,12 @@ void WriteInstructionLine(const RunContext& ctx, LineWriter& out, const Instruct
     PadToColumn(columns[i], out);
     out.Write(fields[i]);
   }
-  out.EndLine();
+  out.EndLine(from);
 }
 
 }  // namespace
 
-void EmitInstruction(RunContext& ctx, LineWriter& out, size_t index) {
+void EmitInstruction(RunContext& ctx, ProgramWriter& out, size_t index) {
   const Instruction& ins = ctx.Instructions[index];
   const std::string_view mnemonic = ctx.Text(ins.mnemonic());
   if (mnemonic.empty() || EqualsUpperAscii(mnemonic, "OPC") ||
@@ -120,16 +120,15 @@ void EmitInstruction(RunContext& ctx, LineWriter& out, size_t index) {
   }
   if (EqualsUpperAscii(mnemonic, "INSERT")) {
     // The block is framed by empty lines (see Note [blank line rule]); a waiting label stays
-    // waiting for the first instruction after it. Its lines come from the INSERT line.
-    MapKernelLine(ctx, out, ins.line_number);
-    if (!out.BlankPending()) out.EndLine();
+    // waiting for the first instruction after it. The block and the empty line before it come
+    // from the INSERT line, and so does the one after it.
+    out.StartBlock(ins.line_number);
+    out.EndBlankLine(kFromBlock);
     WriteBlock(ctx, out, ctx.Text(ins.operands()), ins.line_number);
-    MapKernelLine(ctx, out, ins.line_number);
-    if (!out.BlankPending()) out.EndLine();
+    out.EndBlankLine(FromTemplate(ins.line_number));
     return;
   }
   if (EqualsUpperAscii(mnemonic, "LAB") && ins.lone_label) {
-    MapKernelLine(ctx, out, ins.line_number);
     WriteLoneLabel(ctx, out, ins);
     return;
   }
@@ -137,17 +136,13 @@ void EmitInstruction(RunContext& ctx, LineWriter& out, size_t index) {
   // of its own.
   std::string& pending = ctx.Writer.PendingLabel;
   if (EqualsUpperAscii(mnemonic, "FINISH")) {
-    // A label written on a line of its own comes from its own line.
-    MapKernelLine(ctx, out, ctx.Writer.PendingLabelLine);
-    WriteLabelLine(out, pending);
+    WriteLabelLine(out, pending, ctx.Writer.PendingLabelLine);
     pending.clear();
   } else if (EqualsUpperAscii(mnemonic, "LAB")) {
-    MapKernelLine(ctx, out, ctx.Writer.PendingLabelLine);
-    WriteLabelLine(out, pending);
+    WriteLabelLine(out, pending, ctx.Writer.PendingLabelLine);
     pending.assign(ctx.Text(ins.operands()));
     ctx.Writer.PendingLabelLine = ins.line_number;
   } else {
-    MapKernelLine(ctx, out, ins.line_number);
     WriteInstructionLine(ctx, out, ins, pending);
     pending.clear();
   }

@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-#include "host/line_writer.h"
+#include "veltrix/program_writer.h"
 #include "veltrix/run_context.h"
 
 namespace veltrix {
@@ -12,6 +12,6 @@ namespace veltrix {
 // Writes Instructions[index] in columns, with the label that waits for it
 // (Writer.PendingLabel) in front, or carries out its generator mnemonic. Updates the label
 // that waits.
-void EmitInstruction(RunContext& ctx, LineWriter& out, size_t index);
+void EmitInstruction(RunContext& ctx, ProgramWriter& out, size_t index);
 
 }  // namespace veltrix

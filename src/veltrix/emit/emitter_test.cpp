@@ -24,7 +24,7 @@ struct Fields {
 // Emits entries one after the other, as the writer hands them over, after a first line of
 // text (so an empty line may follow it).
 struct Emitter : ContextFixture {
-  Emitter() { out.WriteLine("' top"); }
+  Emitter() { out.WriteLine("' top", FromTemplate(0)); }
   void Emit(const Fields& f) {
     Instruction ins =
         MakeInstruction(ctx.Texts, 0, f.condition, f.mnemonic, f.operands, f.effects, f.comment);
@@ -38,7 +38,7 @@ struct Emitter : ContextFixture {
   }
   // What was written after the first line.
   std::string Written() const { return out.text().substr(std::string("' top\r\n").size()); }
-  LineWriter out;
+  ProgramWriter out;
 };
 
 struct LineCase {

@@ -292,13 +292,10 @@ void AddInstruction(RunContext& ctx, const Fields& f) {
 }  // namespace
 
 // Note [relative jumps]
-// "#$+" + number becomes "#" + a generated label: CurrentLabel + "_" + a count that starts
-// again at each global label. The label's LAB entry goes in front of the entry made by the
-// (number + 1)-th instruction-path call after the jump. Every call that is not hidden
-// counts: plain lines, the LAB entry and the rest of a label line (a labelled instruction
-// counts twice, a label alone on its line once, with or without its comment), the opcode
-// entries and the generator mnemonics of the directives. The
-// placed LAB entry itself does not count. Only the last jump waits: a second one replaces it.
+// "#$+" + number becomes "#" + a generated label (CurrentLabel + "_" + a count per global
+// label), whose LAB entry goes in front of the entry made by the (number + 1)-th
+// instruction-path call after the jump; only the last jump waits. Which calls count is in
+// doc/internals.md.
 
 void ParseInstructionLine(RunContext& ctx, std::string_view line) {
   if (ctx.HideStack.Hidden()) return;

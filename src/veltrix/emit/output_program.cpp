@@ -9,43 +9,39 @@
 #include "base/error.h"
 #include "host/atomic_file.h"
 #include "veltrix/emit/emitter.h"
-#include "veltrix/map_lines.h"
+#include "veltrix/program_writer.h"
 
 namespace veltrix {
 namespace {
 
 // A label still waiting goes on a line of its own.
-void FlushPendingLabel(RunContext& ctx, LineWriter& out) {
+void FlushPendingLabel(RunContext& ctx, ProgramWriter& out) {
   if (ctx.Writer.PendingLabel.empty()) return;
-  MapKernelLine(ctx, out, ctx.Writer.PendingLabelLine);
-  out.WriteLine(ctx.Writer.PendingLabel);
+  out.WriteLine(ctx.Writer.PendingLabel, FromTemplate(ctx.Writer.PendingLabelLine));
   ctx.Writer.PendingLabel.clear();
 }
 
 }  // namespace
 
-void WriteKeptLine(RunContext& ctx, LineWriter& out, size_t index) {
+void WriteKeptLine(RunContext& ctx, ProgramWriter& out, size_t index) {
   const KeptLine& kept = ctx.KeptLines[index];
   std::string_view text = ctx.Text(kept.text);
   if (text.empty()) {
-    MapKernelLine(ctx, out, kept.line_number);
-    // See Note [blank line rule].
-    if (!out.BlankPending()) out.EndLine();
+    out.EndBlankLine(FromTemplate(kept.line_number));
     return;
   }
   // A label is never carried over a section keyword: beyond it the label would name a place
   // in another section, so it is written where the template put it.
   if (kept.section) FlushPendingLabel(ctx, out);
-  MapKernelLine(ctx, out, kept.line_number, true);
   out.WriteSpaces(static_cast<size_t>(kept.indent));
   out.Write(text);
-  out.EndLine();
+  out.EndLine(FromTemplate(kept.line_number, true));
 }
 
-void WriteProgramLines(RunContext& ctx, LineWriter& out) {
+void WriteProgramLines(RunContext& ctx, LineWriter& lines) {
+  ProgramWriter out(lines, ctx);
   // The empty first and last lines stand for the first and last line after the marker.
-  MapKernelLine(ctx, out, ctx.LineNumber > 0 ? 1 : 0);
-  out.EndLine();
+  out.EndLine(FromProgramEdge(ctx.LineNumber > 0 ? 1 : 0));
   ctx.Writer.PendingLabel.clear();
   const size_t kept_count = ctx.KeptLines.size();
   const size_t instruction_count = ctx.Instructions.size();
@@ -67,28 +63,22 @@ void WriteProgramLines(RunContext& ctx, LineWriter& out) {
   // A label at the very end of the kernel (an end-of-code label, say) still belongs to the
   // program.
   FlushPendingLabel(ctx, out);
-  MapKernelLine(ctx, out, ctx.LineNumber);
-  if (!out.BlankPending()) out.EndLine();
-  if (ctx.Map != nullptr) ctx.Map->Finish(out.LinesEnded());
+  out.EndBlankLine(FromProgramEdge(ctx.LineNumber));
+  out.Finish();
 }
 
-bool WriteOutputProgram(RunContext& ctx, std::string* err) {
+bool WriteOutputProgram(RunContext& ctx, Error* err) {
   std::unique_ptr<AtomicFile> own;
   std::unique_ptr<AtomicFile>& file = ctx.FinishedProgram != nullptr ? *ctx.FinishedProgram : own;
   file = std::make_unique<AtomicFile>(ctx.host, ctx.SourceName + ".Spin");
   if (!file->ok()) {
-    *err = "Cannot write " + file->name();
+    *err = {"Cannot write " + file->name(), file->name()};
     return false;
   }
   // A program opens in the editor of its template when it has the template's encoding.
   if (ctx.KernelUtf16Le) file->writer().EncodeUtf16Le();
   WriteProgramLines(ctx, file->writer());
-  Error error;
-  if (ctx.FinishedProgram != nullptr ? !file->Finish(&error) : !file->Commit(&error)) {
-    *err = error.text;
-    return false;
-  }
-  return true;
+  return ctx.FinishedProgram != nullptr ? file->Finish(err) : file->Commit(err);
 }
 
 }  // namespace veltrix

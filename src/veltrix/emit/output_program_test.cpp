@@ -119,8 +119,8 @@ TEST(WriteOutputProgram, WritesTheProgramFile) {
   Tables t;
   t.ctx.SourceName = "My Prog";
   t.Keep(1, 0, "PUB Main");
-  std::string err;
-  ASSERT_TRUE(WriteOutputProgram(t.ctx, &err)) << err;
+  Error err;
+  ASSERT_TRUE(WriteOutputProgram(t.ctx, &err)) << err.text;
   EXPECT_EQ(t.dir.Read("My Prog.Spin"), CrLf({"", "PUB Main", ""}));
   EXPECT_EQ(t.dir.Files(), std::vector<std::string>{"My Prog.Spin"});
 }
@@ -131,9 +131,10 @@ TEST(WriteOutputProgram, ReportsFileThatCannotBeCreated) {
   Host host(dir.path() / "missing", console);
   RunContext ctx(host);
   ctx.SourceName = "prog";
-  std::string err;
+  Error err;
   EXPECT_FALSE(WriteOutputProgram(ctx, &err));
-  EXPECT_EQ(err, "Cannot write prog.Spin");
+  EXPECT_EQ(err.text, "Cannot write prog.Spin");
+  EXPECT_EQ(err.file, "prog.Spin");
   EXPECT_TRUE(dir.Files().empty());
 }
 

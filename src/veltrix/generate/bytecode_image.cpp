@@ -1,15 +1,17 @@
 // bytecode_image.cpp - INSERT LCCCODE: the bytecode of the listing as Spin byte data.
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
+#include "base/listing_columns.h"
 #include "base/numbers.h"
 #include "veltrix/columns.h"
 #include "veltrix/generate/generators.h"
 #include "veltrix/listing/listing_image.h"
-#include "veltrix/map_lines.h"
 #include "veltrix/messages.h"
 
 namespace veltrix {
@@ -30,7 +32,7 @@ constexpr std::string_view kSpaces = "                                ";
 
 // Appends count zero bytes to the line being written, in chunks, so a gap of any size costs
 // no more memory than one chunk.
-void WriteZeroBytes(LineWriter& out, int64_t count) {
+void WriteZeroBytes(ProgramWriter& out, int64_t count) {
   static const std::string kChunk = [] {
     std::string chunk;
     for (size_t i = 0; i < kFillerChunkBytes; ++i) chunk += kZeroByte;
@@ -51,14 +53,15 @@ void WriteZeroBytes(LineWriter& out, int64_t count) {
 // on a line of its own when the bytes already reach past column 48. The listing line had no
 // trailing spaces, so the comment ends in a space only where the padded address stands
 // alone; that padding is left out.
-void WriteImageLine(LineWriter& out, std::string_view prefix, const ImageLineFields& fields) {
+void WriteImageLine(ProgramWriter& out, std::string_view prefix, const ImageLineFields& fields,
+                    LineSource from) {
   out.Write(prefix);
   for (size_t i = 0; i < fields.byte_count(); ++i) {
     out.Write(i == 0 ? kFirstByte : kNextByte);
     out.Write(fields.byte_field(i));
   }
   const auto comment_column = static_cast<size_t>(kCommentColumn);
-  if (out.LineLength() > comment_column) out.EndLine();
+  if (out.LineLength() > comment_column) out.EndLine(from);
   if (out.LineLength() < comment_column) PadToColumn(kCommentColumn, out);
   out.Write("' ");
   out.Write(fields.address_text());
@@ -71,7 +74,64 @@ void WriteImageLine(LineWriter& out, std::string_view prefix, const ImageLineFie
     }
     out.Write(fields.source());
   }
-  out.EndLine();
+  out.EndLine(from);
+}
+
+// Writes the image line of a code line that ImageLine keeps laid out: its address is pc, its
+// bytes are numbers and they end before the comment's column, so the line up to the
+// comment's address is laid out in a buffer and written at once, then the source text
+// behind it. The same text as WriteImageLine writes; see Note [kept listing].
+void WriteLaidOutLine(ProgramWriter& out, std::string_view prefix, const ImageLine& line,
+                      std::string_view source, int32_t pc) {
+  const LineSource from = FromListing(line.listing_line);
+  constexpr size_t kCommentAt = static_cast<size_t>(kCommentColumn);
+  constexpr size_t kMostAddressDigits = 8;
+  static_assert(kLinePrefix.size() + kFirstByte.size() + 2 +
+                    (kImageLineBytes - 1) * (kNextByte.size() + 2) <=
+                kCommentAt);
+  // Room for the line up to its source text and, in most lines, the source text too.
+  std::array<char, 256> text;
+  static_assert(kCommentAt + 2 + kMostAddressDigits + 1 < 256);
+  char* at = text.data();
+  const auto put = [&at](std::string_view part) {
+    std::memcpy(at, part.data(), part.size());
+    at += part.size();
+  };
+  put(prefix);
+  for (size_t i = 0; i < line.byte_count; ++i) {
+    put(i == 0 ? kFirstByte : kNextByte);
+    put(HexByte(line.bytes[i]));
+  }
+  std::memset(at, ' ', static_cast<size_t>(text.data() + kCommentAt - at));
+  at = text.data() + kCommentAt;
+  put("' ");
+  // The address as the listing wrote it: at least four digits.
+  auto address = static_cast<uint32_t>(pc);
+  size_t digits = listing::kAddressDigits;
+  while (digits < kMostAddressDigits && (address >> (4 * digits)) != 0) ++digits;
+  for (size_t i = digits; i > 0; --i, address >>= 4) at[i - 1] = HexByte(address & 15u)[1];
+  at += digits;
+  if (!source.empty()) {
+    // The source text at its column, or one space behind a longer address.
+    const auto source_at = static_cast<size_t>(kSourceColumn);
+    const size_t length = static_cast<size_t>(at - text.data());
+    const size_t spaces = length < source_at ? source_at - length : 1;
+    std::memset(at, ' ', spaces);
+    at += spaces;
+  }
+  const size_t room = static_cast<size_t>(text.data() + text.size() - at);
+  if (line.source_indent + source.size() <= room) {
+    std::memset(at, ' ', line.source_indent);
+    at += line.source_indent;
+    put(source);
+    source = {};
+  }
+  out.Write(std::string_view(text.data(), static_cast<size_t>(at - text.data())));
+  if (!source.empty()) {
+    out.WriteSpaces(line.source_indent);
+    out.Write(source);
+  }
+  out.EndLine(from);
 }
 
 // Names, in rising order from $C0, the numbers without a name (up to MaxOpcode every one,
@@ -104,15 +164,22 @@ void ReportOpcodes(const RunContext& ctx) {
 // two hexadecimal digits, are reported on the console screen. The opcodes that the
 // instruction lines use (see FirstUseLines) are marked as used in OpcodeNames, so tables
 // written afterwards show "*".
-void WriteBytecodeImage(RunContext& ctx, LineWriter& out) {
+void WriteBytecodeImage(RunContext& ctx, ProgramWriter& out) {
   std::string_view prefix = kFirstPrefix;
   int32_t pc = 0;  // the address of the next byte of the image
   for (size_t i = 0; i < ctx.Listing.Lines.size(); ++i) {
     const ImageLine& line = ctx.Listing.Lines[i];
+    if (!line.whole_line) {
+      // A laid-out line continues the bytes before it: no gap, no warning.
+      WriteLaidOutLine(out, prefix, line, ctx.Listing.LineText(i), pc);
+      prefix = kLinePrefix;
+      pc = static_cast<int32_t>(static_cast<uint32_t>(pc) + line.byte_count);
+      continue;
+    }
     const ImageLineFields fields(ctx.Listing, i, pc);
     const int32_t address = fields.address();
     // A filler line comes from the code line it leads to.
-    MapListingLine(ctx, out, line.listing_line);
+    const LineSource from = FromListing(line.listing_line);
     if (address != pc) {
       out.Write(prefix);
       prefix = kLinePrefix;
@@ -129,14 +196,14 @@ void WriteBytecodeImage(RunContext& ctx, LineWriter& out) {
       } else {
         WriteZeroBytes(out, gap);
       }
-      out.EndLine();
+      out.EndLine(from);
       pc = address;
     }
     if (!fields.bytes_are_hex()) {
       ReportAtListing(ctx, Severity::kWarning, line.listing_line, "Bad byte field " + fields.line(),
                       PlainChannel::kScreen);
     }
-    WriteImageLine(out, prefix, fields);
+    WriteImageLine(out, prefix, fields, from);
     prefix = kLinePrefix;
     pc = static_cast<int32_t>(static_cast<uint32_t>(pc) +
                               static_cast<uint32_t>(fields.byte_count()));

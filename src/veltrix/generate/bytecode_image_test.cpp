@@ -43,7 +43,7 @@ using test::KeepListing;
 
 ImageRun RunImage(ContextFixture& fixture, const std::vector<std::string>& listing) {
   KeepListing(fixture.ctx, listing);
-  LineWriter out;
+  ProgramWriter out;
   WriteBytecodeImage(fixture.ctx, out);
   return {out.text(), fixture.console.out(), fixture.console.err()};
 }
@@ -218,7 +218,7 @@ TEST(WriteBytecodeImage, ReportsByteFieldsThatAreNotHex) {
   ContextFixture fixture;
   const std::string bad = Lst("0000    C0 G1", "        PUSH");
   KeepListing(fixture.ctx, {Lst("0002    C0", "        PUSH"), bad});
-  LineWriter out;
+  ProgramWriter out;
   WriteBytecodeImage(fixture.ctx, out);
   WriteBytecodeImage(fixture.ctx, out);
   const std::string once = CrLf({"Mismatch pc 3 " + bad, "Bad byte field " + bad});
@@ -313,7 +313,7 @@ TEST(WriteBytecodeImage, UsedOpcodeWithoutANameIsMissing) {
   const std::string report =
       CrLf({"Missing Opcode $C1", "Unused  Opcode $C2 DROP", "Missing Opcode $C9"});
   EXPECT_EQ(RunImage(fixture, listing).out, report);
-  LineWriter again;
+  ProgramWriter again;
   WriteBytecodeImage(ctx, again);
   EXPECT_EQ(fixture.console.out(), report + report);
   EXPECT_EQ(ctx.OpcodeNames[0xC9], "*");
@@ -382,7 +382,7 @@ TEST(WriteBytecodeImage, KeepsByteFieldsAndAddressesAsWritten) {
 TEST(WriteBytecodeImage, EachCallStartsWithTheLabelAgain) {
   ContextFixture fixture;
   KeepListing(fixture.ctx, {Lst("0001    C0", "        PUSH")});
-  LineWriter out;
+  ProgramWriter out;
   WriteBytecodeImage(fixture.ctx, out);
   WriteBytecodeImage(fixture.ctx, out);
   std::vector<std::string> once = {kLabel + "byte    $00",

@@ -7,11 +7,11 @@
 namespace veltrix {
 // The first version line anywhere in the listing counts, also one behind the end line; the
 // listing's reading kept it. See Note [kept listing].
-void WriteBytecodeVersion(const RunContext& ctx, LineWriter& out) {
+void WriteBytecodeVersion(const RunContext& ctx, ProgramWriter& out) {
   if (!ctx.Listing.VersionFound) return;
   out.Write("  return String( \"");
   out.Write(ctx.Listing.Version);
-  out.WriteLine("\" )");
+  out.WriteLine("\" )", kFromBlock);
 }
 
 }  // namespace veltrix

@@ -41,7 +41,7 @@ TEST(WriteBytecodeVersion, TakesTheFirstVersionLineAnywhere) {
     SCOPED_TRACE(c.what);
     ContextFixture fixture;
     KeepListing(fixture.ctx, c.listing);
-    LineWriter out;
+    ProgramWriter out;
     WriteBytecodeVersion(fixture.ctx, out);
     EXPECT_EQ(out.text(), c.want);
     EXPECT_EQ(fixture.console.out(), "");
@@ -51,8 +51,8 @@ TEST(WriteBytecodeVersion, TakesTheFirstVersionLineAnywhere) {
 TEST(WriteBytecodeVersion, WritesNothingWithoutAVersionLine) {
   ContextFixture fixture;
   KeepListing(fixture.ctx, {kOpc, kEnd});
-  LineWriter out;
-  out.WriteLine("");
+  ProgramWriter out;
+  out.WriteLine("", kFromBlock);
   WriteBytecodeVersion(fixture.ctx, out);
   EXPECT_EQ(out.text(), "\r\n");
   EXPECT_TRUE(out.BlankPending());
@@ -61,7 +61,7 @@ TEST(WriteBytecodeVersion, WritesNothingWithoutAVersionLine) {
 TEST(WriteBytecodeVersion, EachCallWritesTheLine) {
   ContextFixture fixture;
   KeepListing(fixture.ctx, {kVer03});
-  LineWriter out;
+  ProgramWriter out;
   WriteBytecodeVersion(fixture.ctx, out);
   WriteBytecodeVersion(fixture.ctx, out);
   EXPECT_EQ(out.text(), CrLf({"  return String( \"03\" )", "  return String( \"03\" )"}));
@@ -72,7 +72,7 @@ TEST(WriteSourceFileName, KeepsTheNameAsGiven) {
   for (std::string name : {"My Prog", "TestCode", "lower.case"}) {
     ContextFixture fixture;
     fixture.ctx.SourceName = name;
-    LineWriter out;
+    ProgramWriter out;
     WriteSourceFileName(fixture.ctx, out);
     EXPECT_EQ(out.text(), "  return String( \"" + name + ".c\" )\r\n");
     EXPECT_FALSE(out.BlankPending());

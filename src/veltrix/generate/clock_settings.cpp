@@ -68,7 +68,7 @@ std::string PickOption(const RunContext& ctx, std::string current, std::string_v
 // A board preset only appends its clock options, which the later picks then find first.
 // The default messages come in the order clock mode, PLL factor, speed, before the lines.
 // An RC mode takes no PLL factor and no speed, and gets the _CLKMODE line alone.
-void WriteClockSettings(RunContext& ctx, LineWriter& out) {
+void WriteClockSettings(RunContext& ctx, ProgramWriter& out) {
   std::string preset;
   for (const BoardPreset& p : kBoardPresets) preset = PickOption(ctx, preset, p.name);
   for (const BoardPreset& p : kBoardPresets) {
@@ -113,10 +113,10 @@ void WriteClockSettings(RunContext& ctx, LineWriter& out) {
   }
 
   std::string clock_mode = pll.empty() ? mode : mode + "+" + pll + "X";
-  out.WriteLine(ConstantLine("_CLKMODE", clock_mode));
+  out.WriteLine(ConstantLine("_CLKMODE", clock_mode), kFromBlock);
   // The RC modes run on the chip's own oscillator, and the Spin compiler refuses a crystal
   // frequency beside them.
-  if (!rc_mode) out.WriteLine(ConstantLine("_XINFREQ", frequency));
+  if (!rc_mode) out.WriteLine(ConstantLine("_XINFREQ", frequency), kFromBlock);
 }
 
 }  // namespace veltrix

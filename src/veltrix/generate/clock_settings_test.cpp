@@ -69,7 +69,7 @@ TEST(WriteClockSettings, ChoosesByCandidateOrder) {
     SCOPED_TRACE("options '" + c.options + "'");
     TextContext fixture;
     fixture.ctx.Options = c.options;
-    LineWriter out;
+    ProgramWriter out;
     WriteClockSettings(fixture.ctx, out);
     std::vector<std::string> lines = {"  _CLKMODE      = " + c.clock_mode};
     if (!c.frequency.empty()) lines.push_back("  _XINFREQ      = " + c.frequency);
@@ -94,7 +94,7 @@ TEST(WriteClockSettings, PresetAppendsItsOptionsEachCall) {
     SCOPED_TRACE("options '" + c.options + "'");
     TextContext fixture;
     fixture.ctx.Options = c.options;
-    LineWriter out;
+    ProgramWriter out;
     WriteClockSettings(fixture.ctx, out);
     EXPECT_EQ(fixture.ctx.Options, c.options + c.appended);
     WriteClockSettings(fixture.ctx, out);
@@ -105,7 +105,7 @@ TEST(WriteClockSettings, PresetAppendsItsOptionsEachCall) {
 // A second expansion repeats everything, the default messages included.
 TEST(WriteClockSettings, SecondCallWritesAndReportsAgain) {
   TextContext fixture;
-  LineWriter out;
+  ProgramWriter out;
   WriteClockSettings(fixture.ctx, out);
   WriteClockSettings(fixture.ctx, out);
   const std::vector<std::string> lines = {"  _CLKMODE      = XTAL1+PLL16X",
@@ -119,7 +119,7 @@ TEST(WriteTvPin, IsTheSameWhateverTheOptions) {
   for (std::string options : {"", "/HYDRA", "/TV:3"}) {
     TextContext fixture;
     fixture.ctx.Options = options;
-    LineWriter out;
+    ProgramWriter out;
     WriteTvPin(fixture.ctx, out);
     EXPECT_EQ(out.text(), "  TV_PIN        = 12\r\n");
     EXPECT_FALSE(out.BlankPending());

@@ -18,7 +18,7 @@ constexpr std::string_view kDebuggerExtension = ".Spin";
 // The debugger object line, when a debugger object file is there: the newest numbered
 // version of it, else the plain one. The object is named as its file is on disk, without the
 // extension: the Spin compiler may look the name up in exact case.
-void WriteDebuggerObject(const RunContext& ctx, LineWriter& out) {
+void WriteDebuggerObject(const RunContext& ctx, ProgramWriter& out) {
   std::string name = FindNewestVersion(ctx.host, kDebuggerBase);
   if (name.empty()) return;
   const std::optional<std::string> file = ctx.host.FindFile(name + std::string(kDebuggerExtension));
@@ -30,7 +30,7 @@ void WriteDebuggerObject(const RunContext& ctx, LineWriter& out) {
   PadToColumn(kMnemonicColumn, out);
   out.Write(": \"");
   out.Write(name);
-  out.WriteLine("\"");
+  out.WriteLine("\"", kFromBlock);
 }
 
 }  // namespace veltrix

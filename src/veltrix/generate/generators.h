@@ -8,45 +8,45 @@
 
 #pragma once
 
-#include "host/line_writer.h"
+#include "veltrix/program_writer.h"
 #include "veltrix/run_context.h"
 
 namespace veltrix {
 
 // INSERT HEADER: a box of stars around SourceName + ".Spin".
-void WriteHeaderBox(const RunContext& ctx, LineWriter& out);
+void WriteHeaderBox(const RunContext& ctx, ProgramWriter& out);
 // INSERT COGDEBUG: the object line of the newest Korvel_CogDebug file; nothing without one.
-void WriteDebuggerObject(const RunContext& ctx, LineWriter& out);
+void WriteDebuggerObject(const RunContext& ctx, ProgramWriter& out);
 
 // INSERT BYTECODEVERSION: "  return String( "..." )" with the version of the first version
 // line of the source listing; nothing when there is none.
-void WriteBytecodeVersion(const RunContext& ctx, LineWriter& out);
+void WriteBytecodeVersion(const RunContext& ctx, ProgramWriter& out);
 // INSERT SOURCEFILE: "  return String( "..." )" with SourceName + ".c".
-void WriteSourceFileName(const RunContext& ctx, LineWriter& out);
+void WriteSourceFileName(const RunContext& ctx, ProgramWriter& out);
 
 // INSERT OPCVALUES: one "VAL_" constant per named opcode from $90 on.
-void WriteOpcodeValues(const RunContext& ctx, LineWriter& out);
+void WriteOpcodeValues(const RunContext& ctx, ProgramWriter& out);
 // INSERT OPCTABLE: the dispatch table, one jmp per opcode number from $C0 to MaxOpcode.
-void WriteOpcodeTable(const RunContext& ctx, LineWriter& out);
+void WriteOpcodeTable(const RunContext& ctx, ProgramWriter& out);
 // INSERT OPCNAMES: the opcode name table from $C0 on and its end line.
-void WriteOpcodeNames(const RunContext& ctx, LineWriter& out);
+void WriteOpcodeNames(const RunContext& ctx, ProgramWriter& out);
 
 // INSERT LCCCODE: the bytecode image from the source listing. Marks every opcode that the
 // image uses in OpcodeNames, so tables written later show "*" (UsedUnnamed keeps those that
 // had no name), and reports missing and unused opcodes from $C0 on.
-void WriteBytecodeImage(RunContext& ctx, LineWriter& out);
+void WriteBytecodeImage(RunContext& ctx, ProgramWriter& out);
 
 // INSERT VARNAMES: the variable names table from CodeLines.
-void WriteVariableNames(const RunContext& ctx, LineWriter& out);
+void WriteVariableNames(const RunContext& ctx, ProgramWriter& out);
 
 // INSERT CLKMODE: _CLKMODE and _XINFREQ from the options; a board preset appends its
 // entries to Options.
-void WriteClockSettings(RunContext& ctx, LineWriter& out);
+void WriteClockSettings(RunContext& ctx, ProgramWriter& out);
 // INSERT TVPIN: the fixed TV_PIN constant.
-void WriteTvPin(const RunContext& ctx, LineWriter& out);
+void WriteTvPin(const RunContext& ctx, ProgramWriter& out);
 
 // INSERT METHODS: with OBJECT, one Spin method head per C function, from the compiler's
 // symbolic file.
-void WriteMethodWrappers(const RunContext& ctx, LineWriter& out);
+void WriteMethodWrappers(const RunContext& ctx, ProgramWriter& out);
 
 }  // namespace veltrix

@@ -22,9 +22,9 @@ constexpr int kBoxNameTab = 71;
 
 }  // namespace
 
-void WriteHeaderBox(const RunContext& ctx, LineWriter& out) {
-  out.WriteLine(kBoxEdge);
-  out.WriteLine(kBoxSide);
+void WriteHeaderBox(const RunContext& ctx, ProgramWriter& out) {
+  out.WriteLine(kBoxEdge, kFromBlock);
+  out.WriteLine(kBoxSide, kFromBlock);
   const int length = static_cast<int>(ctx.SourceName.size());
   const int start = static_cast<int>(kBoxNameStart.size()) + 1;  // next position on the line
   const int tab = kBoxNameTab - length;
@@ -33,14 +33,14 @@ void WriteHeaderBox(const RunContext& ctx, LineWriter& out) {
     out.Write(std::string(static_cast<size_t>(tab - start), ' '));
   } else if (tab > 0) {
     // The tab lies behind what is written already, so it takes effect on the next line.
-    out.EndLine();
+    out.EndLine(kFromBlock);
     out.Write(std::string(static_cast<size_t>(tab - 1), ' '));
   }
   out.Write(ctx.SourceName);
   out.Write(kBoxNameEnd);
-  out.EndLine();
-  out.WriteLine(kBoxSide);
-  out.WriteLine(kBoxEdge);
+  out.EndLine(kFromBlock);
+  out.WriteLine(kBoxSide, kFromBlock);
+  out.WriteLine(kBoxEdge, kFromBlock);
 }
 
 }  // namespace veltrix

@@ -121,7 +121,7 @@ std::optional<std::string> WrapperLine(std::string_view line) {
 // in the directory nor on PATH. With OBJECT it runs the compiler once per call, reports a
 // compiler that failed, writes the wrappers from whatever symbolic file it left, and deletes
 // the symbolic file, found or not.
-void WriteMethodWrappers(const RunContext& ctx, LineWriter& out) {
+void WriteMethodWrappers(const RunContext& ctx, ProgramWriter& out) {
   // Without OBJECT a missing program is only a note: nothing is compiled.
   const bool object = HasOption(ctx, "OBJECT");
   const Severity missing = object ? Severity::kWarning : Severity::kNote;
@@ -169,8 +169,8 @@ void WriteMethodWrappers(const RunContext& ctx, LineWriter& out) {
     while (reader.Next(&line)) {
       std::optional<std::string> wrapper = WrapperLine(line);
       if (!wrapper) continue;
-      out.WriteLine(*wrapper);
-      out.WriteLine("");
+      out.WriteLine(*wrapper, kFromBlock);
+      out.WriteLine("", kFromBlock);
     }
     file.reset();
   }

@@ -58,7 +58,7 @@ class MethodWrappers : public ::testing::Test {
   }
 
   ContextFixture fx_;
-  LineWriter out_;
+  ProgramWriter out_;
 };
 
 TEST_F(MethodWrappers, TurnsFunctionLinesIntoMethodHeads) {
@@ -146,7 +146,7 @@ TEST_F(MethodWrappers, RunsTheCompilerFoundInTheDirectoryWithFiveArguments) {
     fx.dir.Write("Q3CPP", "");
     fx.dir.Write("symbols.in", "function f q=int (int)\r\n");
     InstallStandIn(fx.dir, c.file);
-    LineWriter out;
+    ProgramWriter out;
     WriteMethodWrappers(fx.ctx, out);
     EXPECT_EQ(fx.console.out(), "");
     EXPECT_EQ(fx.dir.Read("argv.txt"), c.want_argv);
@@ -176,6 +176,9 @@ TEST_F(MethodWrappers, RunsTheCompilerAgainOnEveryCall) {
 }
 
 TEST(MethodWrappersWithoutObject, ReportsMissingProgramsAndRunsNothing) {
+  // Q3RCC is also looked for on PATH, where a machine with the toolchain has one.
+  TempDir no_tools;
+  ScopedPath path(no_tools.path().string());
   struct Case {
     std::vector<std::string> present;
     std::vector<std::string> want;
@@ -195,7 +198,7 @@ TEST(MethodWrappersWithoutObject, ReportsMissingProgramsAndRunsNothing) {
     fx.ctx.Options = "/SPIN/OBJ";
     for (const std::string& name : c.present) InstallStandIn(fx.dir, name);
     fx.dir.Write("prog.$sy", "function f q=int (int)\n");
-    LineWriter out;
+    ProgramWriter out;
     WriteMethodWrappers(fx.ctx, out);
     EXPECT_EQ(fx.console.out(), CrLf(c.want));
     EXPECT_EQ(out.text(), "");
@@ -206,7 +209,7 @@ TEST(MethodWrappersWithoutObject, ReportsMissingProgramsAndRunsNothing) {
 
 TEST_F(MethodWrappers, ReportsACompilerThatWritesNoSymbolicFile) {
   InstallStandIn(fx_.dir, "Q3Rcc.Exe");
-  out_.WriteLine("PUB Start");
+  out_.WriteLine("PUB Start", kFromBlock);
   EXPECT_EQ(Run(), "");
   EXPECT_FALSE(out_.BlankPending());
   EXPECT_EQ(fx_.console.out(), CrLf({"Q3RCC wrote no prog.$sy"}));
@@ -257,7 +260,7 @@ TEST_F(MethodWrappers, CompilerInTheDirectoryThatCannotStartIsReported) {
     TempDir bin;
     if (c.on_path) InstallStandIn(bin, ProgramFile("q3rcc"));
     ScopedPath path(bin.path().string());
-    LineWriter out;
+    ProgramWriter out;
     WriteMethodWrappers(fx.ctx, out);
     EXPECT_EQ(out.text(), "");
     EXPECT_EQ(fx.console.out(), CrLf({"Cannot start Q3Rcc.Exe"}));
@@ -318,7 +321,7 @@ TEST_F(MethodWrappers, ReportsACompilerThatFailed) {
     PrepareObjectRun(fx);
     if (!c.symbols.empty()) fx.dir.Write("symbols.in", c.symbols);
     InstallStandIn(fx.dir, "Q3Rcc.Exe", c.commands);
-    LineWriter out;
+    ProgramWriter out;
     WriteMethodWrappers(fx.ctx, out);
     EXPECT_EQ(out.text(), c.wrappers);
     EXPECT_EQ(fx.console.out(), CrLf(c.console));

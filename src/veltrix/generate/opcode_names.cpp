@@ -11,18 +11,18 @@ namespace veltrix {
 namespace {
 
 // One "byte" line: label, then data from column 25, then ", 0" from column 41.
-void WriteNameLine(LineWriter& out, std::string& label, std::string_view data) {
+void WriteNameLine(ProgramWriter& out, std::string& label, std::string_view data) {
   std::string line = PadToColumn(kMnemonicColumn, label) + "byte";
   label.clear();
   line = PadToColumn(kOperandColumn, line);
   line += data;
   line = PadToColumn(kEffectsColumn, line) + ", 0";
-  out.WriteLine(line);
+  out.WriteLine(line, kFromBlock);
 }
 }  // namespace
 
 // Each entry is the opcode byte, the name and a zero byte; the entry $00 "?" ends the table.
-void WriteOpcodeNames(const RunContext& ctx, LineWriter& out) {
+void WriteOpcodeNames(const RunContext& ctx, ProgramWriter& out) {
   std::string label = "OpcNames";
   int32_t last = std::min(ctx.MaxOpcode, kLastOpcode);
   for (int32_t n = kFirstDispatch; n <= last; ++n) {

@@ -10,7 +10,7 @@
 namespace veltrix {
 // One jmp per number from $C0 to MaxOpcode, so the entry for opcode n lies n - $C0 longs
 // after OpcTable; an unnamed number jumps to Crash.
-void WriteOpcodeTable(const RunContext& ctx, LineWriter& out) {
+void WriteOpcodeTable(const RunContext& ctx, ProgramWriter& out) {
   std::string label = "OpcTable";
   int32_t last = std::min(ctx.MaxOpcode, kLastOpcode);
   for (int32_t n = kFirstDispatch; n <= last; ++n) {
@@ -21,7 +21,7 @@ void WriteOpcodeTable(const RunContext& ctx, LineWriter& out) {
     line = PadToColumn(kCommentColumn, line) + "' $";
     line += HexByte(static_cast<uint32_t>(n));
     if (name.empty()) line += " - Missing Opcode";
-    out.WriteLine(line);
+    out.WriteLine(line, kFromBlock);
   }
 }
 

@@ -83,16 +83,16 @@ TEST(OpcodeTables, WriteTheRangesOfTheirOwn) {
     for (const auto& [number, name] : c.names) fixture.ctx.OpcodeNames[number] = name;
     fixture.ctx.MaxOpcode = c.max_opcode;
 
-    LineWriter values;
+    ProgramWriter values;
     WriteOpcodeValues(fixture.ctx, values);
     EXPECT_EQ(values.text(), CrLf(c.values));
 
-    LineWriter names;
+    ProgramWriter names;
     WriteOpcodeNames(fixture.ctx, names);
     EXPECT_EQ(names.text(), CrLf(c.name_table));
 
     if (c.max_opcode == 0xFF) continue;  // 63 Crash lines: checked by line count below
-    LineWriter table;
+    ProgramWriter table;
     WriteOpcodeTable(fixture.ctx, table);
     EXPECT_EQ(table.text(), CrLf(c.table));
   }
@@ -102,7 +102,7 @@ TEST(OpcodeTables, DispatchTableHasOneLinePerNumberUpToMaxOpcode) {
   TextContext fixture;
   fixture.ctx.OpcodeNames[0xFF] = "LAST";
   fixture.ctx.MaxOpcode = 0xFF;
-  LineWriter table;
+  ProgramWriter table;
   WriteOpcodeTable(fixture.ctx, table);
   const std::string& text = table.text();
   size_t lines = 0;
@@ -122,7 +122,7 @@ TEST(OpcodeTables, ShowTheUsedMarkAndLeaveBlankPendingAlone) {
   TextContext fixture;
   fixture.ctx.OpcodeNames[0xC0] = "*";
   fixture.ctx.MaxOpcode = 0xC0;
-  LineWriter out;
+  ProgramWriter out;
   WriteOpcodeValues(fixture.ctx, out);
   WriteOpcodeTable(fixture.ctx, out);
   WriteOpcodeNames(fixture.ctx, out);
@@ -137,8 +137,8 @@ TEST(OpcodeTables, ShowTheUsedMarkAndLeaveBlankPendingAlone) {
   // No names: the constants and the dispatch table write nothing, so an empty line before
   // them stays the last line.
   fixture.ctx.MaxOpcode = 0;
-  LineWriter empty;
-  empty.WriteLine("");
+  ProgramWriter empty;
+  empty.WriteLine("", kFromBlock);
   WriteOpcodeValues(fixture.ctx, empty);
   WriteOpcodeTable(fixture.ctx, empty);
   EXPECT_TRUE(empty.BlankPending());

@@ -4,10 +4,10 @@
 
 namespace veltrix {
 
-void WriteSourceFileName(const RunContext& ctx, LineWriter& out) {
+void WriteSourceFileName(const RunContext& ctx, ProgramWriter& out) {
   out.Write("  return String( \"");
   out.Write(ctx.SourceName);
-  out.WriteLine(".c\" )");
+  out.WriteLine(".c\" )", kFromBlock);
 }
 
 }  // namespace veltrix

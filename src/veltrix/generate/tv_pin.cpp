@@ -6,10 +6,10 @@
 namespace veltrix {
 
 // The constant name in front of "=", which stands in column 17, as the clock constants do.
-void WriteTvPin(const RunContext&, LineWriter& out) {
+void WriteTvPin(const RunContext&, ProgramWriter& out) {
   out.Write("  TV_PIN");
   PadToColumn(kMnemonicColumn, out);
-  out.WriteLine("= 12");
+  out.WriteLine("= 12", kFromBlock);
 }
 
 }  // namespace veltrix

@@ -11,7 +11,7 @@ namespace veltrix {
 
 // Per labelled data line: size, address high byte, address low byte (only the low 16 bits of
 // the address), the quoted label and a zero; a single 0 where a size would be ends the table.
-void WriteVariableNames(const RunContext& ctx, LineWriter& out) {
+void WriteVariableNames(const RunContext& ctx, ProgramWriter& out) {
   std::string_view label = "VarNames";
   for (const CodeLine& entry : ctx.CodeLines) {
     const auto address = static_cast<uint32_t>(entry.address);
@@ -26,14 +26,14 @@ void WriteVariableNames(const RunContext& ctx, LineWriter& out) {
     out.Write(HexByte(address));
     out.Write(", \"");
     out.Write(ctx.Text(entry.label));
-    out.WriteLine("\", 0");
+    out.WriteLine("\", 0", kFromBlock);
     label = {};
   }
   out.Write(label);
   PadToColumn(kMnemonicColumn, out);
   out.Write("byte");
   PadToColumn(kOperandColumn, out);
-  out.WriteLine("0");
+  out.WriteLine("0", kFromBlock);
 }
 
 }  // namespace veltrix

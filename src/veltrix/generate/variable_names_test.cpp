@@ -30,7 +30,7 @@ TEST(WriteVariableNames, WritesSizeAddressHighByteFirstAndName) {
   AddVariable(ctx, "total", 288, 4);
   AddVariable(ctx, "total", 0x1234, 2);  // a label twice gives two entries
   AddVariable(ctx, "wrapped", -1, 1);    // FFFFFFFF in the listing
-  LineWriter out;
+  ProgramWriter out;
   WriteVariableNames(ctx, out);
   const std::string byte = "byte" + Sp(4);
   EXPECT_EQ(out.text(), CrLf({
@@ -47,7 +47,7 @@ TEST(WriteVariableNames, WritesSizeAddressHighByteFirstAndName) {
 
 TEST(WriteVariableNames, WithoutVariablesWritesTheEndLineEachCall) {
   TextContext fixture;
-  LineWriter out;
+  ProgramWriter out;
   WriteVariableNames(fixture.ctx, out);
   WriteVariableNames(fixture.ctx, out);
   EXPECT_EQ(out.text(), CrLf({"VarNames        byte    0", "VarNames        byte    0"}));

@@ -36,30 +36,13 @@ void ReportMissingEnd(RunContext& ctx) {
 
 }  // namespace
 
-bool BuildProgram(RunContext& ctx, std::string_view kernel_file, std::string* err,
-                  std::string* err_file) {
-  std::string unused;
-  std::string& file = err_file != nullptr ? *err_file : unused;
-  const std::string listing = ctx.SourceName + ".Lst";
-  ctx.Places.Listing = NameShownInMessages(ctx, listing);
-  if (!ReadSourceListing(ctx)) {
-    *err = "Cannot open " + listing;
-    file = listing;
-    return false;
-  }
+bool BuildProgram(RunContext& ctx, std::string_view kernel_file, Error* err) {
+  ctx.Places.Listing = NameShownInMessages(ctx, ctx.SourceName + ".Lst");
+  if (!ReadSourceListing(ctx, err)) return false;
   ReportMissingEnd(ctx);
   StartTemplate(ctx);
   RegisterOpcodes(ctx);
-  *err = ReadKernelTemplate(ctx, kernel_file);
-  if (!err->empty()) {
-    file = kernel_file;
-    return false;
-  }
-  if (!WriteOutputProgram(ctx, err)) {
-    file = ctx.host.NameForWriting(ctx.SourceName + ".Spin");
-    return false;
-  }
-  return true;
+  return ReadKernelTemplate(ctx, kernel_file, err) && WriteOutputProgram(ctx, err);
 }
 
 }  // namespace veltrix

@@ -2,18 +2,16 @@
 
 #pragma once
 
-#include <string>
 #include <string_view>
 
+#include "base/error.h"
 #include "veltrix/run_context.h"
 
 namespace veltrix {
 
 // Reads the source listing and the kernel template kernel_file and writes SourceName +
-// ".Spin". Returns false, with the console line for it in *err, when nothing was built; the
-// line is about a file (the listing, the template or the program), whose name goes to
-// *err_file when it is not null.
-bool BuildProgram(RunContext& ctx, std::string_view kernel_file, std::string* err,
-                  std::string* err_file = nullptr);
+// ".Spin". Returns false when nothing was built, with the error in *err: it is about a file
+// (the listing, the template or the program), which err->file names.
+bool BuildProgram(RunContext& ctx, std::string_view kernel_file, Error* err);
 
 }  // namespace veltrix

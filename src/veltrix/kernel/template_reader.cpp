@@ -53,14 +53,10 @@ void ProcessDirectiveLine(RunContext& ctx, std::string_view line) {
 }
 
 // Note [block comments]
-// The reader follows the block comments of the kernel template as Spin reads them, on every
-// line after the marker, hidden ones included. Outside a double-quoted string and outside a
-// "'" comment, "{{" opens a doc comment that ends at the next "}}", and "{" opens a comment
-// in which each further "{" nests and each "}" closes one level. A string ends at its
-// closing quote on the same line; a quote that is never closed shields nothing. A line that
-// begins inside a block comment is Spin text as written, and so is a line whose text begins
-// with "{": never an assembly line, a label or a section keyword. Directive lines stay
-// directives wherever they stand.
+// The reader follows the template's "{ }" and "{{ }}" comments as Spin reads them, on every
+// line after the marker, so that a line inside one is copied as Spin text and never taken
+// for an assembly line, a label or a section keyword; directive lines stay directives. The
+// rules for strings, nesting and "'" comments are in doc/internals.md.
 
 // Carries the block comment state of ctx over line.
 void FollowComments(RunContext& ctx, std::string_view line) {
@@ -219,10 +215,14 @@ void StartTemplate(RunContext& ctx) {
   ctx.LineNumber = 0;
 }
 
-std::string ReadKernelTemplate(RunContext& ctx, std::string_view kernel_file) {
+bool ReadKernelTemplate(RunContext& ctx, std::string_view kernel_file, Error* err) {
+  const auto fail = [&](std::string text) {
+    *err = {std::move(text), std::string(kernel_file)};
+    return false;
+  };
   FileHandle file;
   if (ctx.host.OpenForReading(kernel_file, &file) != Host::OpenResult::kOpened) {
-    return "Cannot open " + std::string(kernel_file);
+    return fail("Cannot open " + std::string(kernel_file));
   }
   ReserveTables(ctx, FileSize(file.get()));
   // A UTF-16LE template is read as its UTF-8 form, every other one as its bytes.
@@ -258,9 +258,9 @@ std::string ReadKernelTemplate(RunContext& ctx, std::string_view kernel_file) {
   }
   if (reader->failed()) failed = true;
   if (marker && !failed) ReportOpenLevels(ctx);
-  if (failed) return "Cannot open " + std::string(kernel_file);
-  if (!marker) return "File " + std::string(kernel_file) + " is not a Kernel file";
-  return {};
+  if (failed) return fail("Cannot open " + std::string(kernel_file));
+  if (!marker) return fail("File " + std::string(kernel_file) + " is not a Kernel file");
+  return true;
 }
 
 }  // namespace veltrix

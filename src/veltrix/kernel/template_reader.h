@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/error.h"
 #include "veltrix/hide_stack.h"
 #include "veltrix/run_context.h"
 
@@ -18,8 +19,9 @@ inline constexpr std::string_view kKernelMarker = "<<KERNEL FOR LCC>>";
 void StartTemplate(RunContext& ctx);
 
 // Reads the kernel template kernel_file into the tables, behind the entries made before.
-// Returns the error that ends the build, or "" when the template was read.
-std::string ReadKernelTemplate(RunContext& ctx, std::string_view kernel_file);
+// False, with the error about kernel_file that ends the build in *err, when the file cannot
+// be read or holds no marker.
+bool ReadKernelTemplate(RunContext& ctx, std::string_view kernel_file, Error* err);
 
 // Sorts one kernel template line after the marker into the line store, the instruction
 // parser or the directive processor, following its block comments. ctx.LineNumber must

@@ -202,7 +202,7 @@ struct Build : ContextFixture {
   bool Run(std::string_view kernel_file = "Kernel.Spin") {
     return BuildProgram(ctx, kernel_file, &err);
   }
-  std::string err;
+  Error err;
 };
 
 // An opcode line of the listing: the number in columns 9 and 10, the name from column 41.
@@ -218,7 +218,7 @@ TEST(BuildProgram, KernelStartsAfterMarkerInAnyCase) {
   b.dir.Write("Kernel.Spin",
               CrLf({"' lines before the marker count for nothing", "PUB Early", "' <<IF NOTHING>>",
                     "CON ' <<Kernel For LCC>> here", "PUB Main", "  run"}));
-  ASSERT_TRUE(b.Run()) << b.err;
+  ASSERT_TRUE(b.Run()) << b.err.text;
   EXPECT_EQ(KeptOf(b.ctx), (std::vector<Kept>{{1, 0, "PUB Main"}, {2, 2, "run"}}));
   EXPECT_EQ(b.ctx.HideStack.Text(), "SPIN");
   EXPECT_EQ(b.dir.Read("prog.Spin"), CrLf({"", "PUB Main", "  run", ""}));
@@ -250,7 +250,7 @@ TEST(BuildProgram, ReadsUtf16LeOnlyAfterItsMark) {
     SCOPED_TRACE(c.what);
     Build b;
     b.dir.Write("Kernel.Spin", c.kernel);
-    ASSERT_TRUE(b.Run()) << b.err;
+    ASSERT_TRUE(b.Run()) << b.err.text;
     EXPECT_EQ(b.ctx.KernelUtf16Le, c.utf16);
     ASSERT_FALSE(b.ctx.KeptLines.empty());
     EXPECT_EQ(b.ctx.Text(b.ctx.KeptLines[0].text), c.first_kept);
@@ -262,7 +262,8 @@ TEST(BuildProgram, FileWithoutMarkerIsNoKernel) {
   Build b;
   b.dir.Write("Kernel.Spin", CrLf({"' <<KERNEL FOR LC>>", "PUB Main", "DAT", "x long 0"}));
   EXPECT_FALSE(b.Run());
-  EXPECT_EQ(b.err, "File Kernel.Spin is not a Kernel file");
+  EXPECT_EQ(b.err.text, "File Kernel.Spin is not a Kernel file");
+  EXPECT_EQ(b.err.file, "Kernel.Spin");
   EXPECT_TRUE(b.ctx.KeptLines.empty());
   EXPECT_FALSE(b.dir.Exists("prog.Spin"));
 }
@@ -271,23 +272,25 @@ TEST(BuildProgram, InputsThatCannotBeOpened) {
   {
     Build b;
     EXPECT_FALSE(b.Run("Kernel_007.Spin"));
-    EXPECT_EQ(b.err, "Cannot open Kernel_007.Spin");
+    EXPECT_EQ(b.err.text, "Cannot open Kernel_007.Spin");
+    EXPECT_EQ(b.err.file, "Kernel_007.Spin");
   }
   {
     // Found by the lookup, but not readable.
     Build b;
     test::UnopenableFile kernel(b.dir, "Kernel.Spin");
     EXPECT_FALSE(b.Run());
-    EXPECT_EQ(b.err, "Cannot open Kernel.Spin");
+    EXPECT_EQ(b.err.text, "Cannot open Kernel.Spin");
     EXPECT_FALSE(b.dir.Exists("prog.Spin"));
   }
   {
     ContextFixture f;
     f.ctx.SourceName = "prog";
     f.dir.Write("Kernel.Spin", CrLf({"' <<KERNEL FOR LCC>>"}));
-    std::string err;
+    Error err;
     EXPECT_FALSE(BuildProgram(f.ctx, "Kernel.Spin", &err));
-    EXPECT_EQ(err, "Cannot open prog.Lst");
+    EXPECT_EQ(err.text, "Cannot open prog.Lst");
+    EXPECT_EQ(err.file, "prog.Lst");
   }
 }
 
@@ -297,7 +300,7 @@ TEST(BuildProgram, RegistersNamedOpcodesFromOneUp) {
   b.dir.Write("prog.Lst",
               CrLf({OpcodeLine("00", "ZERO"), OpcodeLine("C3", "ADD"), OpcodeLine("C1", "LDA")}));
   b.dir.Write("Kernel.Spin", CrLf({"' <<KERNEL FOR LCC>>"}));
-  ASSERT_TRUE(b.Run()) << b.err;
+  ASSERT_TRUE(b.Run()) << b.err.text;
   std::vector<std::string> registered;
   for (const Instruction& ins : b.ctx.Instructions) {
     EXPECT_EQ(ins.line_number, 0);
@@ -315,7 +318,7 @@ TEST(BuildProgram, OpcodeEntriesComeBeforeTheTemplate) {
   b.dir.Write("prog.Lst", CrLf({OpcodeLine("C1", "#$+1"), OpcodeLine("C2", "1ABC")}));
   b.dir.Write("Kernel.Spin", CrLf({"' <<KERNEL FOR LCC>>", "DAT", "start   jmp     start",
                                    "        mov     a,#1"}));
-  ASSERT_TRUE(b.Run()) << b.err;
+  ASSERT_TRUE(b.Run()) << b.err.text;
   const std::string out = b.console.out();
   const size_t opcode = out.find("Suspicious OPC 1ABC");
   const size_t jump = out.find("JMP via register without # in start");
@@ -351,7 +354,7 @@ TEST(BuildProgram, ReportsMissingEndAndOpenLevelsInOrder) {
     Build b;
     b.dir.Write("prog.Lst", *c.listing);
     b.dir.Write("Kernel.Spin", kernel);
-    EXPECT_TRUE(b.Run()) << b.err;
+    EXPECT_TRUE(b.Run()) << b.err.text;
     EXPECT_EQ(b.console.out(), c.console);
   }
 }

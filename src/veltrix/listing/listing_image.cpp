@@ -12,25 +12,25 @@
 
 namespace veltrix {
 namespace {
-constexpr std::string_view kVersionKind = " VER ";
-constexpr size_t kShortestCodeLine = 10;
-// Byte fields begin in column 9 and every third column after it; the source text in 25.
-constexpr size_t kFirstByteAt = 8;  // the index of column 9
-constexpr size_t kByteFieldStep = 3;
-constexpr size_t kSourceAt = 24;  // the index of column 25
-// An address is laid out with at least this many digits (see ImageLineFields); eight hold
-// any 32-bit value.
-constexpr size_t kAddressDigits = 4;
+using listing::kAddressDigits;
+using listing::kByteFieldStep;
+using listing::kByteFieldWidth;
+constexpr size_t kFirstByteAt = listing::kFirstByteColumn - 1;
+constexpr size_t kSourceAt = listing::kSourceColumn - 1;
+// A code line reaches at least to the end of its first byte field.
+constexpr size_t kShortestCodeLine = listing::kFirstByteColumn + kByteFieldWidth - 1;
+// Eight digits hold any 32-bit address.
 constexpr size_t kMostAddressDigits = 8;
-// The image lines to make room for at first: a code line with its source text from column 25
-// is seldom shorter than this.
+// The image lines to make room for at first: a code line with its source text is seldom
+// shorter than this.
 constexpr uint64_t kBytesPerCodeLine = 32;
 constexpr size_t kMostTextBytes = UINT32_MAX;
 constexpr size_t kMostSourceIndent = UINT8_MAX;
 // A listing of a million code lines makes a million image lines.
 static_assert(sizeof(ImageLine) == 16, "an image line takes 16 bytes");
+static_assert(kImageLineBytes == listing::kByteFieldsPerLine);
 
-// The number of byte fields of line: columns 9 and 10, 12 and 13, ... up to the first that
+// The number of byte fields of line: the first, and every one after it, up to the first that
 // begins with a space or lies beyond the line.
 size_t ByteFieldCount(std::string_view line) {
   size_t count = 0;
@@ -47,16 +47,17 @@ bool IsSpaces(std::string_view text) {
 }
 
 // Fills bytes and byte_count of image_line from line when line is laid out as the assembler
-// lays it out (see ImageLine) and its address, the value of address_text, is pc; false
-// otherwise.
-bool KeepLaidOut(std::string_view line, std::string_view address_text, int32_t address, int32_t pc,
+// lays it out (see ImageLine) and its address, the upper-case digits before its first space,
+// has the value pc; false otherwise. See Note [kept listing].
+bool KeepLaidOut(std::string_view line, size_t digits, int32_t address, int32_t pc,
                  ImageLine& image_line) {
-  if (address != pc || address_text.size() < kAddressDigits ||
-      address_text.size() > kMostAddressDigits ||
-      (address_text.size() > kAddressDigits && address_text[0] == '0') ||
-      !std::all_of(address_text.begin(), address_text.end(), IsUpperHexDigit) ||
-      !IsSpaces(Columns(line, address_text.size() + 1, kFirstByteAt))) {
+  if (address != pc || digits < kAddressDigits || digits > kMostAddressDigits ||
+      (digits > kAddressDigits && line[0] == '0')) {
     return false;
+  }
+  // The line reaches past the first byte field's first column.
+  for (size_t i = digits; i < kFirstByteAt; ++i) {
+    if (line[i] != ' ') return false;
   }
   size_t count = 0;
   size_t at = kFirstByteAt;
@@ -70,7 +71,9 @@ bool KeepLaidOut(std::string_view line, std::string_view address_text, int32_t a
   }
   // Behind the last field, spaces up to the source text.
   const size_t bytes_end = count == 0 ? kFirstByteAt : at - 1;
-  if (!IsSpaces(Columns(line, bytes_end + 1, kSourceAt))) return false;
+  if (bytes_end < kSourceAt && !IsSpaces(line.substr(bytes_end, kSourceAt - bytes_end))) {
+    return false;
+  }
   image_line.byte_count = static_cast<uint8_t>(count) & 7u;
   return true;
 }
@@ -96,40 +99,46 @@ ListingImageReader::ListingImageReader(ListingImage& image, uint64_t listing_byt
   image_.Lines.reserve(bytes / kBytesPerCodeLine);
 }
 
-void ListingImageReader::Keep(std::string_view line) {
-  ++line_number_;
-  // The first version line anywhere counts, also one behind the end line.
-  if (!image_.VersionFound && KindField(line) == kVersionKind) {
-    image_.VersionFound = true;
-    image_.Version.assign(FirstByteField(line));
-  }
-  if (!image_ended_) KeepCodeLine(TrimTrailingSpaces(line));
+void ListingImageReader::KeepVersion(std::string_view line) {
+  image_.VersionFound = true;
+  image_.Version.assign(FirstByteField(line));
 }
 
-// A code line is at least 10 characters long, begins with an upper-case hexadecimal digit and
-// has a space behind its address; the first long line that begins with anything else but a
-// space ends the code part.
-void ListingImageReader::KeepCodeLine(std::string_view line) {
-  if (line.size() < kShortestCodeLine || line[0] == ' ') return;
+// A code line is, without its trailing spaces, at least as long as its first byte field
+// reaches, begins with an upper-case hexadecimal digit and has a space behind its address;
+// the first long line that begins with anything else but a space ends the code part.
+void ListingImageReader::KeepCodeLine(std::string_view line, ListingLineKind kind) {
+  if (line.empty() || line[0] == ' ') return;
+  line = TrimTrailingSpaces(line);
+  if (line.size() < kShortestCodeLine) return;
   if (!IsUpperHexDigit(line[0])) {
     image_ended_ = true;
     return;
   }
-  const size_t space = line.find(' ');
-  if (space == std::string_view::npos) return;
-  const std::string_view address_text = line.substr(0, space);
-
-  const int32_t address = HexValue(address_text);
+  // The address: the text up to the first space, and the value of the hexadecimal digits it
+  // begins with. Most addresses are upper-case digits only, read here in the same pass.
+  size_t space = 0;
+  uint32_t value = 0;
+  while (space < line.size() && IsUpperHexDigit(line[space])) {
+    value = value * 16u + static_cast<uint32_t>(HexDigitValue(line[space++]));
+  }
+  const bool upper_digits = space < line.size() && line[space] == ' ';
+  if (!upper_digits) {
+    space = line.find(' ', space);
+    if (space == std::string_view::npos) return;
+    value = static_cast<uint32_t>(HexValue(line.substr(0, space)));
+  }
+  const auto address = static_cast<int32_t>(value);
 
   ImageLine image_line;
   image_line.text = static_cast<uint32_t>(image_.Texts.size());
   image_line.listing_line = line_number_;
-  const bool laid_out = KeepLaidOut(line, address_text, address, pc_, image_line);
+  const bool laid_out = upper_digits && KeepLaidOut(line, space, address, pc_, image_line);
   if (laid_out) {
     const std::string_view source = SourceText(line);
     // The line has no trailing spaces: a source text holds more than spaces, or nothing.
-    const size_t indent =
-        source.empty() ? 0 : std::min(source.find_first_not_of(' '), kMostSourceIndent);
+    size_t indent = 0;
+    while (indent < source.size() && indent < kMostSourceIndent && source[indent] == ' ') ++indent;
     image_line.source_indent = static_cast<uint8_t>(indent);
     AddText(image_.Texts, source.substr(indent));
   } else {
@@ -139,11 +148,10 @@ void ListingImageReader::KeepCodeLine(std::string_view line) {
   }
   const size_t count = laid_out ? image_line.byte_count : ByteFieldCount(line);
   // The first byte of an instruction line (not a data line) is an opcode.
-  if (count > 0 && !IsDataKind(KindField(line))) {
-    const auto opcode =
-        laid_out ? image_line.bytes[0]
-                 : static_cast<size_t>(HexValue(Columns(line, kFirstByteAt + 1, kFirstByteAt + 2)) &
-                                       kLastOpcode);
+  if (count > 0 && !IsDataKind(kind)) {
+    const auto opcode = laid_out
+                            ? image_line.bytes[0]
+                            : static_cast<size_t>(HexValue(FirstByteField(line)) & kLastOpcode);
     int32_t& first_use = image_.FirstUseLines[opcode];
     if (first_use == 0) first_use = line_number_;
   }
@@ -160,13 +168,14 @@ void ImageLineFields::TakeApart(std::string_view whole) {
 }
 
 std::string_view ImageLineFields::WholeLineField(size_t i) const {
-  return whole_.substr(kFirstByteAt + i * kByteFieldStep, 2);
+  return whole_.substr(kFirstByteAt + i * kByteFieldStep, kByteFieldWidth);
 }
 
 bool ImageLineFields::WholeLineBytesAreHex() const {
   for (size_t i = 0; i < byte_count_; ++i) {
     const std::string_view field = WholeLineField(i);
-    if (field.size() != 2 || HexDigitValue(field[0]) < 0 || HexDigitValue(field[1]) < 0) {
+    if (field.size() != kByteFieldWidth || HexDigitValue(field[0]) < 0 ||
+        HexDigitValue(field[1]) < 0) {
       return false;
     }
   }

@@ -8,7 +8,9 @@
 #include <string>
 #include <string_view>
 
+#include "base/listing_columns.h"
 #include "base/numbers.h"
+#include "veltrix/listing/listing_line.h"
 #include "veltrix/run_context.h"
 
 namespace veltrix {
@@ -21,15 +23,22 @@ class ListingImageReader {
   // listing_bytes bytes is made at once.
   ListingImageReader(ListingImage& image, uint64_t listing_bytes);
 
-  // Takes in the next listing line; call it for every line from the first.
-  void Keep(std::string_view line);
+  // Takes in the next listing line, of the kind ClassifyListingLine gave it; call it for
+  // every line from the first.
+  void Keep(std::string_view line, ListingLineKind kind) {
+    ++line_number_;
+    // The first version line anywhere counts, also one behind the end line.
+    if (kind == ListingLineKind::kVersion && !image_.VersionFound) KeepVersion(line);
+    if (!image_ended_) KeepCodeLine(line, kind);
+  }
   // True when no later line can add to the image or the version.
   bool done() const { return image_ended_ && image_.VersionFound; }
   // The line last taken in, counted from 1.
   int32_t line_number() const { return line_number_; }
 
  private:
-  void KeepCodeLine(std::string_view line);
+  void KeepVersion(std::string_view line);
+  void KeepCodeLine(std::string_view line, ListingLineKind kind);
 
   ListingImage& image_;
   int32_t line_number_ = 0;   // the listing line last taken in, counted from 1
@@ -56,16 +65,16 @@ class ImageLineFields {
     byte_count_ = image_line_.byte_count;
   }
 
-  // Column 1 up to the first space, and its value.
+  // The address: column 1 up to the first space, and its value.
   std::string_view address_text() const { return address_text_; }
   int32_t address() const { return address_; }
-  // The byte fields at columns 9, 12, 15, ... up to the first that begins with a space or
-  // lies beyond the line; the last may have a single character.
+  // The byte fields, from the first on, up to the first that begins with a space or lies
+  // beyond the line; the last may have a single character.
   size_t byte_count() const { return byte_count_; }
   std::string_view byte_field(size_t i) const {
     return image_line_.whole_line ? WholeLineField(i) : HexByte(image_line_.bytes[i]);
   }
-  // Column 25 to the end: source_indent() spaces, then source().
+  // The source text to the end: source_indent() spaces, then source().
   size_t source_indent() const { return source_indent_; }
   std::string_view source() const { return source_; }
   // True when every byte field is two hexadecimal digits (either case).
@@ -78,9 +87,9 @@ class ImageLineFields {
   void TakeApart(std::string_view whole);
   std::string_view WholeLineField(size_t i) const;
   bool WholeLineBytesAreHex() const;
-  // address in upper-case hexadecimal of at least four digits.
+  // address in upper-case hexadecimal, as the assembler writes it.
   std::string_view LayOutAddress(uint32_t address) {
-    size_t count = 4;
+    size_t count = listing::kAddressDigits;
     while (count < address_digits_.size() && (address >> (4 * count)) != 0) ++count;
     for (size_t i = count; i > 0; --i, address >>= 4)
       address_digits_[i - 1] = HexByte(address & 15u)[1];

@@ -14,8 +14,6 @@
 
 namespace veltrix {
 namespace {
-// A data line defines a variable when its source text begins with a label in this column.
-constexpr size_t kLabelColumn = 25;
 
 // Stores the name of an opcode line under its number, unless the name holds a space: a name
 // that does not start in its column, or one followed by a comment, is no name.
@@ -32,9 +30,9 @@ void ReadOpcodeLine(RunContext& ctx, std::string_view line, int32_t line_number)
   if (dot != std::string::npos) stored[dot] = '_';
 }
 
-// Adds a labelled data line to CodeLines; a line without a label defines nothing.
-void ReadDataLine(RunContext& ctx, std::string_view line) {
-  if (Columns(line, kLabelColumn, kLabelColumn) == " ") return;
+// Adds a labelled data line of that kind to CodeLines; a line without a label defines nothing.
+void ReadDataLine(RunContext& ctx, std::string_view line, ListingLineKind kind) {
+  if (Columns(line, listing::kLabelColumn, listing::kLabelColumn) == " ") return;
   std::string_view source = SourceText(line);
   size_t colon = source.find(':');
   // A label without its ":" is not expected; then the whole source text is the label.
@@ -43,14 +41,17 @@ void ReadDataLine(RunContext& ctx, std::string_view line) {
   CodeLine code_line;
   code_line.label = ctx.Texts.Add(label);
   code_line.address = HexValue(AddressText(line));
-  code_line.size = DataItemSize(line);
+  code_line.size = DataItemSize(kind);
   ctx.CodeLines.push_back(code_line);
 }
 }  // namespace
 
-bool ReadSourceListing(RunContext& ctx) {
+bool ReadSourceListing(RunContext& ctx, Error* err) {
   FileHandle file;
-  return OpenSourceListing(ctx, &file) && ReadSourceListing(ctx, file.get());
+  if (OpenSourceListing(ctx, &file) && ReadSourceListing(ctx, file.get())) return true;
+  const std::string listing = ctx.SourceName + ".Lst";
+  *err = {"Cannot open " + listing, listing};
+  return false;
 }
 
 bool OpenSourceListing(const RunContext& ctx, FileHandle* file) {
@@ -75,25 +76,37 @@ void ReadSourceListing(RunContext& ctx, LineReader& reader, uint64_t listing_byt
   bool tables_done = false;
   std::string_view line;
   while (reader.Next(&line)) {
-    image.Keep(line);
+    // Each line is classified once; its kind serves the image and the tables.
+    const ListingLineKind kind = ClassifyListingLine(line);
+    image.Keep(line, kind);
     if (tables_done) {
       if (image.done()) break;
       continue;
     }
-    std::string_view kind = KindField(line);
-    if (kind == " FLG ") {
-      if (!batch) continue;
-      // Appended as written: case kept, inner spaces kept; an empty flag adds nothing.
-      std::string_view flag = TrimSpaces(OperandText(line));
-      if (flag.empty()) continue;
-      ctx.Options += '/';
-      ctx.Options += flag;
-    } else if (kind == " OPC ") {
-      ReadOpcodeLine(ctx, line, image.line_number());
-    } else if (IsDataKind(kind)) {
-      ReadDataLine(ctx, line);
-    } else if (IsEndLine(line)) {
-      tables_done = true;
+    switch (kind) {
+      case ListingLineKind::kFlag: {
+        if (!batch) break;
+        // Appended as written: case kept, inner spaces kept; an empty flag adds nothing.
+        std::string_view flag = TrimSpaces(OperandText(line));
+        if (flag.empty()) break;
+        ctx.Options += '/';
+        ctx.Options += flag;
+        break;
+      }
+      case ListingLineKind::kOpcode:
+        ReadOpcodeLine(ctx, line, image.line_number());
+        break;
+      case ListingLineKind::kByte:
+      case ListingLineKind::kWord:
+      case ListingLineKind::kLong:
+        ReadDataLine(ctx, line, kind);
+        break;
+      case ListingLineKind::kEnd:
+        tables_done = true;
+        break;
+      case ListingLineKind::kOther:
+      case ListingLineKind::kVersion:
+        break;
     }
   }
   ctx.ListingEndSeen = tables_done;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "base/error.h"
 #include "host/files.h"
 #include "host/line_reader.h"
 #include "veltrix/run_context.h"
@@ -13,9 +14,10 @@ namespace veltrix {
 
 // Reads SourceName + ".Lst", its one reading: fills OpcodeNames, MaxOpcode and CodeLines,
 // keeps in Listing what the bytecode image and version need (see Note [kept listing]) and, with
-// BATCH, appends the listing's flags to Options. False when the file cannot be opened (the tables
-// are then left as they were) or when reading it fails part way (they hold what was read).
-bool ReadSourceListing(RunContext& ctx);
+// BATCH, appends the listing's flags to Options. False, with "Cannot open " + the name in
+// *err, when the file cannot be opened (the tables are then left as they were) or when
+// reading it fails part way (they hold what was read).
+bool ReadSourceListing(RunContext& ctx, Error* err);
 
 // The two steps of ReadSourceListing: opening SourceName + ".Lst" (false when it cannot be
 // opened), then reading the open file (false when reading fails part way).

@@ -108,15 +108,14 @@ TEST(ReadSourceListing, FillsTablesFromFixtures) {
     // The heading line describes the fixture; it must not itself be a line the reader acts on.
     const std::string heading = text.substr(0, text.find('\r'));
     ASSERT_FALSE(IsUpperHexDigit(heading[0]));
-    for (std::string_view kind : {" FLG ", " OPC ", " VER "}) ASSERT_NE(KindField(heading), kind);
-    ASSERT_FALSE(IsDataKind(KindField(heading)));
-    ASSERT_FALSE(IsEndLine(heading));
+    ASSERT_EQ(ClassifyListingLine(heading), ListingLineKind::kOther);
 
     ContextFixture f;
     f.dir.Write("Prog.Lst", text);
     f.ctx.SourceName = "Prog";
     f.ctx.Options = c.options;
-    ASSERT_TRUE(ReadSourceListing(f.ctx));
+    Error err;
+    ASSERT_TRUE(ReadSourceListing(f.ctx, &err)) << err.text;
     EXPECT_EQ(f.ctx.Options, c.want_options);
     EXPECT_EQ(NamedOpcodes(f.ctx), c.want_names);
     EXPECT_EQ(f.ctx.MaxOpcode, c.want_max_opcode);
@@ -129,11 +128,14 @@ TEST(ReadSourceListing, FindsTheListingInAnyCaseAndFailsWhenItIsMissing) {
   ContextFixture f;
   f.ctx.SourceName = "DEMO";
   f.ctx.OpcodeNames[3] = "KEPT";
-  EXPECT_FALSE(ReadSourceListing(f.ctx));
+  Error err;
+  EXPECT_FALSE(ReadSourceListing(f.ctx, &err));
+  EXPECT_EQ(err.text, "Cannot open DEMO.Lst");
+  EXPECT_EQ(err.file, "DEMO.Lst");
   EXPECT_EQ(f.ctx.OpcodeNames[3], "KEPT");
 
   f.dir.Write("demo.lst", test::CrLf({DataLine("", "", "OPC", "NAME")}));
-  EXPECT_TRUE(ReadSourceListing(f.ctx));
+  EXPECT_TRUE(ReadSourceListing(f.ctx, &err));
   EXPECT_EQ(NamedOpcodes(f.ctx), (std::vector<std::pair<int, std::string>>{{0, "NAME"}}));
 }
 

@@ -1,0 +1,101 @@
+// opcodes.h - the opcode numbers of the C machine and their names in the listing.
+
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace veltrix::as {
+
+// Note [compact opcodes]
+// Below $C0 the kernel decodes an opcode itself: the low bits of the number are the operand.
+// LIT.S pushes 0 to 63, ADDRL.S pushes fp + 4 * k, ADDRF.S pushes ap + 4 * k, ARG.S stores at
+// fp + 4 * k. From $C0 up every number goes through the kernel's jump table to the routine
+// labelled with its name.
+constexpr uint8_t kLitShort = 0x00;
+constexpr int kLitShortCount = 64;
+constexpr uint8_t kAddrLocalShort = 0x40;
+constexpr int kAddrLocalShortCount = 64;
+constexpr uint8_t kAddrArgShort = 0x80;
+constexpr int kAddrArgShortCount = 32;
+constexpr uint8_t kArgShort = 0xA0;
+constexpr int kArgShortCount = 32;
+
+enum Opcode : uint8_t {
+  kLit1 = 0xC0,
+  kLit2,
+  kLit4,
+  kAddrLocal,
+  kAddrArg,
+  kAddrGlobal,
+  kArg,
+  kIndir4,
+  kIndir2,
+  kIndir1,
+  kAsgn4,
+  kAsgn2,
+  kAsgn1,
+  kAsgnBlock,
+  kAdd,
+  kSub,
+  kMul,
+  kDivSigned,
+  kDivUnsigned,
+  kModSigned,
+  kModUnsigned,
+  kShiftLeft,
+  kShiftRightSigned,
+  kShiftRightUnsigned,
+  kBitAnd,
+  kBitOr,
+  kBitXor,
+  kBitNot,
+  kNegate,
+  kJumpEq,
+  kJumpNe,
+  kJumpLtSigned,
+  kJumpLeSigned,
+  kJumpGtSigned,
+  kJumpGeSigned,
+  kJumpLtUnsigned,
+  kJumpLeUnsigned,
+  kJumpGtUnsigned,
+  kJumpGeUnsigned,
+  kJump,
+  kJumpIndirect,
+  kCallDirect,
+  kCallIndirect,
+  kReturn,
+  kReturnVoid,
+  kEnter,
+  kPop,
+  kSignExtend1,
+  kSignExtend2,
+  kZeroExtend1,
+  kZeroExtend2,
+  kSysReloc,
+  kSysHalt,
+  kSysPutc,
+  kSysHeap,
+  kSysHeapEnd,
+  kSysCnt,
+};
+constexpr uint8_t kLastOpcode = kSysCnt;
+
+// One OPC line of the listing: a number and the name the kernel's routine is labelled with
+// (its first "." becomes "_").
+struct OpcodeName {
+  uint8_t number;
+  std::string_view name;
+};
+// Every opcode the listing names: the first number of each compact range, then $C0 up to
+// kLastOpcode.
+std::span<const OpcodeName> OpcodeNames();
+// The name of an opcode from $C0 up, as OpcodeNames gives it.
+std::string_view OpcodeNameOf(uint8_t number);
+
+// The bytecode version the listing's VER line gives.
+constexpr uint8_t kBytecodeVersion = 0x02;
+
+}  // namespace veltrix::as
