@@ -319,8 +319,7 @@ TEST(Messages, CompilerMessages) {
   ExpectMessages(dir, {"prog", "/object"},
                  {{"note", "", 0, "Cannot find Lcc.Exe"},
                   {"note", "", 0, "Cannot find Q3Cpp.Exe"},
-                  {"warning", "", 0, "Cannot find Q3Rcc.Exe"},
-                  {"warning", "prog.c", 0, "Q3RCC wrote no prog.$sy"}});
+                  {"warning", "", 0, "Cannot find Q3Rcc.Exe"}});
   test::InstallStandIn(dir, "Q3Rcc.Exe", "exit 3\n");
   ExpectMessages(dir, {"prog", "/object"},
                  {{"note", "", 0, "Cannot find Lcc.Exe"},
