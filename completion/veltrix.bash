@@ -3,6 +3,8 @@
 #   veltrix hel<Tab>         the listings of the current directory: hello for hello.Lst
 #   veltrix hello /sp<Tab>   the options: /spin (in the letter case typed), also inside a run
 #                            of options such as /SPIN/LO<Tab>
+#   veltrix hello /kernel:<Tab>  the kernel templates here: Kernel, Kernel_101 and 101 for
+#                            Kernel.Spin and Kernel_101.Spin
 #   veltrix --v<Tab>         the flags, which come before the name; after --help or
 #                            --version nothing more is read
 #
@@ -62,6 +64,22 @@ _veltrix() {
     done
     # A flag that takes a file name is followed by it: no space after its "=".
     if [ "${#COMPREPLY[@]}" -eq 1 ] && [[ ${COMPREPLY[0]} == *= ]]; then compopt -o nospace 2>/dev/null || true; fi
+    return 0
+  fi
+
+  local upper_cur=${cur^^}
+  if [[ $upper_cur == */KERNEL:* || $upper_cur == */KERNAL:* ]] && [[ ${cur##*:} != */* ]]; then
+    # The name after /KERNEL: is a kernel template of the directory: NAME for each
+    # Kernel*.Spin (any letter case), and the version V of each Kernel_V.Spin. bash puts the
+    # reply in place of the text after the colon.
+    local typed=${cur##*:} file base
+    while IFS= read -r file; do
+      [ -f "$file" ] || continue
+      [[ ${file,,} == kernel*.spin ]] || continue
+      base=${file%.*}
+      [[ $base == "$typed"* ]] && COMPREPLY+=("$base")
+      if [[ ${base,,} == kernel_* ]] && [[ ${base#*_} == "$typed"* ]]; then COMPREPLY+=("${base#*_}"); fi
+    done < <(compgen -f)
     return 0
   fi
 

@@ -35,7 +35,8 @@ TEST(BashCompletion, CompletesNamesOptionsAndFlags) {
 #endif
   if (!fs::exists(kBash)) GTEST_SKIP() << "needs bash";
   TempDir dir;
-  test::WriteEmptyFiles(dir, {"hello.Lst", "Hi.LST", "hello.Spin", "notes.txt"});
+  test::WriteEmptyFiles(
+      dir, {"hello.Lst", "Hi.LST", "hello.Spin", "notes.txt", "Kernel.Spin", "Kernel_101.SPIN"});
   fs::create_directory(dir.path() / "folder.Lst");  // a directory is no listing
   struct Case {
     std::string line;
@@ -51,6 +52,10 @@ TEST(BashCompletion, CompletesNamesOptionsAndFlags) {
       {"veltrix hello /SPIN /PLL1", "/PLL16X\n/PLL1X\n"},
       {"veltrix hello /SPIN/LO", "/SPIN/LOG\n"},
       {"veltrix hello /ker", "/kernel:\n"},
+      // After /KERNEL: the kernel templates of the directory, by name or version.
+      {"veltrix hello /kernel:", "101\nKernel\nKernel_101\n"},
+      {"veltrix hello /SPIN/KERNEL:K", "Kernel\nKernel_101\n"},
+      {"veltrix hello /kernel:1", "101\n"},
       {"veltrix /HY", "/HYDRA\n"},
       // The flags, before the name; nothing after --help or --version.
       {"veltrix --",
