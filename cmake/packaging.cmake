@@ -13,6 +13,7 @@ if(WIN32)
   # manual page as plain text, which needs groff on the machine that builds it.
   install(TARGETS veltrix RUNTIME DESTINATION .)
   install(FILES README.md LICENSE CHANGELOG.md DESTINATION .)
+  install(DIRECTORY examples/ DESTINATION examples)
   find_program(VELTRIX_GROFF groff)
   if(VELTRIX_GROFF)
     set(VELTRIX_MANUAL_TEXT ${PROJECT_BINARY_DIR}/veltrix.txt)

@@ -135,7 +135,8 @@ echo "== checking the .zip"
 zip=$out/veltrix-$version-win64.zip
 top=veltrix-$version-win64
 unzip -Z1 "$zip" | expect_files "$zip" "$top/veltrix.exe" "$top/README.md" "$top/LICENSE" \
-  "$top/CHANGELOG.md" "$top/veltrix.txt"
+  "$top/CHANGELOG.md" "$top/veltrix.txt" "$top/examples/hello/hello.Lst" \
+  "$top/examples/hello/Kernel.Spin"
 unzip -q "$zip" -d "$scratch"
 grep -q "veltrix $version" "$scratch/$top/veltrix.txt" || fail "$zip: veltrix.txt lacks the version"
 export WINEPREFIX=$root/build/wine WINEDEBUG=-all DISPLAY=
