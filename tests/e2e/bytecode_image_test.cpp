@@ -123,8 +123,11 @@ TEST(BytecodeImageRun, ImageThenTablesShowUsedOpcodes) {
                             "  VAL_SWAP" + Sp(6) + "= $C4",
                             "",
                         }));
+  // The kernel holds none of the routines that its table jumps to.
   EXPECT_EQ(built.run.out,
-            CrLf({"", "Unused  Opcode $C2 DROP", "Missing Opcode $C3", "Unused  Opcode $C4 SWAP"}));
+            CrLf({"", "No routine PUSH for opcode $C0", "No routine ADD for opcode $C1",
+                  "No routine DROP for opcode $C2", "No routine SWAP for opcode $C4",
+                  "Unused  Opcode $C2 DROP", "Missing Opcode $C3", "Unused  Opcode $C4 SWAP"}));
   EXPECT_EQ(built.run.err, "Mismatch pc C " + back + "\r\n");
   EXPECT_EQ(built.run.status, 0);
 }
