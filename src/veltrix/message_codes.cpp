@@ -45,6 +45,7 @@ constexpr MessageCodeEntry kCodes[] = {
     {"VX0119", "Q3RCC failed with exit status ", "warning"},
     {"VX0120", "No routine ", "warning"},
     {"VX0121", "Cannot find Q3Rcc.Exe", "warning"},
+    {"VX0122", "Code lines after this line are left out: ", "warning"},
     {"VX0201", "Defaulting to ", "note"},
     {"VX0202", "Unused  Opcode $", "note"},
     {"VX0203", "Cannot find Lcc.Exe", "note"},
