@@ -5,6 +5,7 @@
 #                            of options such as /SPIN/LO<Tab>
 #   veltrix hello /kernel:<Tab>  the kernel templates here: Kernel, Kernel_101 and 101 for
 #                            Kernel.Spin and Kernel_101.Spin
+#   veltrix -C <Tab>         the folders, for the run's folder; the name follows as without it
 #   veltrix --v<Tab>         the flags, which come before the name; after --help or
 #                            --version nothing more is read
 #
@@ -36,13 +37,21 @@ _veltrix() {
   COMPREPLY=()
   # The flags come first; "--" alone ends them. The name is the first word after them.
   local first=1 ended=0
-  while [ "$first" -lt "${#words[@]}" ] && [[ ${words[first]} == --* ]]; do
+  while [ "$first" -lt "${#words[@]}" ] && [[ ${words[first]} == --* || ${words[first]} == -[hC]* ]]; do
     case ${words[first]} in
-      --help | --version) return 0 ;;  # nothing more is read
+      --help | --version | -h) return 0 ;;  # nothing more is read
       --) ended=1 first=$((first + 1)) && break ;;
+      -C) first=$((first + 1)) ;;  # its folder is the next word
     esac
     first=$((first + 1))
   done
+  # The folder after -C: the folders of the directory.
+  if [ "$first" -gt "${#words[@]}" ]; then
+    local folder
+    while IFS= read -r folder; do COMPREPLY+=("$folder"); done < <(compgen -d -- "$cur")
+    compopt -o filenames 2>/dev/null || true
+    return 0
+  fi
   local position=$((${#words[@]} - first + 1))
 
   if [ "$position" -le 1 ] && [ "$ended" -eq 0 ] && [[ $cur == -* ]]; then

@@ -67,6 +67,10 @@ TEST(BashCompletion, CompletesNamesOptionsAndFlags) {
       {"veltrix --werror --version ", "\n"},
       {"veltrix hello --", "\n"},
       {"veltrix --werror --q", "--quiet\n"},
+      // -C takes a folder, then the name follows as without it; nothing after -h.
+      {"veltrix -C f", "folder.Lst\n"},
+      {"veltrix -C folder.Lst h", "hello\n"},
+      {"veltrix -h ", "\n"},
       {"veltrix --message-format=", "gnu\nmsvc\n"},
       {"veltrix --message-format=m", "msvc\n"},
       // After the flags the name and the options, as without them.
