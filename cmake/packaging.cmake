@@ -4,36 +4,55 @@
 # project() line.
 include(GNUInstallDirs)
 
-# The manual page takes the version from the project.
+# The manual pages take the version from the project.
+set(VELTRIX_PROGRAMS veltrix veltrix-as veltrix-cc)
+set(VELTRIX_MANUALS)
+foreach(program ${VELTRIX_PROGRAMS})
+  configure_file(${PROJECT_SOURCE_DIR}/doc/${program}.1.in ${PROJECT_BINARY_DIR}/${program}.1 @ONLY)
+  list(APPEND VELTRIX_MANUALS ${PROJECT_BINARY_DIR}/${program}.1)
+endforeach()
 set(VELTRIX_MANUAL ${PROJECT_BINARY_DIR}/veltrix.1)
-configure_file(${PROJECT_SOURCE_DIR}/doc/veltrix.1.in ${VELTRIX_MANUAL} @ONLY)
+
+# What veltrix-cc needs beside it: the C library's headers and sources, and the C machine.
+# See Note [where the library and the machine are].
+macro(veltrix_install_c_machine share)
+  install(DIRECTORY libc/include libc/src DESTINATION ${share}/libc)
+  install(FILES machine/Kernel.Spin machine/README.md DESTINATION ${share}/machine)
+endmacro()
 
 if(WIN32)
-  # The Windows archive is flat: veltrix.exe beside its README, licence, changelog and the
-  # manual page as plain text, which needs groff on the machine that builds it.
-  install(TARGETS veltrix RUNTIME DESTINATION .)
+  # The Windows archive is flat: the programs beside their README, licence, changelog and the
+  # manual pages as plain text, which needs groff on the machine that builds it; the C
+  # library and the C machine in share/veltrix/.
+  install(TARGETS ${VELTRIX_PROGRAMS} RUNTIME DESTINATION .)
   install(FILES README.md LICENSE CHANGELOG.md DESTINATION .)
   install(DIRECTORY examples/ DESTINATION examples)
+  veltrix_install_c_machine(share/veltrix)
   find_program(VELTRIX_GROFF groff)
   if(VELTRIX_GROFF)
-    set(VELTRIX_MANUAL_TEXT ${PROJECT_BINARY_DIR}/veltrix.txt)
-    add_custom_command(
-      OUTPUT ${VELTRIX_MANUAL_TEXT}
-      COMMAND ${CMAKE_COMMAND} -DGROFF=${VELTRIX_GROFF} -DMANUAL=${VELTRIX_MANUAL}
-              -DTEXT=${VELTRIX_MANUAL_TEXT} -P ${PROJECT_SOURCE_DIR}/cmake/manual-text.cmake
-      DEPENDS ${VELTRIX_MANUAL} ${PROJECT_SOURCE_DIR}/cmake/manual-text.cmake
-      COMMENT "The manual page as text"
-      VERBATIM)
-    add_custom_target(veltrix_manual_text ALL DEPENDS ${VELTRIX_MANUAL_TEXT})
-    install(FILES ${VELTRIX_MANUAL_TEXT} DESTINATION .)
+    set(VELTRIX_MANUAL_TEXTS)
+    foreach(program ${VELTRIX_PROGRAMS})
+      set(text ${PROJECT_BINARY_DIR}/${program}.txt)
+      add_custom_command(
+        OUTPUT ${text}
+        COMMAND ${CMAKE_COMMAND} -DGROFF=${VELTRIX_GROFF} -DMANUAL=${PROJECT_BINARY_DIR}/${program}.1
+                -DTEXT=${text} -P ${PROJECT_SOURCE_DIR}/cmake/manual-text.cmake
+        DEPENDS ${PROJECT_BINARY_DIR}/${program}.1 ${PROJECT_SOURCE_DIR}/cmake/manual-text.cmake
+        COMMENT "The manual page of ${program} as text"
+        VERBATIM)
+      list(APPEND VELTRIX_MANUAL_TEXTS ${text})
+    endforeach()
+    add_custom_target(veltrix_manual_text ALL DEPENDS ${VELTRIX_MANUAL_TEXTS})
+    install(FILES ${VELTRIX_MANUAL_TEXTS} DESTINATION .)
   else()
-    message(WARNING "groff not found: the Windows archive will lack the manual page as text")
+    message(WARNING "groff not found: the Windows archive will lack the manual pages as text")
   endif()
 else()
-  install(TARGETS veltrix RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  install(FILES ${VELTRIX_MANUAL} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(TARGETS ${VELTRIX_PROGRAMS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES ${VELTRIX_MANUALS} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   install(FILES README.md LICENSE CHANGELOG.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
   install(DIRECTORY examples/ DESTINATION ${CMAKE_INSTALL_DATADIR}/veltrix/examples)
+  veltrix_install_c_machine(${CMAKE_INSTALL_DATADIR}/veltrix)
   # bash-completion loads a command's completion from this folder by the command's name.
   install(FILES completion/veltrix.bash DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
           RENAME veltrix)
@@ -43,7 +62,7 @@ set(CPACK_PACKAGE_NAME veltrix)
 set(CPACK_PACKAGE_VENDOR "the VELTRIX authors")
 set(CPACK_PACKAGE_CONTACT "the VELTRIX authors")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
-    "turns the LCC listing of a C program and a kernel template into a Spin program")
+    "builds C programs for the Propeller: a C machine, its library, an assembler and a driver")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
@@ -63,7 +82,9 @@ else()
       "VELTRIX reads the assembler listing NAME.Lst that an LCC compiler with a back end for a\n\
 small virtual machine wrote for a C program, and a kernel template (a Spin object that\n\
 holds the virtual machine in Propeller assembly), and writes NAME.Spin, one Spin program\n\
-for the Parallax Propeller.")
+for the Parallax Propeller. veltrix-as assembles and links LCC's bytecode text into\n\
+such a listing, and veltrix-cc runs the whole chain from C files to a Propeller binary\n\
+with the C machine and its C library, or runs the binary on the spinsim emulator.")
   # The libraries the binary needs, from the binary itself (none when it is linked statically).
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 endif()

@@ -3,6 +3,9 @@
 # build/example-run/, made afresh on each run, gets "veltrix hello /SPIN" plus any options
 # given to this script (for example /DEBUG/LOG or /HYDRA). The repository stays as it was: the
 # build goes to build/example, the run to build/example-run, both ignored by git.
+# Then, when the outside tools are there (on the PATH or in build/toolchain/bin, where
+# scripts/toolchain.sh builds them), "veltrix-cc --run hello.c" builds examples/c/hello.c with
+# the C machine and runs it on spinsim.
 # Missing tools (cmake, a C++20 compiler) are installed first; see scripts/prerequisites.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -32,3 +35,20 @@ echo "== the generated program: $run/hello.Spin ($(wc -l <"$run/hello.Spin") lin
 if [ -f "$run/hello.Log" ]; then
   echo "== the processing log:     $run/hello.Log"
 fi
+
+# The C example: veltrix-cc with the built veltrix and veltrix-as, and the outside tools.
+export PATH="$root/build/example:$root/build/toolchain/bin:$PATH"
+missing=()
+for tool in q3cpp q3rcc openspin spinsim; do
+  command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "== the C example needs ${missing[*]}: bash scripts/toolchain.sh builds them"
+  exit 0
+fi
+cp examples/c/hello.c "$run"/
+echo "== in $run: veltrix-cc --run hello.c"
+status=0
+(cd "$run" && veltrix-cc --run hello.c) || status=$?
+echo "== exit status $status"
+[ "$status" -eq 0 ]

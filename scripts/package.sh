@@ -91,6 +91,12 @@ expect_version() {
   shift
   [ "$("$@" --version </dev/null)" = "veltrix $version"$'\r' ] || fail "$message"
 }
+# The same for veltrix-as and veltrix-cc, which name themselves: "NAME VERSION".
+expect_named_version() {
+  local name=$1 message=$2
+  shift 2
+  [ "$("$@" --version </dev/null | tr -d '\r')" = "$name $version" ] || fail "$message"
+}
 # A binary of the package is stripped: no symbol table left.
 expect_stripped() {
   if readelf -S "$1" | grep -q '\.symtab'; then fail "$2: veltrix is not stripped"; fi
@@ -104,7 +110,11 @@ dpkg-deb -c "$deb" | awk '{ print $NF }' | sed 's|^\./|/|' | expect_files "$deb"
   /usr/bin/veltrix /usr/share/man/man1/veltrix.1 /usr/share/doc/veltrix/LICENSE \
   /usr/share/doc/veltrix/CHANGELOG.md /usr/share/doc/veltrix/README.md \
   /usr/share/veltrix/examples/hello/Kernel.Spin /usr/share/veltrix/examples/hello/hello.Lst \
-  /usr/share/veltrix/examples/hello/hello.c /usr/share/bash-completion/completions/veltrix
+  /usr/share/veltrix/examples/hello/hello.c /usr/share/bash-completion/completions/veltrix \
+  /usr/bin/veltrix-as /usr/bin/veltrix-cc /usr/share/man/man1/veltrix-as.1 \
+  /usr/share/man/man1/veltrix-cc.1 /usr/share/veltrix/machine/Kernel.Spin \
+  /usr/share/veltrix/machine/README.md /usr/share/veltrix/libc/include/stdio.h \
+  /usr/share/veltrix/libc/src/printf.c /usr/share/veltrix/examples/c/hello.c
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "$deb: version is not $version"
 # dpkg itself installs it, into a root of its own with an empty package database.
 system=$scratch/deb-root
@@ -114,6 +124,10 @@ dpkg --root="$system" --force-not-root --force-depends --log=/dev/null -i "$deb"
 expect_version "the veltrix of the .deb does not say veltrix $version" \
   "$system/usr/bin/veltrix"
 expect_stripped "$system/usr/bin/veltrix" "$deb"
+for program in veltrix-as veltrix-cc; do
+  expect_named_version "$program" "the $program of the .deb does not say $program $version" \
+    "$system/usr/bin/$program"
+done
 compiler=$(sed -n 's/^set(CMAKE_CXX_COMPILER_ID "\(.*\)")$/\1/p' \
   build/package/linux/CMakeFiles/*/CMakeCXXCompiler.cmake)
 if [ "$compiler" = GNU ] && [ ! -f build/package/linux/training/profile.stamp ]; then
@@ -125,7 +139,9 @@ tgz=$out/veltrix-$version-Linux.tar.gz
 top=veltrix-$version-Linux
 tar -tzf "$tgz" | expect_files "$tgz" "$top/bin/veltrix" "$top/share/man/man1/veltrix.1" \
   "$top/share/doc/veltrix/LICENSE" "$top/share/doc/veltrix/CHANGELOG.md" \
-  "$top/share/bash-completion/completions/veltrix" "$top/share/veltrix/examples/hello/hello.Lst"
+  "$top/share/bash-completion/completions/veltrix" "$top/share/veltrix/examples/hello/hello.Lst" \
+  "$top/bin/veltrix-as" "$top/bin/veltrix-cc" "$top/share/man/man1/veltrix-cc.1" \
+  "$top/share/veltrix/machine/Kernel.Spin" "$top/share/veltrix/libc/include/stdlib.h"
 tar -xzf "$tgz" -C "$scratch"
 expect_version "the veltrix of the .tar.gz does not say veltrix $version" \
   "$scratch/$top/bin/veltrix"
@@ -135,8 +151,10 @@ echo "== checking the .zip"
 zip=$out/veltrix-$version-win64.zip
 top=veltrix-$version-win64
 unzip -Z1 "$zip" | expect_files "$zip" "$top/veltrix.exe" "$top/README.md" "$top/LICENSE" \
-  "$top/CHANGELOG.md" "$top/veltrix.txt" "$top/examples/hello/hello.Lst" \
-  "$top/examples/hello/Kernel.Spin"
+  "$top/CHANGELOG.md" "$top/veltrix.txt" "$top/veltrix-as.exe" "$top/veltrix-cc.exe" \
+  "$top/veltrix-cc.txt" "$top/veltrix-as.txt" "$top/share/veltrix/machine/Kernel.Spin" \
+  "$top/share/veltrix/libc/include/stdio.h" "$top/share/veltrix/libc/src/printf.c" \
+  "$top/examples/hello/hello.Lst" "$top/examples/hello/Kernel.Spin"
 unzip -q "$zip" -d "$scratch"
 grep -q "veltrix $version" "$scratch/$top/veltrix.txt" || fail "$zip: veltrix.txt lacks the version"
 export WINEPREFIX=$root/build/wine WINEDEBUG=-all DISPLAY=

@@ -30,6 +30,8 @@ const std::map<std::string, int> kRoomHeight = {
     {"as/link", 4},
     {"as/listing", 5},
     {"as/driver", 6},
+    {"cc", 2},
+    {"cc/driver", 3},
 };
 
 // The room of a path relative to src/, such as "veltrix/emit/emitter.h" or "base/ascii.h":

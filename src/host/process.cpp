@@ -137,7 +137,7 @@ std::wstring FindProgram(const Host& host, const std::string& program) {
 }  // namespace
 
 bool RunAndWait(const Host& host, const std::string& program, const std::vector<std::string>& args,
-                ProcessEnd* end, const std::string& output_file) {
+                ProcessEnd* end, const std::string& output_file, const Redirection& redirect) {
   if (program.empty()) return false;
   std::wstring application = FindProgram(host, program);
   if (application.empty()) return false;
@@ -148,6 +148,46 @@ bool RunAndWait(const Host& host, const std::string& program, const std::vector<
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION info{};
+  // Redirected channels are inheritable handles of their own, closed again once the child
+  // has them.
+  HANDLE input = INVALID_HANDLE_VALUE;
+  HANDLE output = INVALID_HANDLE_VALUE;
+  HANDLE errors = INVALID_HANDLE_VALUE;
+  auto close_redirected = [&] {
+    if (input != INVALID_HANDLE_VALUE) CloseHandle(input);
+    if (output != INVALID_HANDLE_VALUE) CloseHandle(output);
+    if (errors != INVALID_HANDLE_VALUE && errors != output) CloseHandle(errors);
+  };
+  if (!redirect.input.empty() || !redirect.output.empty() || !redirect.errors.empty()) {
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    if (!redirect.input.empty()) {
+      input = CreateFileW(host.PathOf(redirect.input).c_str(), GENERIC_READ, FILE_SHARE_READ,
+                          &inherit, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+      if (input == INVALID_HANDLE_VALUE) return false;
+    }
+    if (!redirect.output.empty()) {
+      output = CreateFileW(host.PathOf(redirect.output).c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+                           &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+      if (output == INVALID_HANDLE_VALUE) {
+        close_redirected();
+        return false;
+      }
+    }
+    if (!redirect.errors.empty() && redirect.errors == redirect.output) {
+      errors = output;
+    } else if (!redirect.errors.empty()) {
+      errors = CreateFileW(host.PathOf(redirect.errors).c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+                           &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+      if (errors == INVALID_HANDLE_VALUE) {
+        close_redirected();
+        return false;
+      }
+    }
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = input != INVALID_HANDLE_VALUE ? input : GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = output != INVALID_HANDLE_VALUE ? output : GetStdHandle(STD_OUTPUT_HANDLE);
+    startup.hStdError = errors != INVALID_HANDLE_VALUE ? errors : GetStdHandle(STD_ERROR_HANDLE);
+  }
   const std::filesystem::path out_path =
       output_file.empty() ? std::filesystem::path() : host.PathOf(output_file);
   int entry = -1;
@@ -158,11 +198,13 @@ bool RunAndWait(const Host& host, const std::string& program, const std::vector<
     if (!CreateProcessW(application.c_str(), wide_command.data(), nullptr, nullptr, TRUE, 0,
                         nullptr, directory.empty() ? nullptr : directory.c_str(), &startup,
                         &info)) {
+      close_redirected();
       return false;
     }
     RecordChild(info.hProcess);
     if (!out_path.empty()) entry = RecordTempFile(out_path.c_str(), nullptr);
   }
+  close_redirected();
   WaitForSingleObject(info.hProcess, INFINITE);
   DWORD exit_code = 0;
   if (end != nullptr && GetExitCodeProcess(info.hProcess, &exit_code)) {
@@ -210,7 +252,7 @@ void CloseOnExec(int fd) { fcntl(fd, F_SETFD, fcntl(fd, F_GETFD) | FD_CLOEXEC); 
 }  // namespace
 
 bool RunAndWait(const Host& host, const std::string& program, const std::vector<std::string>& args,
-                ProcessEnd* end, const std::string& output_file) {
+                ProcessEnd* end, const std::string& output_file, const Redirection& redirect) {
   if (program.empty()) return false;
   // Everything the child needs is made before the fork: after it the child only changes
   // directory, calls exec and reports why exec failed.
@@ -233,12 +275,53 @@ bool RunAndWait(const Host& host, const std::string& program, const std::vector<
 #endif
   const std::string out_path =
       output_file.empty() ? std::string() : host.PathOf(output_file).string();
+  // Redirected channels are opened close-on-exec here; the child's dup2 makes its copies
+  // inheritable.
+  int input = -1;
+  int output = -1;
+  int errors = -1;
+  auto close_redirected = [&] {
+    if (input >= 0) close(input);
+    if (output >= 0) close(output);
+    if (errors >= 0 && errors != output) close(errors);
+  };
+  if (!redirect.input.empty()) {
+    input = open(host.PathOf(redirect.input).c_str(), O_RDONLY | O_CLOEXEC);
+    if (input < 0) {
+      close(report[0]);
+      close(report[1]);
+      return false;
+    }
+  }
+  if (!redirect.output.empty()) {
+    output =
+        open(host.PathOf(redirect.output).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (output < 0) {
+      close_redirected();
+      close(report[0]);
+      close(report[1]);
+      return false;
+    }
+  }
+  if (!redirect.errors.empty() && redirect.errors == redirect.output) {
+    errors = output;
+  } else if (!redirect.errors.empty()) {
+    errors =
+        open(host.PathOf(redirect.errors).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (errors < 0) {
+      close_redirected();
+      close(report[0]);
+      close(report[1]);
+      return false;
+    }
+  }
   // The child and its entry in the interrupt record come into being together: the
   // interruptions wait from before the fork until the record holds the child. The child
   // starts the program with the signal mask the run had.
   std::optional<InterruptsHeld> held(std::in_place);
   pid_t pid = fork();
   if (pid < 0) {
+    close_redirected();
     close(report[0]);
     close(report[1]);
     return false;
@@ -247,7 +330,10 @@ bool RunAndWait(const Host& host, const std::string& program, const std::vector<
     pthread_sigmask(SIG_SETMASK, &held->old_mask(), nullptr);
     close(report[0]);
     int error = 0;
-    if (!dir.empty() && chdir(dir.c_str()) != 0) {
+    if ((input >= 0 && dup2(input, 0) < 0) || (output >= 0 && dup2(output, 1) < 0) ||
+        (errors >= 0 && dup2(errors, 2) < 0)) {
+      error = errno;
+    } else if (!dir.empty() && chdir(dir.c_str()) != 0) {
       error = errno;
     } else {
       // Like a PATH search of the shell: a directory without the file, or one that denies
@@ -263,6 +349,7 @@ bool RunAndWait(const Host& host, const std::string& program, const std::vector<
     _exit(127);
   }
   RecordChild(pid);
+  close_redirected();
   const int entry = out_path.empty() ? -1 : RecordTempFile(out_path.c_str(), nullptr);
   held.reset();
   close(report[1]);

@@ -24,12 +24,22 @@ namespace veltrix {
 // of the run beyond the standard three. An interruption of the run while the child runs ends
 // the child, waits for it and then deletes output_file (a name in host.dir(), when not empty),
 // which the child may have begun to write (see Note [interrupt record]).
+// With redirect, the child reads its standard input from the file redirect.input and writes
+// its standard output and standard error to the files redirect.output and redirect.errors
+// (created or emptied; both may name the same file), names in host.dir(); an empty name
+// leaves that channel shared. A file that cannot be opened means the program is not started.
 struct ProcessEnd {
   bool by_signal = false;  // ended by a signal (never on Windows)
   int number = 0;          // the exit status, or the number of the signal
 };
+struct Redirection {
+  std::string input;   // "" for the run's own standard input
+  std::string output;  // "" for the run's own standard output
+  std::string errors;  // "" for the run's own standard error
+};
 bool RunAndWait(const Host& host, const std::string& program, const std::vector<std::string>& args,
-                ProcessEnd* end = nullptr, const std::string& output_file = {});
+                ProcessEnd* end = nullptr, const std::string& output_file = {},
+                const Redirection& redirect = {});
 
 // True when RunAndWait would find a file to start for program: program itself when it names
 // a directory, else a program file of that name in a directory of PATH.

@@ -120,6 +120,27 @@ TEST(RunAndWait, TriesTheProgramEndingsOfPathext) {
 }
 #endif
 
+TEST(RunAndWait, RedirectsTheChildsChannelsToFiles) {
+  TempDir dir;
+  Console console{Console::Capture{}};
+  Host host(dir.path(), console);
+  InstallStandIn(dir, "record", "say out line\nwarn err line\ncopy-input\n");
+  dir.Write("in.txt", "from the input\n");
+  ASSERT_TRUE(RunAndWait(host, "./record", {}, nullptr, {}, {"in.txt", "out.txt", "err.txt"}));
+  EXPECT_EQ(dir.Read("out.txt"), "out line\nfrom the input\n");
+  EXPECT_EQ(dir.Read("err.txt"), "err line\n");
+  // Both channels can share one file. Which line comes first depends on the stand-in's
+  // buffering, which differs between the systems.
+  ASSERT_TRUE(RunAndWait(host, "./record", {}, nullptr, {}, {"in.txt", "all.txt", "all.txt"}));
+  const std::string all = dir.Read("all.txt");
+  EXPECT_TRUE(all == "err line\nout line\nfrom the input\n" ||
+              all == "out line\nerr line\nfrom the input\n")
+      << all;
+  // An input that is not there starts nothing.
+  EXPECT_FALSE(RunAndWait(host, "./record", {}, nullptr, {}, {"missing.txt", "", ""}));
+  EXPECT_EQ(console.out(), "");
+}
+
 TEST(WindowsCommandLine, QuotesSoThatTheRuntimeSplitsEachArgumentOffUnchanged) {
   struct Case {
     std::vector<std::string> argv;

@@ -7,6 +7,8 @@
 // command a line, changes that:
 //   cwd          writes the current directory to cwd.txt
 //   say TEXT     prints TEXT and a line end on standard output
+//   warn TEXT    prints TEXT and a line end on standard error
+//   copy-input   copies standard input to standard output
 //   sleep MS     waits MS milliseconds
 //   end          appends "end" to argv.txt (after a sleep: proof that the caller waited)
 //   write NAME   copies symbols.in to NAME instead of the name after "-f"
@@ -64,6 +66,11 @@ int Main(const std::vector<std::string>& args) {
     } else if (word == "say") {
       std::fwrite(rest.data(), 1, rest.size(), stdout);
       std::fputs("\n", stdout);
+    } else if (word == "warn") {
+      std::fwrite(rest.data(), 1, rest.size(), stderr);
+      std::fputs("\n", stderr);
+    } else if (word == "copy-input") {
+      for (int c; (c = std::getchar()) != EOF;) std::putchar(c);
     } else if (word == "sleep") {
       std::this_thread::sleep_for(std::chrono::milliseconds(std::stoi(rest)));
     } else if (word == "end") {

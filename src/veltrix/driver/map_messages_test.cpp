@@ -146,6 +146,9 @@ TEST(MapMessages, MapsALongLineInPartsAsAWhole) {
 // Standard input that cannot be read (here a stream open only for writing) is an error, not
 // an empty input.
 TEST(MapMessages, AnUnreadableInputIsAnError) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the Windows C runtime reads a stream open only for writing as an empty one";
+#endif
   const LineMap map = FixtureMap();
   test::TempDir dir;
   std::FILE* in = std::fopen(dir.PathOf("w.txt").string().c_str(), "wb");

@@ -1,0 +1,5 @@
+/* errno.c - the error number of the library. */
+
+#include <errno.h>
+
+int errno;

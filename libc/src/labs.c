@@ -1,0 +1,5 @@
+/* labs.c - the magnitude of a long. */
+
+#include <stdlib.h>
+
+long labs(long n) { return n < 0 ? -n : n; }

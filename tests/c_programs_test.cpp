@@ -1,0 +1,65 @@
+// c_programs_test.cpp - the C programs of tests/c print on the emulator exactly what the host
+// compiler's build of them prints with the machine's sizes, and end with the same status.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "cc_support.h"
+#include "test_support.h"
+#include "tool_support.h"
+
+namespace veltrix {
+namespace {
+
+// Builds source with the host compiler for 32-bit int, long and pointers and signed char,
+// and runs it in dir. Empty, with the reason in *why, when the host cannot build it.
+bool RunOnHost(const test::TempDir& dir, const std::string& gcc, const std::string& source,
+               test::RunResult* result, std::string* why) {
+  const std::string program = (dir.path() / "host_program").string();
+  const test::RunResult build =
+      test::RunProgram(dir.path(), gcc, {"-m32", "-fsigned-char", "-w", "-o", program, source});
+  if (!build.exited || build.status != 0) {
+    *why = "gcc -m32 cannot build here (Debian's gcc-multilib gives it): " + build.err;
+    return false;
+  }
+  *result = test::RunProgram(dir.path(), program, {});
+  return true;
+}
+
+class CProgram : public testing::TestWithParam<const char*> {};
+
+TEST_P(CProgram, PrintsWhatTheHostCompilerPrints) {
+  VELTRIX_NEED_CC_TOOLS(tools);
+  VELTRIX_NEED_TOOL(gcc, "gcc");
+  const std::string source =
+      (std::filesystem::path(VELTRIX_SOURCE_DIR) / "tests" / "c" / (std::string(GetParam()) + ".c"))
+          .string();
+  test::TempDir dir;
+  test::RunResult want;
+  std::string why;
+  if (!RunOnHost(dir, gcc, source, &want, &why)) {
+    if (test::ToolsRequired()) {
+      ADD_FAILURE() << why;
+      return;
+    }
+    GTEST_SKIP() << why;
+  }
+  ASSERT_TRUE(want.exited);
+  const test::RunResult got = test::RunCc(dir.path(), tools, {"--run", "--time-limit=60", source});
+  EXPECT_EQ(got.err, "");
+  EXPECT_EQ(got.out, want.out);
+  EXPECT_TRUE(got.exited);
+  EXPECT_EQ(got.status, want.status);
+}
+
+INSTANTIATE_TEST_SUITE_P(Groups, CProgram,
+                         testing::Values("integers", "arithmetic", "structs", "pointers",
+                                         "switches", "varargs", "stdio", "strings", "stdlib",
+                                         "ctype"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.param);
+                         });
+
+}  // namespace
+}  // namespace veltrix
