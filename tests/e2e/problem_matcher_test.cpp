@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+// GCC's optimiser warns about uninitialised members inside its own std::regex.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
 #include <regex>
 #include <string>
 #include <vector>
