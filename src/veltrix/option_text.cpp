@@ -41,7 +41,8 @@ void OptionText::WatchEntries() {
 void OptionText::Forget(std::string_view name) const {
   // The entries that begin with "/" + name sort together, from "/" + name on. A name that
   // holds a "/" spans entries; its first entry is the one it names.
-  const std::string key = "/" + std::string(name.substr(0, name.find('/')));
+  std::string key = "/";
+  key += name.substr(0, name.find('/'));
   // A test of no name looks at no entry.
   if (key.size() == 1) return;
   auto it = unused_.lower_bound(key);

@@ -13,8 +13,12 @@ constexpr std::string_view kShortDirectory = "-C";
 
 // text in double quotes when it holds a space, for a command to copy.
 std::string Quoted(std::string_view text) {
-  if (text.find(' ') == std::string_view::npos && !text.empty()) return std::string(text);
-  return "\"" + std::string(text) + "\"";
+  std::string quoted;
+  const bool bare = text.find(' ') == std::string_view::npos && !text.empty();
+  if (!bare) quoted += '"';
+  quoted += text;
+  if (!bare) quoted += '"';
+  return quoted;
 }
 
 // name without a ".Lst" ending in any letter case.
@@ -53,12 +57,21 @@ std::vector<std::string> NameHints(const Host& host, std::string_view typed) {
   std::string folder;
   std::string name;
   if (SplitPath(host, word, &folder, &name)) {
-    std::string command = "veltrix ";
-    if (folder != ".") command += "-C " + Quoted(folder) + " ";
-    command += Quoted(name);
-    if (!rest.empty()) command += " " + std::string(rest);
-    return {"A \"/\" starts the options, so the name ends before it; to build " +
-            std::string(word) + " type: " + command};
+    // Appended piece by piece: GCC 12 at -O3 warns falsely about a chain of operator+.
+    std::string hint = "A \"/\" starts the options, so the name ends before it; to build ";
+    hint += word;
+    hint += " type: veltrix ";
+    if (folder != ".") {
+      hint += "-C ";
+      hint += Quoted(folder);
+      hint += ' ';
+    }
+    hint += Quoted(name);
+    if (!rest.empty()) {
+      hint += ' ';
+      hint += rest;
+    }
+    return {hint};
   }
   // Flags typed after the name are part of the name, up to the first "/".
   const std::string_view before_options = typed.substr(0, typed.find('/'));
@@ -81,10 +94,15 @@ std::vector<std::string> NameHints(const Host& host, std::string_view typed) {
     at = end + 1;
   }
   if (flags.empty() || words.empty()) return {};
-  std::string command = "veltrix " + flags + " " + words;
-  if (before_options.size() < typed.size())
-    command += " " + std::string(typed.substr(before_options.size()));
-  return {"Flags go before the name, else they are part of it; type: " + command};
+  std::string hint = "Flags go before the name, else they are part of it; type: veltrix ";
+  hint += flags;
+  hint += ' ';
+  hint += words;
+  if (before_options.size() < typed.size()) {
+    hint += ' ';
+    hint += typed.substr(before_options.size());
+  }
+  return {hint};
 }
 
 }  // namespace veltrix
