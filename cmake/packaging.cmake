@@ -28,6 +28,7 @@ if(WIN32)
   install(FILES README.md LICENSE CHANGELOG.md CONTRIBUTING.md DESTINATION .)
   # The README's links to the reference and the guides in doc/.
   install(DIRECTORY doc/ DESTINATION doc FILES_MATCHING PATTERN "*.md")
+  install(DIRECTORY examples/ DESTINATION examples)
   veltrix_install_c_machine(share/veltrix)
   find_program(VELTRIX_GROFF groff)
   if(VELTRIX_GROFF)

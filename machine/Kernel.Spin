@@ -822,3 +822,5 @@ Stub            byte    VAL_SYS_HALT
 ' <<INSERT LCCCODE>>
 LccCode         byte    0
 ' <<END>>
+' <<IF SPIN>>
+' <<END>>

@@ -155,7 +155,8 @@ unzip -Z1 "$zip" | expect_files "$zip" "$top/veltrix.exe" "$top/README.md" "$top
   "$top/CHANGELOG.md" "$top/veltrix.txt" "$top/veltrix-as.exe" "$top/veltrix-cc.exe" \
   "$top/veltrix-cc.txt" "$top/veltrix-as.txt" "$top/share/veltrix/machine/Kernel.Spin" \
   "$top/share/veltrix/libc/include/stdio.h" "$top/share/veltrix/libc/src/printf.c" \
-  "$top/CONTRIBUTING.md" "$top/doc/reference.md"
+  "$top/CONTRIBUTING.md" "$top/doc/reference.md" "$top/examples/hello/hello.Lst" \
+  "$top/examples/hello/Kernel.Spin"
 unzip -q "$zip" -d "$scratch"
 grep -q "veltrix $version" "$scratch/$top/veltrix.txt" || fail "$zip: veltrix.txt lacks the version"
 export WINEPREFIX=$root/build/wine WINEDEBUG=-all DISPLAY=

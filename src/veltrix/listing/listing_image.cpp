@@ -91,6 +91,8 @@ ListingImageReader::ListingImageReader(ListingImage& image, uint64_t listing_byt
   image_.Texts.clear();
   image_.VersionFound = false;
   image_.Version.clear();
+  image_.StoppedAtLine = 0;
+  image_.StoppedLine.clear();
   image_.FirstUseLines.fill(0);
   // The room is made at once, so the tables are not copied as they grow; only the pages
   // that the lines fill are taken.
@@ -113,6 +115,8 @@ void ListingImageReader::KeepCodeLine(std::string_view line, ListingLineKind kin
   if (line.size() < kShortestCodeLine) return;
   if (!IsUpperHexDigit(line[0])) {
     image_ended_ = true;
+    ended_at_ = line_number_;
+    ended_line_.assign(line);
     return;
   }
   // The address: the text up to the first space, and the value of the hexadecimal digits it
@@ -159,6 +163,13 @@ void ListingImageReader::KeepCodeLine(std::string_view line, ListingLineKind kin
   pc_ = static_cast<int32_t>(static_cast<uint32_t>(address) + static_cast<uint32_t>(count));
 }
 
+void ListingImageReader::NoteCodeAfterEnd(std::string_view line) {
+  line = TrimTrailingSpaces(line);
+  if (line.size() < kShortestCodeLine || !IsUpperHexDigit(line[0])) return;
+  image_.StoppedAtLine = ended_at_;
+  image_.StoppedLine = std::move(ended_line_);
+}
+
 void ImageLineFields::TakeApart(std::string_view whole) {
   whole_ = whole;
   address_text_ = AddressText(whole_);
@@ -178,6 +189,15 @@ bool ImageLineFields::WholeLineBytesAreHex() const {
         HexDigitValue(field[1]) < 0) {
       return false;
     }
+  }
+  // Between and behind the fields, up to the source text, only spaces: a field shifted by a
+  // column ("0013     C4") is no field, and its byte would be lost without a word.
+  const size_t fields_end = kFirstByteAt + byte_count_ * kByteFieldStep;
+  // A long address that reaches into the columns is reported as an address.
+  const size_t from = std::max(kFirstByteAt, address_text_.size());
+  for (size_t at = from; at + 1 < kSourceAt && at < whole_.size(); ++at) {
+    const bool in_field = at < fields_end && (at - kFirstByteAt) % kByteFieldStep < kByteFieldWidth;
+    if (!in_field && whole_[at] != ' ') return false;
   }
   return true;
 }
