@@ -11,6 +11,7 @@
 #include <string>
 
 #include "base/ascii.h"
+#include "host/large_pages.h"
 #include "host/line_reader.h"
 #include "host/utf16.h"
 #include "veltrix/emit/instruction_parser.h"
@@ -111,6 +112,8 @@ void ReserveTables(RunContext& ctx, uint64_t file_bytes) {
   ctx.Texts.Reserve(bytes);
   ctx.Instructions.reserve(ctx.Instructions.size() + bytes / kBytesPerInstruction);
   ctx.KeptLines.reserve(ctx.KeptLines.size() + bytes / kBytesPerKeptLine);
+  AdviseLargePages(ctx.Instructions.data(), ctx.Instructions.capacity() * sizeof(Instruction));
+  AdviseLargePages(ctx.KeptLines.data(), ctx.KeptLines.capacity() * sizeof(KeptLine));
 }
 
 // Appends the rest of file to *bytes; false when reading failed.

@@ -8,6 +8,7 @@
 
 #include "base/ascii.h"
 #include "base/numbers.h"
+#include "host/large_pages.h"
 #include "veltrix/listing/listing_line.h"
 
 namespace veltrix {
@@ -97,6 +98,8 @@ ListingImageReader::ListingImageReader(ListingImage& image, uint64_t listing_byt
   const auto bytes = static_cast<size_t>(std::min<uint64_t>(listing_bytes, kMostTextBytes));
   image_.Texts.reserve(bytes);
   image_.Lines.reserve(bytes / kBytesPerCodeLine);
+  AdviseLargePages(image_.Texts.data(), image_.Texts.capacity());
+  AdviseLargePages(image_.Lines.data(), image_.Lines.capacity() * sizeof(ImageLine));
 }
 
 void ListingImageReader::KeepVersion(std::string_view line) {
