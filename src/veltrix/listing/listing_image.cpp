@@ -8,6 +8,7 @@
 
 #include "base/ascii.h"
 #include "base/numbers.h"
+#include "host/large_pages.h"
 #include "veltrix/listing/listing_line.h"
 
 namespace veltrix {
@@ -62,12 +63,14 @@ bool KeepLaidOut(std::string_view line, size_t digits, int32_t address, int32_t 
   size_t count = 0;
   size_t at = kFirstByteAt;
   for (; at < line.size() && line[at] != ' '; at += kByteFieldStep) {
-    if (count == kImageLineBytes || at + 1 >= line.size() || !IsUpperHexDigit(line[at]) ||
-        !IsUpperHexDigit(line[at + 1]) || (count > 0 && line[at - 1] != ' ')) {
+    if (count == kImageLineBytes || at + 1 >= line.size() || (count > 0 && line[at - 1] != ' ')) {
       return false;
     }
-    image_line.bytes[count++] =
-        static_cast<uint8_t>(HexDigitValue(line[at]) * 16 + HexDigitValue(line[at + 1]));
+    // Both digits in one test.
+    const int high = UpperHexDigitValue(line[at]);
+    const int low = UpperHexDigitValue(line[at + 1]);
+    if ((high | low) < 0) return false;
+    image_line.bytes[count++] = static_cast<uint8_t>(high * 16 + low);
   }
   // Behind the last field, spaces up to the source text.
   const size_t bytes_end = count == 0 ? kFirstByteAt : at - 1;
@@ -99,6 +102,8 @@ ListingImageReader::ListingImageReader(ListingImage& image, uint64_t listing_byt
   const auto bytes = static_cast<size_t>(std::min<uint64_t>(listing_bytes, kMostTextBytes));
   image_.Texts.reserve(bytes);
   image_.Lines.reserve(bytes / kBytesPerCodeLine);
+  AdviseLargePages(image_.Texts.data(), image_.Texts.capacity());
+  AdviseLargePages(image_.Lines.data(), image_.Lines.capacity() * sizeof(ImageLine));
 }
 
 void ListingImageReader::KeepVersion(std::string_view line) {
@@ -123,8 +128,10 @@ void ListingImageReader::KeepCodeLine(std::string_view line, ListingLineKind kin
   // begins with. Most addresses are upper-case digits only, read here in the same pass.
   size_t space = 0;
   uint32_t value = 0;
-  while (space < line.size() && IsUpperHexDigit(line[space])) {
-    value = value * 16u + static_cast<uint32_t>(HexDigitValue(line[space++]));
+  for (; space < line.size(); ++space) {
+    const int digit = UpperHexDigitValue(line[space]);
+    if (digit < 0) break;
+    value = value * 16u + static_cast<uint32_t>(digit);
   }
   const bool upper_digits = space < line.size() && line[space] == ' ';
   if (!upper_digits) {
