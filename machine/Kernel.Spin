@@ -115,6 +115,7 @@ PUB Start : ok
     long[heapPast + 8] := RX_BYTES - 1
     rxBitTime := clkfreq / BAUD
     rxCog := cognew(@RxEntry, heapPast) + 1
+    limit #>= heapPast + constant(RX_BYTES + 12 + EXPR_BYTES) ' the stack stays above the ring
   Relocate                                      ' after the receiver, which then misses less
   bitTime := clkfreq / BAUD #> 32               ' at least what the sending loop needs
   aState := @state
