@@ -66,6 +66,8 @@ constexpr OpcodeName kNames[] = {
     {kSysHeap, "SYS.HEAP"},
     {kSysHeapEnd, "SYS.HEAPEND"},
     {kSysCnt, "SYS.CNT"},
+    {kSysRx, "SYS.RX"},
+    {kSysFrame, "SYS.FRAME"},
 };
 static_assert(sizeof(kNames) / sizeof(kNames[0]) == 4 + (kLastOpcode - kLit1 + 1));
 }  // namespace

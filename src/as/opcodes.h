@@ -80,8 +80,10 @@ enum Opcode : uint8_t {
   kSysHeap,
   kSysHeapEnd,
   kSysCnt,
+  kSysRx,
+  kSysFrame,
 };
-constexpr uint8_t kLastOpcode = kSysCnt;
+constexpr uint8_t kLastOpcode = kSysFrame;
 
 // One OPC line of the listing: a number and the name the kernel's routine is labelled with
 // (its first "." becomes "_").
