@@ -172,9 +172,10 @@ TEST(RunFiles, FailureOfAnyFileKeepsEveryOldFile) {
       for (const fs::directory_entry& entry : fs::directory_iterator(example.run)) {
         fs::permissions(entry.path(), fs::perms::all);
       }
-      fs::permissions(example.run / "locked", fs::perms::owner_all | fs::perms::group_read |
-                                                  fs::perms::group_exec | fs::perms::others_read |
-                                                  fs::perms::others_exec);
+      // Closed to its owner too, so that the case holds when the tests run as that owner.
+      fs::permissions(example.run / "locked", fs::perms::owner_read | fs::perms::owner_exec |
+                                                  fs::perms::group_read | fs::perms::group_exec |
+                                                  fs::perms::others_read | fs::perms::others_exec);
       launch.as_nobody = true;
     }
     const auto before = Snapshot(example.root.path());
