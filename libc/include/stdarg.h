@@ -16,7 +16,12 @@ typedef char *va_list;
 
 #define _VA_SLOT(type) ((sizeof(type) + 3) & ~3U)
 #define va_start(ap, last) ((ap) = (char *)&(last) + _VA_SLOT(last))
-#define va_arg(ap, type) (*(type *)(((ap) += _VA_SLOT(type)) - _VA_SLOT(type)))
+/* A struct argument is passed as the address of a copy, in one slot; every other type of
+   this machine is at most a long. So a type larger than a long is read through the address. A
+   struct of four bytes or less cannot be told from a long here and is not taken by va_arg. */
+#define va_arg(ap, type)                           \
+  (sizeof(type) > 4 ? **(type **)(((ap) += 4) - 4) \
+                    : *(type *)(((ap) += _VA_SLOT(type)) - _VA_SLOT(type)))
 #define va_end(ap) ((void)0)
 #define va_copy(dst, src) ((dst) = (src))
 #endif
