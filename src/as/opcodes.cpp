@@ -66,6 +66,7 @@ constexpr OpcodeName kNames[] = {
     {kSysHeap, "SYS.HEAP"},
     {kSysHeapEnd, "SYS.HEAPEND"},
     {kSysCnt, "SYS.CNT"},
+    {kFloat, "FLT"},
 };
 static_assert(sizeof(kNames) / sizeof(kNames[0]) == 4 + (kLastOpcode - kLit1 + 1));
 }  // namespace
