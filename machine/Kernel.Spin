@@ -513,9 +513,8 @@ fbox2           long    0
 OpcTable        jmp     #Crash                  ' one jump per opcode from $C0 up
 ' <<END>>
 ' Crash ( -- )  an opcode without a routine. The numbers past the table's end land on one of the
-' seven longs from $FA on: the listing names every opcode up to $F9 at least.
+' six longs from $FA on: the listing names every opcode up to $F9 at least.
 Crash           mov     t1,#CRASH_OPCODE
-                mov     t1,#CRASH_OPCODE
                 mov     t1,#CRASH_OPCODE
                 mov     t1,#CRASH_OPCODE
                 mov     t1,#CRASH_OPCODE
@@ -543,16 +542,14 @@ Done            wrlong  t1,aState
                 cogstop t1
 
 
-' FLT  ( a b -- a op b ) or ( a -- op a )  hands an operation of the float cog (the byte after
-' the opcode) to it and waits for the result. 1 to 4 and the compares take two values, the
-' others one. par is the mailbox; a build without floats never reaches this.
+' FLT  ( a b -- a op b )  hands an operation of the float cog (the byte after the opcode) to
+' it and waits for the result; an operation of one value takes a and ignores b. par is the
+' mailbox; a program without floats never reaches this. 480-1300 cycles (machine/FLOAT.md)
 FLT             rdbyte  t1,pc
                 add     pc,#1
-                cmp     t1,#5           wc      ' C: two values
-        if_nc   test    t1,#$10         wc
-                wrlong  tos,fbox2               ' b (an operation of one value ignores it)
-        if_c    rdlong  tos,sp
-        if_c    add     sp,#4
+                wrlong  tos,fbox2               ' b
+                rdlong  tos,sp
+                add     sp,#4
                 wrlong  tos,fbox1               ' a
                 wrlong  t1,par                  ' the operation, last, starts it
 :wait           rdlong  t1,par          wz

@@ -85,9 +85,10 @@ enum Opcode : uint8_t {
 constexpr uint8_t kLastOpcode = kFloat;
 
 // Note [float operations]
-// The operand byte of FLT is the operation number of the float cog (machine/FLOAT.md): 1 to 4
-// and the compares take two values, the others one. A compare is $10 + the outcomes that make it
-// true and pushes 0 or 1, so a float compare-and-jump is FLT, LIT.S 0 and NEI4.
+// The operand byte of FLT is the operation number of the float cog (machine/FLOAT.md). FLT pops
+// two values and pushes the result; an operation of one value (NEG, the conversions) gets a
+// LIT.S 0 above its operand. A compare is $10 + the outcomes that make it true and gives 0 or 1,
+// so a float compare-and-jump is FLT, LIT.S 0 and NEI4.
 enum FloatOperation : uint8_t {
   kFloatAdd = 1,
   kFloatSub = 2,

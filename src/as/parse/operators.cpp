@@ -100,8 +100,12 @@ uint8_t FloatCompare(std::string_view generic) {
   return 0;
 }
 
-// FLT with its operation.
+// FLT with its operation. FLT always takes two values, so an operation of one value gets a 0
+// pushed above its operand, which the float cog does not read.
 void PutFloat(Statement* st, uint8_t operation) {
+  if (operation == kFloatNeg || operation == kFloatFromInt || operation == kFloatToInt) {
+    st->bytes.push_back(kLitShort);
+  }
   st->bytes.push_back(kFloat);
   st->bytes.push_back(operation);
 }

@@ -152,8 +152,8 @@ TEST(EncodeOperator, ArgumentsAreCountedFromZeroAfterEachCall) {
 }
 
 // Float arithmetic, conversions and compares go to the float cog through FLT and its operation
-// byte; a compare pushes 0 or 1, which NEI4 against 0 turns into the jump. Moves of a float are
-// those of an int.
+// byte; FLT takes two values, so an operation of one gets a 0 pushed first; a compare pushes 0 or
+// 1, which NEI4 against 0 turns into the jump. Moves of a float are those of an int.
 TEST(EncodeOperator, FloatOperatorsUseTheFloatCog) {
   struct Case {
     std::string name;
@@ -165,9 +165,9 @@ TEST(EncodeOperator, FloatOperatorsUseTheFloatCog) {
       {"SUBF4", "", {0xF9, 2}},
       {"MULF4", "", {0xF9, 3}},
       {"DIVF4", "", {0xF9, 4}},
-      {"NEGF4", "", {0xF9, 5}},
-      {"CVIF4", "4", {0xF9, 6}},
-      {"CVFI4", "4", {0xF9, 7}},
+      {"NEGF4", "", {0x00, 0xF9, 5}},
+      {"CVIF4", "4", {0x00, 0xF9, 6}},
+      {"CVFI4", "4", {0x00, 0xF9, 7}},
       {"CVFF4", "4", {}},
       {"EQF4", "L", {0xF9, 0x12, 0x00, 0xDE, 0, 0}},
       {"NEF4", "L", {0xF9, 0x1D, 0x00, 0xDE, 0, 0}},
