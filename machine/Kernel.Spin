@@ -87,8 +87,10 @@ VAR
 
 ' <<IFN OBJECT>>
 PUB Main
-'' Runs the C program to its end. Then Main returns, and the Spin cog stops with it.
+'' Runs the C program to its end. Then Main stops the cogs that Start started (the float cog)
+'' and returns, and the Spin cog stops with it.
   Run
+  Stop
 
 ' <<END>>
 PUB Start : ok
