@@ -1,6 +1,5 @@
-// lcc_programs_test.cpp - LCC's own test programs that need neither floating point nor input
-// print exactly LCC's expected output when veltrix-cc runs them on the emulator. (spill needs
-// floating point.)
+// lcc_programs_test.cpp - LCC's own test programs that need no input print exactly LCC's
+// expected output when veltrix-cc runs them on the emulator.
 
 #include <gtest/gtest.h>
 
@@ -47,9 +46,9 @@ TEST_P(LccProgram, PrintsLccsExpectedOutput) {
   EXPECT_EQ(run.status, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(NoFloatNoInput, LccProgram,
+INSTANTIATE_TEST_SUITE_P(NoInput, LccProgram,
                          testing::Values("8q", "array", "fields", "init", "limits", "sort",
-                                         "struct", "switch", "incr"),
+                                         "struct", "switch", "incr", "spill", "cvt"),
                          [](const testing::TestParamInfo<const char*>& info) {
                            return std::string(info.param);
                          });
