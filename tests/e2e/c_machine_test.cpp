@@ -183,7 +183,7 @@ TEST(CMachine, SendsTheCrash) {
   const Case cases[] = {
       {"crash_divide", 3, nullptr, "DIVI4"},  // 10 / zero
       {"crash_stack", 2, "down", nullptr},    // down's ENTER, once the stack is full
-      {"crash_opcode", 1, "code", nullptr},   // the byte $F9 in data, called as a function
+      {"crash_opcode", 1, "code", nullptr},   // the byte $FF in data, called as a function
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -88,9 +88,10 @@ void WriteLabelLine(LineWriter& out, std::string_view label) {
 bool UsesFloatCog(const Program& program) {
   for (const Unit& u : program.units) {
     for (const Statement& st : u.segments[static_cast<int>(Segment::kCode)]) {
-      if (st.kind == Statement::Kind::kCode && !st.bytes.empty() && st.bytes[0] == kFloat) {
-        return true;
-      }
+      if (st.kind != Statement::Kind::kCode || st.bytes.empty()) continue;
+      // FLT comes first, or after the LIT.S 0 of an operation of one value.
+      const size_t at = st.bytes[0] == kLitShort && st.bytes.size() > 1 ? 1 : 0;
+      if (st.bytes[at] == kFloat) return true;
     }
   }
   return false;
