@@ -546,7 +546,8 @@ Done            wrlong  t1,aState
 
 ' FLT  ( a b -- a op b )  hands an operation of the float cog (the byte after the opcode) to
 ' it and waits for the result; an operation of one value takes a and ignores b. par is the
-' mailbox; a program without floats never reaches this. 480-1300 cycles (machine/FLOAT.md)
+' mailbox; a program without floats never reaches this. Its time is mostly the float cog's
+' round trip (machine/FLOAT.md).
 FLT             rdbyte  t1,pc
                 add     pc,#1
                 wrlong  tos,fbox2               ' b
