@@ -1,6 +1,7 @@
 /* ceil.c - the smallest integer not below x. */
 
 #include <math.h>
+
 #include "float_bits.h"
 
 double ceil(double x) {

@@ -1,6 +1,7 @@
 /* floor.c - the largest integer not above x. */
 
 #include <math.h>
+
 #include "float_bits.h"
 
 double floor(double x) {

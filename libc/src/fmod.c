@@ -2,6 +2,7 @@
    by shift and subtract on the mantissas. */
 
 #include <math.h>
+
 #include "float_bits.h"
 
 double fmod(double x, double y) {

@@ -12,8 +12,8 @@
 #define FLAG_ZERO 8
 #define FLAG_ALT 16
 
-#define LIMBS 32     /* base 10000: enough for 2^128 and for 2^24 * 5^149 */
-#define DIGITS 132   /* the decimal digits of either */
+#define LIMBS 32   /* base 10000: enough for 2^128 and for 2^24 * 5^149 */
+#define DIGITS 132 /* the decimal digits of either */
 #define MAX_PRECISION 120
 #define BODY 180
 
@@ -123,9 +123,7 @@ static void round_at(struct Decimal *x, int keep) {
 }
 
 /* The digit of x at position i from d[0]: 0 outside the digits made. */
-static int digit_at(const struct Decimal *x, int i) {
-  return i >= 0 && i < x->count ? x->d[i] : 0;
-}
+static int digit_at(const struct Decimal *x, int i) { return i >= 0 && i < x->count ? x->d[i] : 0; }
 
 /* The body of %f: the digits before the point, the point, precision digits after it. */
 static int fixed(struct Decimal *x, int precision, int alt, char *out) {

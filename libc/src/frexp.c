@@ -1,6 +1,7 @@
 /* frexp.c - x as a fraction in [0.5, 1) times 2 to a power. */
 
 #include <math.h>
+
 #include "float_bits.h"
 
 double frexp(double x, int *exponent) {

@@ -1,6 +1,7 @@
 /* ldexp.c - x times 2 to a power, rounded once when it falls below the normal range. */
 
 #include <math.h>
+
 #include "float_bits.h"
 
 double ldexp(double x, int exponent) {

@@ -1,6 +1,7 @@
 /* modf.c - x split into its integer part and its fraction, both with the sign of x. */
 
 #include <math.h>
+
 #include "float_bits.h"
 
 double modf(double x, double *integral) {

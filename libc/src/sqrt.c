@@ -2,6 +2,7 @@
    one bit more than the result keeps, and the remainder as the sticky bit. */
 
 #include <math.h>
+
 #include "float_bits.h"
 
 double sqrt(double x) {
@@ -14,10 +15,10 @@ double sqrt(double x) {
   unsigned root = 0;
   unsigned rest = 0;
   int bit;
-  if ((u & ~_SIGN_BIT) == 0) return x;                             /* +0, -0 */
+  if ((u & ~_SIGN_BIT) == 0) return x;                                       /* +0, -0 */
   if ((u & ~_SIGN_BIT) > _EXPONENT_MASK) return _bits_float(u | _QUIET_BIT); /* NaN */
   if (u & _SIGN_BIT) return _bits_float(_DEFAULT_NAN);
-  if (u == _EXPONENT_MASK) return x;                               /* +infinity */
+  if (u == _EXPONENT_MASK) return x; /* +infinity */
   _float_split(u, &m, &e);
   /* The radicand m * 2^s, s of the parity of e, has 49 or 50 bits: its root has 25. */
   s = (e & 1) ? 25 : 26;

@@ -6,11 +6,11 @@
 
 #include <ctype.h>
 #include <stdlib.h>
+
 #include "float_bits.h"
 
 /* 10^k for k = 0 to 10: each is exact in a float. */
-static const float powers[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
-                               1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+static const float powers[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
 
 #define LIMBS 40 /* base 10000: a 9-digit number times 10^46 times 2^150 */
 
@@ -117,9 +117,9 @@ double strtod(const char *s, char **end) {
   const char *p = s;
   unsigned sign = 0;
   unsigned digits = 0;
-  int count = 0;    /* significant digits taken */
-  int scale = 0;    /* the power of ten the digits are multiplied by */
-  int any = 0;      /* a digit was seen */
+  int count = 0; /* significant digits taken */
+  int scale = 0; /* the power of ten the digits are multiplied by */
+  int any = 0;   /* a digit was seen */
   float value;
   while (isspace((unsigned char)*p)) p++;
   if (*p == '-' || *p == '+') {

@@ -33,19 +33,51 @@ static const unsigned values[] = {
 #define COUNT (sizeof values / sizeof values[0])
 
 static const char *const formats[] = {
-    "%f",    "%e",    "%g",     "%.0f",  "%.1f",   "%.3e",  "%.0e",   "%#.0f",
-    "%#.0e", "%.10g", "%#g",    "%.0g",  "%.1g",   "%G",    "%E",     "%F",
-    "%12.4f", "%-12.3e|", "%+g", "% f", "%012.3f", "%+015e", "%-+10g|", "%.20f",
+    "%f",     "%e",       "%g",  "%.0f", "%.1f",    "%.3e",   "%.0e",    "%#.0f",
+    "%#.0e",  "%.10g",    "%#g", "%.0g", "%.1g",    "%G",     "%E",      "%F",
+    "%12.4f", "%-12.3e|", "%+g", "% f",  "%012.3f", "%+015e", "%-+10g|", "%.20f",
 };
 #define FORMATS (sizeof formats / sizeof formats[0])
 
 static const char *const texts[] = {
-    "0",     "-0",     "1",      "3.14159", "  -2.5e3", "1e-3",  "1E10",   ".5",
-    "5.",    "0.1",    "1e38",   "3.4e37",  "1e39",     "1e-38", "1e-45",  "1e-50",
-    "12345678", "16777217", "0.000123456", "inf", "-Infinity", "nan", "7e", "abc",
-    "123.456e-2x", "100000000000000000000", "+.25e+1", "3.4e38", "3.4028235e38",
-    "3.4028236e38", "1.17549435e-38", "7.0064923e-46", "8388608.5", "8388609.5", "2.5e-8",
-    "9.99999999e9", "0.30000001", "4.2949673e9",
+    "0",
+    "-0",
+    "1",
+    "3.14159",
+    "  -2.5e3",
+    "1e-3",
+    "1E10",
+    ".5",
+    "5.",
+    "0.1",
+    "1e38",
+    "3.4e37",
+    "1e39",
+    "1e-38",
+    "1e-45",
+    "1e-50",
+    "12345678",
+    "16777217",
+    "0.000123456",
+    "inf",
+    "-Infinity",
+    "nan",
+    "7e",
+    "abc",
+    "123.456e-2x",
+    "100000000000000000000",
+    "+.25e+1",
+    "3.4e38",
+    "3.4028235e38",
+    "3.4028236e38",
+    "1.17549435e-38",
+    "7.0064923e-46",
+    "8388608.5",
+    "8388609.5",
+    "2.5e-8",
+    "9.99999999e9",
+    "0.30000001",
+    "4.2949673e9",
 };
 #define TEXTS (sizeof texts / sizeof texts[0])
 
@@ -75,9 +107,10 @@ int main(void) {
     printf("%08x fabs %08x floor %08x ceil %08x sqrt %08x\n", values[i], bits_of(fabs(v)),
            bits_of(floor(v)), bits_of(ceil(v)), bits_of(sqrt(v)));
     printf("  modf %08x %08x frexp %08x %d ldexp %08x %08x %08x fmod %08x %08x\n",
-           bits_of(fraction), bits_of(whole), bits_of(m), (values[i] & 0x7F800000u) ==
-           0x7F800000u ? 0 : e, bits_of(ldexp(v, 3)), bits_of(ldexp(v, -130)),
-           bits_of(ldexp(v, 200)), bits_of(fmod(v, y)), bits_of(fmod(y, v)));
+           bits_of(fraction), bits_of(whole), bits_of(m),
+           (values[i] & 0x7F800000u) == 0x7F800000u ? 0 : e, bits_of(ldexp(v, 3)),
+           bits_of(ldexp(v, -130)), bits_of(ldexp(v, 200)), bits_of(fmod(v, y)),
+           bits_of(fmod(y, v)));
   }
   for (i = 1; i < 200; i += 7) {
     float v = (float)i;
