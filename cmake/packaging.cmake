@@ -26,7 +26,10 @@ if(WIN32)
   # manual pages as plain text, which needs groff on the machine that builds it; the C
   # library and the C machine in share/veltrix/.
   install(TARGETS ${VELTRIX_PROGRAMS} RUNTIME DESTINATION .)
-  install(FILES README.md LICENSE CHANGELOG.md DESTINATION .)
+  install(FILES README.md LICENSE CHANGELOG.md CONTRIBUTING.md DESTINATION .)
+  # The README's links to the reference and the guides in doc/.
+  install(DIRECTORY doc/ DESTINATION doc FILES_MATCHING PATTERN "*.md")
+  install(DIRECTORY examples/ DESTINATION examples)
   veltrix_install_c_machine(share/veltrix)
   find_program(VELTRIX_GROFF groff)
   if(VELTRIX_GROFF)
@@ -50,7 +53,9 @@ if(WIN32)
 else()
   install(TARGETS ${VELTRIX_PROGRAMS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(FILES ${VELTRIX_MANUALS} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-  install(FILES README.md LICENSE CHANGELOG.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  install(FILES README.md LICENSE CHANGELOG.md CONTRIBUTING.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  # The README's links to the reference and the guides in doc/.
+  install(DIRECTORY doc/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/doc FILES_MATCHING PATTERN "*.md")
   install(DIRECTORY examples/ DESTINATION ${CMAKE_INSTALL_DATADIR}/veltrix/examples)
   veltrix_install_c_machine(${CMAKE_INSTALL_DATADIR}/veltrix)
   # bash-completion loads a command's completion from this folder by the command's name.

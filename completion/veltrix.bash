@@ -3,6 +3,9 @@
 #   veltrix hel<Tab>         the listings of the current directory: hello for hello.Lst
 #   veltrix hello /sp<Tab>   the options: /spin (in the letter case typed), also inside a run
 #                            of options such as /SPIN/LO<Tab>
+#   veltrix hello /kernel:<Tab>  the kernel templates here: Kernel, Kernel_101 and 101 for
+#                            Kernel.Spin and Kernel_101.Spin
+#   veltrix -C <Tab>         the folders, for the run's folder; the name follows as without it
 #   veltrix --v<Tab>         the flags, which come before the name; after --help or
 #                            --version nothing more is read
 #
@@ -11,7 +14,7 @@
 
 # The flags, with each value of a flag that takes one from a fixed set; a flag that takes a
 # file name ends in "=". A new flag is added here.
-_veltrix_flags=(--help --version --message-format=gnu --message-format=msvc --werror --quiet
+_veltrix_flags=(--help --directory= --version --message-format=gnu --message-format=msvc --werror --quiet
   --depfile= --if-changed --line-map= --map-messages=)
 
 # The options that VELTRIX acts on itself, as the README and the manual page list them, but the
@@ -34,19 +37,27 @@ _veltrix() {
   COMPREPLY=()
   # The flags come first; "--" alone ends them. The name is the first word after them.
   local first=1 ended=0
-  while [ "$first" -lt "${#words[@]}" ] && [[ ${words[first]} == --* ]]; do
+  while [ "$first" -lt "${#words[@]}" ] && [[ ${words[first]} == --* || ${words[first]} == -[hC]* ]]; do
     case ${words[first]} in
-      --help | --version) return 0 ;;  # nothing more is read
+      --help | --version | -h) return 0 ;;  # nothing more is read
       --) ended=1 first=$((first + 1)) && break ;;
+      -C) first=$((first + 1)) ;;  # its folder is the next word
     esac
     first=$((first + 1))
   done
+  # The folder after -C: the folders of the directory.
+  if [ "$first" -gt "${#words[@]}" ]; then
+    local folder
+    while IFS= read -r folder; do COMPREPLY+=("$folder"); done < <(compgen -d -- "$cur")
+    compopt -o filenames 2>/dev/null || true
+    return 0
+  fi
   local position=$((${#words[@]} - first + 1))
 
   if [ "$position" -le 1 ] && [ "$ended" -eq 0 ] && [[ $cur == -* ]]; then
     # A flag that takes a file name: the files of the directory, after the "=".
     case $cur in
-      --depfile=* | --line-map=* | --map-messages=*)
+      --depfile=* | --line-map=* | --map-messages=* | --directory=*)
         local name
         while IFS= read -r name; do COMPREPLY+=("$name"); done < <(compgen -f -- "${cur#*=}")
         compopt -o filenames 2>/dev/null || true
@@ -62,6 +73,22 @@ _veltrix() {
     done
     # A flag that takes a file name is followed by it: no space after its "=".
     if [ "${#COMPREPLY[@]}" -eq 1 ] && [[ ${COMPREPLY[0]} == *= ]]; then compopt -o nospace 2>/dev/null || true; fi
+    return 0
+  fi
+
+  local upper_cur=${cur^^}
+  if [[ $upper_cur == */KERNEL:* || $upper_cur == */KERNAL:* ]] && [[ ${cur##*:} != */* ]]; then
+    # The name after /KERNEL: is a kernel template of the directory: NAME for each
+    # Kernel*.Spin (any letter case), and the version V of each Kernel_V.Spin. bash puts the
+    # reply in place of the text after the colon.
+    local typed=${cur##*:} file base
+    while IFS= read -r file; do
+      [ -f "$file" ] || continue
+      [[ ${file,,} == kernel*.spin ]] || continue
+      base=${file%.*}
+      [[ $base == "$typed"* ]] && COMPREPLY+=("$base")
+      if [[ ${base,,} == kernel_* ]] && [[ ${base#*_} == "$typed"* ]]; then COMPREPLY+=("${base#*_}"); fi
+    done < <(compgen -f)
     return 0
   fi
 

@@ -41,18 +41,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The source name is never empty; the options are empty or "/" entries, upper case and
   // without spaces, and no longer than the command line.
   FUZZ_CHECK(!ctx.SourceName.empty());
-  FUZZ_CHECK(ctx.Options.empty() || ctx.Options[0] == '/');
-  FUZZ_CHECK(ctx.Options.find(' ') == std::string::npos);
-  FUZZ_CHECK(!HasLowerAscii(ctx.Options));
-  FUZZ_CHECK(ctx.Options.size() <= size);
+  const std::string& options = ctx.Options;
+  FUZZ_CHECK(options.empty() || options[0] == '/');
+  FUZZ_CHECK(options.find(' ') == std::string::npos);
+  FUZZ_CHECK(!HasLowerAscii(options));
+  FUZZ_CHECK(options.size() <= size);
   FUZZ_CHECK(ctx.SourceName.size() <= std::max<size_t>(size, 8));
 
   for (std::string_view name : {"NORAM", "KERNEL.SPIN", "ALIGN"}) {
     std::string before = ctx.Options;
     veltrix::RemoveOption(ctx, name);
     FUZZ_CHECK(!veltrix::HasOption(ctx, name));
-    FUZZ_CHECK(ctx.Options.size() <= before.size());
-    FUZZ_CHECK(ctx.Options.empty() || ctx.Options[0] == '/');
+    const std::string& after = ctx.Options;
+    FUZZ_CHECK(after.size() <= before.size());
+    FUZZ_CHECK(after.empty() || after[0] == '/');
   }
   std::string kernel_name;
   veltrix::Error err;

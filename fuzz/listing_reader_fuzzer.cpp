@@ -59,7 +59,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(line.size == 1 || line.size == 2 || line.size == 4);
     FUZZ_CHECK(ctx.Text(line.label).size() <= size);
   }
-  FUZZ_CHECK(console.out().empty() && console.err().empty());
+  // The reader's only messages are whole warning lines (a line that ends the image before
+  // code lines that follow it, a shifted byte field).
+  FUZZ_CHECK(console.err().empty());
+  FUZZ_CHECK(veltrix::fuzz::IsCrLfLines(console.out()));
 
   // The table generators read only what the reader filled in.
   veltrix::ProgramWriter out;

@@ -32,12 +32,18 @@ CON
 ' <<END>>
   BAUD          = 115_200                       ' the serial port: 8 data bits, no parity, 1 stop
   TX_PIN        = 30
+  RX_PIN        = 31
   STACK_BYTES   = 4096                          ' the C stack, at the top of the block
   EXPR_BYTES    = 128                           ' room ENTER keeps below a frame for expressions
 ' <<IF OBJECT>>
   BLOCK_LONGS   = 1536                          ' the block of heap and stack (VAR)
 ' <<ELSE>>
   SPIN_BYTES    = 256                           ' left to the Spin cog's stack above Start's
+' <<END>>
+' <<IF OBJECT>>
+  RX_BYTES      = 256                           ' the receive ring: a power of 2
+' <<ELSE>>
+  RX_BYTES      = 2048
 ' <<END>>
   MAX_ARGS      = 8                             ' arguments a method head passes on
   MAX_HEADS     = 64                            ' method heads that reach their C function
@@ -57,7 +63,7 @@ CON
 ' methods come after all PUB methods.
   FIRST_HEAD    = 7                             ' after Start Stop Run MachineState and
                                                 ' BytecodeVersion SourceFile
-  PRI_COUNT     = 4                             ' Invoke Relocate RunAt Patch
+  PRI_COUNT     = 5                             ' Invoke ReadsInput Relocate RunAt Patch
 ' <<END>>
 
 ' The opcodes of the machine, as the listing numbers them:
@@ -73,6 +79,7 @@ OBJ
 
 VAR
   long  cog                                     ' cog number + 1 while the machine runs
+  long  rxCog                                   ' cog number + 1 while the receiver runs
   long  state                                   ' STATE_RUNNING, _RETURNED or _CRASHED
   long  value                                   ' what the last call returned
   long  calladdr                                ' hub address to run; the machine clears it
@@ -87,8 +94,8 @@ VAR
 
 ' <<IFN OBJECT>>
 PUB Main
-'' Runs the C program to its end. Then Main stops the cogs that Start started (the float cog)
-'' and returns, and the Spin cog stops with it.
+'' Runs the C program to its end. Then Main stops the cogs that Start started (the receiver,
+'' the float cog) and returns, and the Spin cog stops with it.
   Run
   Stop
 
@@ -97,7 +104,6 @@ PUB Start : ok
 '' Starts the machine in a free cog, where it waits for calls; true when a cog was free.
 '' The first Start relocates the image.
   Stop
-  Relocate
   base := @LccCode                              ' the machine's registers, which cognew
                                                 ' copies into the cog with the code
 ' <<IF OBJECT>>
@@ -111,6 +117,14 @@ PUB Start : ok
 ' <<END>>
   heapPast := stackPast - STACK_BYTES #> heapFirst ' with less room, no heap
   limit := heapPast + EXPR_BYTES
+  if ReadsInput                                 ' the receive ring at the heap's end
+    heapPast := heapPast - constant(RX_BYTES + 12) #> heapFirst
+    long[heapPast] := long[heapPast + 4] := 0   ' bytes received, bytes taken
+    long[heapPast + 8] := RX_BYTES - 1
+    rxBitTime := clkfreq / BAUD
+    rxCog := cognew(@RxEntry, heapPast) + 1
+    limit #>= heapPast + constant(RX_BYTES + 12 + EXPR_BYTES) ' the stack stays above the ring
+  Relocate                                      ' after the receiver, which then misses less
   bitTime := clkfreq / BAUD #> 32               ' at least what the sending loop needs
   aState := @state
   aValue := @value
@@ -121,6 +135,7 @@ PUB Start : ok
   fbox1 := @fmail[1]
   fbox2 := @fmail[2]
   ifnot fpu.Start(@fmail)
+    Stop
     return false
   ok := cog := cognew(@Entry, @fmail) + 1
   ifnot ok
@@ -130,9 +145,11 @@ PUB Start : ok
 ' <<END>>
 
 PUB Stop
-'' Stops the machine's cog if it still runs (and the float cog with it).
+'' Stops the machine's cog if it still runs, and the receiver and the float cog with it.
   if cog
     cogstop(cog~ - 1)
+  if rxCog
+    cogstop(rxCog~ - 1)
 ' <<IF FLOAT>>
   fpu.Stop
 ' <<END>>
@@ -173,6 +190,13 @@ PRI Invoke(a1, a2, a3, a4, a5, a6, a7, a8)
   longmove(@args, @a1, MAX_ARGS)
   return RunAt(@LccCode + heads[byte[word[@result - 2] - 1] - FIRST_HEAD])
 ' <<END>>
+
+PRI ReadsInput | at
+' True when the start-up code holds SYS.RX: the program reads the serial port.
+  at := @LccCode
+  if byte[at] == VAL_SYS_RELOC
+    at += 3
+  return byte[at] == VAL_SYS_RX
 
 PRI Relocate | at, n
 ' Adds the image's hub address to each long that the start-up code's relocation table lists,
@@ -515,10 +539,8 @@ fbox2           long    0
 OpcTable        jmp     #Crash                  ' one jump per opcode from $C0 up
 ' <<END>>
 ' Crash ( -- )  an opcode without a routine. The numbers past the table's end land on one of the
-' six longs from $FA on: the listing names every opcode up to $F9 at least.
+' four longs from $FC on: the listing names every opcode up to $FB.
 Crash           mov     t1,#CRASH_OPCODE
-                mov     t1,#CRASH_OPCODE
-                mov     t1,#CRASH_OPCODE
                 mov     t1,#CRASH_OPCODE
                 mov     t1,#CRASH_OPCODE
                 mov     t1,#CRASH_OPCODE
@@ -728,7 +750,14 @@ RETI4           call    #FetchWord
 
 ' SYS.RELOC  ( -- )  Start has relocated the image: steps over the table's address
 SYS_RELOC       add     pc,#2
-                jmp     #Fetch
+' SYS.RX  ( -- )  marks a program that reads input: Start has started the receiver
+SYS_RX          jmp     #Fetch
+
+' SYS.FRAME  ( f a -- )  fp := f, ap := a: how __longjmp gets back into its __setjmp's frame
+SYS_FRAME       mov     ap,tos
+                rdlong  fp,sp
+                add     sp,#4
+                jmp     #Drop
 
 ' SYS.PUTC  ( c -- )  sends the low byte of c
 SYS_PUTC        mov     txData,tos
@@ -852,6 +881,58 @@ Tx_ret          ret
 
                 fit     496
 
+' The receiver: a cog of its own that takes every byte from the serial port into the receive
+' ring, whose hub address is par: a long of bytes received, a long of bytes taken (which the
+' library counts), a long of the ring's size - 1, then the bytes. A byte that finds the ring
+' full is dropped.
+                org     0
+RxEntry         mov     rxTaken,par
+                add     rxTaken,#4
+                mov     rxBuf,rxTaken
+                add     rxBuf,#4
+                rdlong  rxMask,rxBuf
+                add     rxBuf,#4
+                mov     rxHalf,rxBitTime        ' from the start bit's edge to bit 0's middle
+                shr     rxHalf,#1
+                add     rxHalf,rxBitTime
+                mov     rxCount,#0
+RxByte          waitpne RxPinMask,RxPinMask           ' the start bit
+                mov     rxTime,rxHalf
+                add     rxTime,cnt
+                mov     rxBits,#8
+RxBit           waitcnt rxTime,rxBitTime
+                test    RxPinMask,ina          wc
+                rcr     rxData,#1
+                djnz    rxBits,#RxBit
+                shr     rxData,#24
+                rdlong  rxAt,rxTaken
+                neg     rxAt,rxAt
+                add     rxAt,rxCount            ' the bytes in the ring
+                cmp     rxAt,rxMask         wz,wc
+        if_nc_and_nz jmp #RxStop
+                mov     rxAt,rxCount
+                and     rxAt,rxMask
+                add     rxAt,rxBuf
+                wrbyte  rxData,rxAt
+                add     rxCount,#1
+                wrlong  rxCount,par
+RxStop          waitcnt rxTime,#0               ' the middle of the stop bit
+                waitpeq RxPinMask,RxPinMask
+                jmp     #RxByte
+
+RxPinMask          long    1<<RX_PIN
+rxBitTime       long    0                       ' clock cycles per bit, which Start sets
+rxTaken         long    0
+rxBuf           long    0
+rxMask          long    0
+rxHalf          long    0
+rxCount         long    0
+rxTime          long    0
+rxBits          long    0
+rxData          long    0
+rxAt            long    0
+                fit     496
+
 ' <<IF OBJECT>>
 ' What a function called from Spin returns to.
 Stub            byte    VAL_SYS_HALT
@@ -860,4 +941,6 @@ Stub            byte    VAL_SYS_HALT
                 long    0
 ' <<INSERT LCCCODE>>
 LccCode         byte    0
+' <<END>>
+' <<IF SPIN>>
 ' <<END>>

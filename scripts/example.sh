@@ -3,9 +3,9 @@
 # build/example-run/, made afresh on each run, gets "veltrix hello /SPIN" plus any options
 # given to this script (for example /DEBUG/LOG or /HYDRA). The repository stays as it was: the
 # build goes to build/example, the run to build/example-run, both ignored by git.
-# Then, when the outside tools are there (on the PATH or in build/toolchain/bin, where
-# scripts/toolchain.sh builds them), "veltrix-cc --run hello.c" builds examples/c/hello.c with
-# the C machine and runs it on spinsim.
+# Then "veltrix-cc --run hello.c" builds examples/c/hello.c with the C machine and runs it on
+# spinsim, with the outside tools on the PATH or in build/toolchain/bin; where they are missing,
+# scripts/toolchain.sh builds them first.
 # Missing tools (cmake, a C++20 compiler) are installed first; see scripts/prerequisites.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -43,8 +43,13 @@ for tool in q3cpp q3rcc openspin spinsim; do
   command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
 done
 if [ ${#missing[@]} -gt 0 ]; then
-  echo "== the C example needs ${missing[*]}: bash scripts/toolchain.sh builds them"
-  exit 0
+  # A fresh clone: the outside tools are built first, from the pinned sources.
+  mkdir -p build
+  echo "== building the outside tools for the C example (scripts/toolchain.sh, log in build/toolchain.log)"
+  if ! bash scripts/toolchain.sh >build/toolchain.log 2>&1; then
+    echo "== the C example needs ${missing[*]}, which scripts/toolchain.sh could not build: see build/toolchain.log"
+    exit 0
+  fi
 fi
 cp examples/c/hello.c "$run"/
 echo "== in $run: veltrix-cc --run hello.c"

@@ -115,7 +115,8 @@ dpkg-deb -c "$deb" | awk '{ print $NF }' | sed 's|^\./|/|' | expect_files "$deb"
   /usr/share/man/man1/veltrix-cc.1 /usr/share/veltrix/machine/Kernel.Spin \
   /usr/share/veltrix/machine/README.md /usr/share/veltrix/machine/float_cog.spin \
   /usr/share/veltrix/libc/include/stdio.h \
-  /usr/share/veltrix/libc/src/printf.c /usr/share/veltrix/examples/c/hello.c
+  /usr/share/veltrix/libc/src/printf.c /usr/share/veltrix/examples/c/hello.c \
+  /usr/share/doc/veltrix/CONTRIBUTING.md /usr/share/doc/veltrix/doc/reference.md
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "$deb: version is not $version"
 # dpkg itself installs it, into a root of its own with an empty package database.
 system=$scratch/deb-root
@@ -154,7 +155,9 @@ top=veltrix-$version-win64
 unzip -Z1 "$zip" | expect_files "$zip" "$top/veltrix.exe" "$top/README.md" "$top/LICENSE" \
   "$top/CHANGELOG.md" "$top/veltrix.txt" "$top/veltrix-as.exe" "$top/veltrix-cc.exe" \
   "$top/veltrix-cc.txt" "$top/veltrix-as.txt" "$top/share/veltrix/machine/Kernel.Spin" \
-  "$top/share/veltrix/libc/include/stdio.h" "$top/share/veltrix/libc/src/printf.c"
+  "$top/share/veltrix/libc/include/stdio.h" "$top/share/veltrix/libc/src/printf.c" \
+  "$top/CONTRIBUTING.md" "$top/doc/reference.md" "$top/examples/hello/hello.Lst" \
+  "$top/examples/hello/Kernel.Spin"
 unzip -q "$zip" -d "$scratch"
 grep -q "veltrix $version" "$scratch/$top/veltrix.txt" || fail "$zip: veltrix.txt lacks the version"
 export WINEPREFIX=$root/build/wine WINEDEBUG=-all DISPLAY=

@@ -43,10 +43,10 @@ std::vector<std::string> CcToolFlags(std::string* missing) {
 }
 
 RunResult RunCc(const std::filesystem::path& dir, const std::vector<std::string>& tool_flags,
-                const std::vector<std::string>& args) {
+                const std::vector<std::string>& args, const Launch& launch) {
   std::vector<std::string> all = tool_flags;
   all.insert(all.end(), args.begin(), args.end());
-  return RunProgram(dir, VELTRIX_CC_BINARY, all);
+  return RunProgram(dir, VELTRIX_CC_BINARY, all, launch);
 }
 
 namespace {

@@ -17,7 +17,7 @@ std::vector<std::string> CcToolFlags(std::string* missing);
 
 // Runs the built veltrix-cc in dir with the tool flags and args, as RunProgram does.
 RunResult RunCc(const std::filesystem::path& dir, const std::vector<std::string>& tool_flags,
-                const std::vector<std::string>& args);
+                const std::vector<std::string>& args, const Launch& launch = {});
 
 // The folder of LCC's unpacked sources: build/toolchain/src/lcc of the source tree, else
 // lcc/ in the folder that VELTRIX_SOURCES names, else its test programs and expected files

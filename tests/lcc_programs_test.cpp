@@ -1,5 +1,7 @@
-// lcc_programs_test.cpp - LCC's own test programs that need no input print exactly LCC's
-// expected output when veltrix-cc runs them on the emulator.
+// lcc_programs_test.cpp - LCC's own test programs print exactly LCC's expected output when
+// veltrix-cc runs them on the emulator with their NAME.0 file on standard input. (stdarg
+// passes a struct through `...`, which the library's va_arg does not take yet; paranoia needs
+// double precision; wf1's 2000 tree nodes alone take 32000 bytes, more than the hub holds.)
 
 #include <gtest/gtest.h>
 
@@ -33,7 +35,10 @@ TEST_P(LccProgram, PrintsLccsExpectedOutput) {
   const std::filesystem::path expected_file = lcc / "x86" / "linux" / "tst" / (name + ".1bk");
   ASSERT_TRUE(std::filesystem::exists(expected_file)) << "no expected output for " << name;
   const std::string expected = test::ReadWhole(expected_file);
-  const test::RunResult run = test::RunCc(dir.path(), tools, {"--run", "--time-limit=60", source});
+  test::Launch launch;
+  launch.input = lcc / "tst" / (name + ".0");
+  const test::RunResult run =
+      test::RunCc(dir.path(), tools, {"--run", "--time-limit=60", source}, launch);
   // LCC warns about these old programs (a missing return value, a bit-field initialiser that
   // does not fit); nothing else may be said.
   for (const std::string& line : test::SplitLines(run.err)) {
@@ -46,9 +51,9 @@ TEST_P(LccProgram, PrintsLccsExpectedOutput) {
   EXPECT_EQ(run.status, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(NoInput, LccProgram,
+INSTANTIATE_TEST_SUITE_P(Programs, LccProgram,
                          testing::Values("8q", "array", "fields", "init", "limits", "sort",
-                                         "struct", "switch", "incr", "spill", "cvt"),
+                                         "struct", "switch", "incr", "yacc", "spill", "cvt", "cf"),
                          [](const testing::TestParamInfo<const char*>& info) {
                            return std::string(info.param);
                          });

@@ -189,7 +189,8 @@ RunResult RunProgram(const std::filesystem::path& dir, const std::string& progra
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = InheritedHandle(L"NUL", false);
+  startup.hStdInput =
+      InheritedHandle(launch.input.empty() ? std::filesystem::path(L"NUL") : launch.input, false);
   startup.hStdOutput = InheritedHandle(out_path, true);
   startup.hStdError = InheritedHandle(err_path, true);
   PROCESS_INFORMATION info{};
@@ -271,7 +272,7 @@ RunResult RunProgram(const std::filesystem::path& dir, const std::string& progra
   if (pid == 0) {
     signal(SIGPIPE, SIG_DFL);
     signal(SIGXFSZ, SIG_DFL);
-    int in = open("/dev/null", O_RDONLY);
+    int in = open(launch.input.empty() ? "/dev/null" : launch.input.c_str(), O_RDONLY);
     int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     int out = -1;
     switch (launch.out) {

@@ -98,6 +98,7 @@ struct Launch {
   bool as_nobody = false;        // without root's right to ignore file permissions
   uint64_t file_size_limit = 0;  // RLIMIT_FSIZE in bytes, as "ulimit -f" sets it; 0 for none
   enum class Out { kFile, kClosed, kBrokenPipe, kFull } out = Out::kFile;  // standard output
+  std::filesystem::path input;  // standard input from this file, not the null device
 };
 
 // Writes the example's listing as NAME.Lst and its kernel template into dir.

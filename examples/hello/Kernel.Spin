@@ -507,3 +507,5 @@ txData          long    0
 txCount         long    0
                 fit     496
 ' <<END>>
+' <<IF SPIN>>
+' <<END>>

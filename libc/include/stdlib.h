@@ -50,6 +50,7 @@ void *bsearch(const void *key, const void *base, size_t count, size_t size,
               int (*compare)(const void *, const void *));
 int rand(void);
 void srand(unsigned int seed);
+int atexit(void (*handler)(void));
 void exit(int status);
 void abort(void);
 

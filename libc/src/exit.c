@@ -1,6 +1,12 @@
-/* exit.c - ends the program with a status, as a return from main does. */
+/* exit.c - ends the program with a status, as a return from main does, after calling the
+   functions that atexit registered. */
 
 #include <stdlib.h>
 #include "machine.h"
 
-void exit(int status) { __halt(status); }
+void _run_atexit(void);
+
+void exit(int status) {
+  _run_atexit();
+  __halt(status);
+}

@@ -10,5 +10,7 @@ void __halt(int status);
 /* The first byte of the heap, and the byte just past its last. */
 void *__heap_start(void);
 void *__heap_end(void);
+/* The system counter: clock cycles, counting on modulo 2^32. */
+unsigned __cnt(void);
 
 #endif

@@ -67,6 +67,8 @@ constexpr OpcodeName kNames[] = {
     {kSysHeapEnd, "SYS.HEAPEND"},
     {kSysCnt, "SYS.CNT"},
     {kFloat, "FLT"},
+    {kSysRx, "SYS.RX"},
+    {kSysFrame, "SYS.FRAME"},
 };
 static_assert(sizeof(kNames) / sizeof(kNames[0]) == 4 + (kLastOpcode - kLit1 + 1));
 }  // namespace

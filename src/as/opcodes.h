@@ -81,8 +81,10 @@ enum Opcode : uint8_t {
   kSysHeapEnd,
   kSysCnt,
   kFloat,  // b: an operation of the float cog on the top one or two values
+  kSysRx,
+  kSysFrame,
 };
-constexpr uint8_t kLastOpcode = kFloat;
+constexpr uint8_t kLastOpcode = kSysFrame;
 
 // Note [float operations]
 // The operand byte of FLT is the operation number of the float cog (machine/FLOAT.md). FLT pops

@@ -3,6 +3,9 @@
 
 #pragma once
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -38,8 +41,21 @@ inline bool EqualsUpperAscii(std::string_view text, std::string_view upper) {
 
 // text without leading and trailing spaces (the space character only). Every kernel line
 // passes through these, so they are defined in this header, where the compiler can inline them.
+// The spaces before a field vary from line to line, so a loop that stops at the first other
+// character would guess its end wrong on most lines: eight characters are read as one word,
+// and the first that is no space is where its lowest non-zero byte lies.
 inline std::string_view TrimLeadingSpaces(std::string_view text) {
   size_t first = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr uint64_t kEightSpaces = 0x2020202020202020u;
+    for (; first + sizeof(uint64_t) <= text.size(); first += sizeof(uint64_t)) {
+      uint64_t word;
+      std::memcpy(&word, text.data() + first, sizeof word);
+      const uint64_t others = word ^ kEightSpaces;  // a zero byte for each space
+      if (others != 0)
+        return text.substr(first + static_cast<size_t>(std::countr_zero(others)) / 8);
+    }
+  }
   while (first < text.size() && text[first] == ' ') ++first;
   return text.substr(first);
 }

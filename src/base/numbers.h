@@ -20,6 +20,12 @@ inline constexpr auto kHexDigitValues = [] {
   }
   return values;
 }();
+// The value of each byte as an upper-case hexadecimal digit, -1 for any other byte.
+inline constexpr auto kUpperHexDigitValues = [] {
+  std::array<int8_t, 256> values = kHexDigitValues;
+  for (int c = 'a'; c <= 'f'; ++c) values[static_cast<size_t>(c)] = -1;
+  return values;
+}();
 // Each byte value as two upper-case hexadecimal digits: byte n at 2 * n.
 inline constexpr auto kUpperHexPairs = [] {
   constexpr char kDigits[] = "0123456789ABCDEF";
@@ -31,8 +37,13 @@ inline constexpr auto kUpperHexPairs = [] {
   return pairs;
 }();
 
+// The value of an upper-case hexadecimal digit, -1 for any other character. The listing's
+// digits and letters come in no order a branch could guess, so this is a table.
+inline int UpperHexDigitValue(char c) {
+  return kUpperHexDigitValues[static_cast<unsigned char>(c)];
+}
 // True for "0123456789ABCDEF".
-inline bool IsUpperHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }
+inline bool IsUpperHexDigit(char c) { return UpperHexDigitValue(c) >= 0; }
 // The value of a hexadecimal digit in either case, -1 for any other character.
 inline int HexDigitValue(char c) { return kHexDigitValues[static_cast<unsigned char>(c)]; }
 // The value of the hexadecimal digits (either case) that text begins with, 0 when it begins

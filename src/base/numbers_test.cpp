@@ -44,5 +44,16 @@ TEST(Numbers, HexTexts) {
   EXPECT_EQ(HexText(0xFFFFFFFF), "FFFFFFFF");
 }
 
+// Only "0"-"9" and "A"-"F" are upper-case digits, with their values; every other byte,
+// the lower-case digits among them, is none.
+TEST(Numbers, UpperHexDigitsAreTheDigitsAndTheCapitalsAToF) {
+  for (int c = 0; c < 256; ++c) {
+    const char ch = static_cast<char>(c);
+    const int expected = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+    EXPECT_EQ(UpperHexDigitValue(ch), expected) << c;
+    EXPECT_EQ(IsUpperHexDigit(ch), expected >= 0) << c;
+  }
+}
+
 }  // namespace
 }  // namespace veltrix

@@ -55,6 +55,22 @@ MachineEnd DecodeMachineOutput(std::string_view stream, std::string* output) {
   return end;
 }
 
+std::string EncodeMachineInput(std::string_view input) {
+  std::string bytes;
+  bytes.reserve(input.size() + 2);
+  for (const char c : input) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte == 0xFF || byte == 0x1D) {
+      bytes += '\xFF';
+      bytes += static_cast<char>(byte ^ 0xFF);
+    } else {
+      bytes += c;
+    }
+  }
+  bytes += "\xFF\xFF";
+  return bytes;
+}
+
 std::string FaultText(int cause) {
   switch (cause) {
     case 1:

@@ -34,6 +34,15 @@ struct MachineEnd {
 // are ignored.
 MachineEnd DecodeMachineOutput(std::string_view stream, std::string* output);
 
+// Note [the machine's serial input]
+// What the runner sends to a program that reads input: each byte of the input, except that
+// $FF goes as $FF $00 and $1D (which ends spinsim) as $FF $E2 ($FF, then the byte ^ $FF);
+// then $FF $FF, the end of the input. After its own input spinsim sends $FF bytes without end,
+// so a program reads the end there even when the input's own end marker is missing.
+
+// The bytes to send for input, its end marker last.
+std::string EncodeMachineInput(std::string_view input);
+
 // The words for a fault's cause: "division by zero" and so on.
 std::string FaultText(int cause);
 

@@ -50,6 +50,14 @@ TEST(DecodeMachineOutput, SplitsOutputFromTheEnd) {
   }
 }
 
+// $FF and $1D travel as $FF and the byte ^ $FF; $FF $FF ends the input.
+TEST(EncodeMachineInput, EscapesTheTwoBytesAndMarksTheEnd) {
+  EXPECT_EQ(EncodeMachineInput(""), "\xFF\xFF");
+  EXPECT_EQ(EncodeMachineInput("ab\n"), "ab\n\xFF\xFF");
+  EXPECT_EQ(EncodeMachineInput(std::string("\xFF\x1D\0\xFE", 4)),
+            std::string("\xFF\x00\xFF\xE2\0\xFE\xFF\xFF", 8));
+}
+
 TEST(FaultText, NamesEachCause) {
   EXPECT_EQ(FaultText(1), "an opcode without a routine");
   EXPECT_EQ(FaultText(2), "stack overflow");

@@ -25,7 +25,7 @@ std::string_view SeverityWord(MessageFormat format, Severity severity) {
 }  // namespace
 
 std::string FormatMessage(MessageFormat format, Severity severity, std::string_view file,
-                          int64_t line, std::string_view text) {
+                          int64_t line, std::string_view text, std::string_view code) {
   if (format == MessageFormat::kPlain) return std::string(text);
   const bool gnu = format == MessageFormat::kGnu;
   std::string message(file.empty() ? kProgramName : file);
@@ -37,6 +37,10 @@ std::string FormatMessage(MessageFormat format, Severity severity, std::string_v
   }
   message += gnu ? ": " : " : ";
   message += SeverityWord(format, severity);
+  if (!gnu && !code.empty()) {
+    message += ' ';
+    message += code;
+  }
   message += gnu ? ": " : " : ";
   message += text;
   return message;
@@ -80,7 +84,8 @@ void Console::Report(Severity severity, std::string_view file, int64_t line, std
     }
     return;
   }
-  Screen(FormatMessage(format_, severity, file, line, text));
+  const std::string_view code = code_of_ == nullptr ? std::string_view() : code_of_(text);
+  Screen(FormatMessage(format_, severity, file, line, text, code));
 }
 
 }  // namespace veltrix

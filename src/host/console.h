@@ -24,8 +24,12 @@ enum class PlainChannel { kOut, kScreen };
 
 // The line of one message in format: file (empty for none) and line (0 for none) in front
 // of the severity and the text. The plain format is the text alone.
+// The msvc form shows code (when not empty) after the severity: "warning VX0101 : TEXT".
 std::string FormatMessage(MessageFormat format, Severity severity, std::string_view file,
-                          int64_t line, std::string_view text);
+                          int64_t line, std::string_view text, std::string_view code = {});
+
+// The code of a message with this text, for the msvc form; the program gives its own.
+using MessageCodeOf = std::string_view (*)(std::string_view text);
 
 // Every console line ends with CR LF. Standard output is buffered and flushed when the run
 // ends, before a child process starts and before anything goes to standard error, so the
@@ -55,6 +59,8 @@ class Console {
     quiet_ = quiet;
   }
   MessageFormat format() const { return format_; }
+  // Where the msvc form finds each message's code; none without.
+  void SetCodes(MessageCodeOf code_of) { code_of_ = code_of; }
   // True when the console shows the plain messages and the notes: only then does a run open
   // its console output with an empty line.
   bool chatty() const { return format_ == MessageFormat::kPlain && !quiet_; }
@@ -75,6 +81,7 @@ class Console {
   LineWriter err_;
   MessageFormat format_ = MessageFormat::kPlain;
   bool quiet_ = false;
+  MessageCodeOf code_of_ = nullptr;
   int64_t warnings_ = 0;
 };
 

@@ -69,6 +69,31 @@ class LineWriter {
     EndLine();
   }
 
+  // Room for the next bytes of the line being written, at most most of them (no more than
+  // kBufferSize), laid out by the caller from the pointer returned; Commit takes them.
+  char* Reserve(size_t most) {
+    if (file_ == nullptr) {
+      reserved_at_ = text_.size();
+      text_.resize(reserved_at_ + most);
+      return text_.data() + reserved_at_;
+    }
+    if (most > capacity_ - used_) Drain();
+    return buffer_.get() + used_;
+  }
+  // Adds the bytes laid out from Reserve's pointer up to end to the line being written.
+  void Commit(const char* end) {
+    const char* begin = file_ == nullptr ? text_.data() + reserved_at_ : buffer_.get() + used_;
+    const auto length = static_cast<size_t>(end - begin);
+    if (file_ == nullptr) {
+      text_.resize(reserved_at_ + length);
+    } else {
+      used_ += length;
+    }
+    if (length == 0) return;
+    line_length_ += length;
+    ends_in_space_ = end[-1] == ' ';
+  }
+
   // The characters written to the line being written so far.
   size_t LineLength() const { return line_length_; }
   // True when the line being written ends in a space.
@@ -143,7 +168,8 @@ class LineWriter {
   std::unique_ptr<char[]> buffer_;  // capacity_ bytes, with a file
   size_t capacity_ = 0;
   size_t used_ = 0;
-  size_t drained_ = 0;  // bytes handed to the file by Drain
+  size_t drained_ = 0;      // bytes handed to the file by Drain
+  size_t reserved_at_ = 0;  // where the room of Reserve begins in text_, without a file
   std::string text_;
   size_t line_length_ = 0;
   int64_t lines_ended_ = 0;

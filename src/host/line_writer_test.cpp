@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "host/console.h"
@@ -130,6 +131,42 @@ TEST(LineWriter, LongLinesReachTheFileInOrder) {
   }
   file.reset();
   EXPECT_EQ(dir.Read("out.txt"), near_full + "\r\n" + near_full + "\r\n" + huge + "\r\nend\r\n");
+}
+
+// Text laid out in the room of Reserve joins the line as Write's would, in memory and in a
+// file, also where the room does not fit behind what the buffer holds; only the committed
+// bytes count.
+TEST(LineWriter, ReservedRoomJoinsTheLine) {
+  test::TempDir dir;
+  FileHandle file(std::fopen((dir.path() / "out.txt").string().c_str(), "wb"));
+  ASSERT_TRUE(file);
+  const std::string near_full(LineWriter::kBufferSize - 30, 'x');
+  const auto write_all = [&](LineWriter& w) {
+    w.WriteLine(near_full);
+    for (int round = 0; round < 3; ++round) {
+      w.Write("ab");
+      char* at = w.Reserve(100);
+      std::memcpy(at, "cd  ", 4);
+      w.Commit(at + 4);
+      EXPECT_EQ(w.LineLength(), 6u);
+      EXPECT_TRUE(w.EndsInSpace());
+      w.Commit(w.Reserve(10));  // nothing laid out: the line stays as it was
+      EXPECT_TRUE(w.EndsInSpace());
+      PadToColumn(8, w);
+      w.WriteLine("e");
+    }
+  };
+  LineWriter memory;
+  write_all(memory);
+  {
+    LineWriter out(file.get());
+    write_all(out);
+    EXPECT_TRUE(out.Flush());
+  }
+  file.reset();
+  const std::string lines = "abcd    e\r\nabcd    e\r\nabcd    e\r\n";
+  EXPECT_EQ(memory.text(), near_full + "\r\n" + lines);
+  EXPECT_EQ(dir.Read("out.txt"), memory.text());
 }
 
 // A large program passes the point where the buffer grows: the same lines written to a file

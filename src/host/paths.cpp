@@ -145,4 +145,9 @@ bool SameFileOnDisk(const std::filesystem::path& a, const std::filesystem::path&
 #endif
 }
 
+bool IsFolder(const std::filesystem::path& path) {
+  std::error_code ec;
+  return std::filesystem::is_directory(path, ec);
+}
+
 }  // namespace veltrix

@@ -26,6 +26,8 @@ uint64_t FileSize(std::FILE* file);
 std::filesystem::path PathOfName(std::string_view name);
 // The UTF-8 name of a path.
 std::string NameOfPath(const std::filesystem::path& path);
+// True when path names a folder (directory) that exists; false for anything else or an error.
+bool IsFolder(const std::filesystem::path& path);
 
 // Opens path as fopen does for "rb", "wb" and "wbx" (exclusive creation), close-on-exec (not
 // inheritable on Windows), so a program that the run starts never holds the run's files open.

@@ -2,6 +2,7 @@
 
 #include "veltrix/option_text.h"
 
+#include <algorithm>
 #include <ostream>
 #include <utility>
 
@@ -18,6 +19,46 @@ OptionText& OptionText::operator=(std::string text) {
 }
 
 bool OptionText::Has(std::string_view name) const {
+  const bool found = Find(name);
+  if (found && !unused_.empty()) Forget(name);
+  return found;
+}
+
+void OptionText::WatchEntries() {
+  unused_.clear();
+  size_t entry = text_.find('/');
+  size_t place = 0;
+  while (entry != std::string::npos) {
+    const size_t next = text_.find('/', entry + 1);
+    const std::string text =
+        text_.substr(entry, next == std::string::npos ? std::string::npos : next - entry);
+    // A bare "/" is no option.
+    if (text.size() > 1) unused_.emplace(text, place++);
+    entry = next;
+  }
+}
+
+void OptionText::Forget(std::string_view name) const {
+  // The entries that begin with "/" + name sort together, from "/" + name on. A name that
+  // holds a "/" spans entries; its first entry is the one it names.
+  std::string key = "/";
+  key += name.substr(0, name.find('/'));
+  // A test of no name looks at no entry.
+  if (key.size() == 1) return;
+  auto it = unused_.lower_bound(key);
+  while (it != unused_.end() && it->first.starts_with(key)) it = unused_.erase(it);
+}
+
+std::vector<std::string> OptionText::Unused() const {
+  std::vector<std::pair<size_t, std::string>> by_place;
+  for (const auto& [text, place] : unused_) by_place.emplace_back(place, text);
+  std::sort(by_place.begin(), by_place.end());
+  std::vector<std::string> unused;
+  for (auto& [place, text] : by_place) unused.push_back(std::move(text));
+  return unused;
+}
+
+bool OptionText::Find(std::string_view name) const {
   const std::string_view options = text_;
   if (name.empty()) return options.find('/') != std::string_view::npos;
   // Long options are looked up in their index (see Note [option index]); short ones, which

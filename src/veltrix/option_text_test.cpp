@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace veltrix {
 namespace {
@@ -41,6 +42,49 @@ TEST(OptionText, FollowsAppends) {
     EXPECT_TRUE(options.Has("SPIN"));
     EXPECT_EQ(options, start + "/LOG");
   }
+}
+
+}  // namespace
+}  // namespace veltrix
+
+namespace veltrix {
+namespace {
+
+// The watched entries that no test found: a test counts the entries that begin with its name
+// (/LOGALL for LOG), a test that finds nothing counts none, and entries appended later (as a
+// SET does) are never watched.
+TEST(OptionText, TellsTheWatchedEntriesNoTestLookedAt) {
+  struct Case {
+    std::string options;
+    std::vector<std::string> tests;
+    std::vector<std::string> unused;
+  };
+  const Case cases[] = {
+      {"/SPNI", {"SPIN"}, {"/SPNI"}},
+      {"/SPIN/LOGALL/LOG", {"SPIN", "LOG"}, {}},
+      {"/XTAL5/PLL32X/12MHZ",
+       {"XTAL1", "PLL16", "PLL1", "5MHZ", "2MHZ"},
+       {"/XTAL5", "/PLL32X", "/12MHZ"}},
+      {"/B/A/B/C", {"C"}, {"/B", "/A"}},
+      {"/KERNEL:7", {"KERNEL"}, {}},
+      {"/A/?", {""}, {"/A", "/?"}},
+      {"", {"X"}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.options);
+    OptionText options;
+    options = c.options;
+    options.WatchEntries();
+    options += "/SPNIX";
+    for (const std::string& name : c.tests) options.Has(name);
+    EXPECT_EQ(options.Unused(), c.unused);
+  }
+  OptionText options;
+  options = std::string("/NORAM=1/SPIN");
+  options.WatchEntries();
+  options.Forget("NORAM");
+  options = std::string("/SPIN");
+  EXPECT_EQ(options.Unused(), std::vector<std::string>{"/SPIN"});
 }
 
 }  // namespace

@@ -58,6 +58,10 @@ class ProgramWriter {
 
   void Write(std::string_view text) { out_.Write(text); }
   void WriteSpaces(size_t count) { out_.WriteSpaces(count); }
+  // Room for at most most bytes of the line being written, laid out in place; see
+  // LineWriter::Reserve.
+  char* Reserve(size_t most) { return out_.Reserve(most); }
+  void Commit(const char* end) { out_.Commit(end); }
   // Ends the line being written; it comes from from.
   void EndLine(LineSource from) {
     if (map_ != nullptr) Record(from);

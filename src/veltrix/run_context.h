@@ -69,6 +69,10 @@ struct ListingImage {
   // By opcode number, the listing line of the first instruction line whose first byte is
   // that opcode; 0 for an opcode that no instruction line uses.
   std::array<int32_t, kOpcodeCount> FirstUseLines{};
+  // The line that ended the image while code lines followed it before the end line (0 for
+  // none), and its text: those code lines are not in the image.
+  int32_t StoppedAtLine = 0;
+  std::string StoppedLine;
 
   // The text of Lines[index].
   std::string_view LineText(size_t index) const {

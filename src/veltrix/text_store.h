@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "base/ascii.h"
+#include "host/large_pages.h"
 
 namespace veltrix {
 
@@ -101,6 +102,7 @@ class TextStore {
     capacity = std::min(capacity, kLimit);
     if (capacity <= capacity_) return;
     std::unique_ptr<char[]> bigger = std::make_unique_for_overwrite<char[]>(capacity);
+    AdviseLargePages(bigger.get(), capacity);
     if (size_ > 0) std::memcpy(bigger.get(), data_.get(), size_);
     data_ = std::move(bigger);
     capacity_ = capacity;

@@ -423,7 +423,12 @@ TEST(BadInput, LongOptionTextBuildsAsWithout) {
     RunResult run = RunIn(dir, {"prog", options});
     ASSERT_TRUE(run.exited) << "signal " << run.signal;
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out, CrLf({""}));
+    // The fixture's template tests no SPIN; each unused option is told once.
+    std::vector<std::string> out = {"", "Option /SPIN was not used"};
+    if (options.find('Q') != std::string::npos) {
+      out.push_back("Option /" + std::string(kLong, 'Q') + " was not used");
+    }
+    EXPECT_EQ(run.out, CrLf(out));
     EXPECT_TRUE(SameBytes(dir.Read("prog.Spin"), want));
   }
 }

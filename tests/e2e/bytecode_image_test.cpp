@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/ascii.h"
 #include "test_support.h"
 
 namespace veltrix {
@@ -123,8 +124,11 @@ TEST(BytecodeImageRun, ImageThenTablesShowUsedOpcodes) {
                             "  VAL_SWAP" + Sp(6) + "= $C4",
                             "",
                         }));
+  // The kernel holds none of the routines that its table jumps to.
   EXPECT_EQ(built.run.out,
-            CrLf({"", "Unused  Opcode $C2 DROP", "Missing Opcode $C3", "Unused  Opcode $C4 SWAP"}));
+            CrLf({"", "No routine PUSH for opcode $C0", "No routine ADD for opcode $C1",
+                  "No routine DROP for opcode $C2", "No routine SWAP for opcode $C4",
+                  "Unused  Opcode $C2 DROP", "Missing Opcode $C3", "Unused  Opcode $C4 SWAP"}));
   EXPECT_EQ(built.run.err, "Mismatch pc C " + back + "\r\n");
   EXPECT_EQ(built.run.status, 0);
 }
@@ -148,7 +152,9 @@ TEST(BytecodeImageRun, FirstLineAtZeroAndLowerCaseEnding) {
                             Image(kIndent + "byte    $C0, $02", "0002" + Sp(10) + "PUSH    2"),
                             "",
                         }));
-  EXPECT_EQ(built.run.out, "\r\n");
+  // The code line the image lost is said, at the line that ended the image.
+  EXPECT_EQ(built.run.out, CrLf({"", "Code lines after this line are left out: " +
+                                         Lst("e000    C0 03", Sp(8) + "PUSH    3")}));
   EXPECT_EQ(built.run.err, "");
 }
 
@@ -168,8 +174,51 @@ TEST(BytecodeImageRun, HeadingBeforeTheCodeEndsTheImage) {
       kImageOnly);
   EXPECT_EQ(built.spin, CrLf({"", "DAT", ""}));
   EXPECT_EQ(built.run.out,
-            CrLf({"", "Unused  Opcode $C0 PUSH", "Missing Opcode $C1", "Unused  Opcode $C2 DROP"}));
+            CrLf({"", "Code lines after this line are left out: Listing of prog",
+                  "Unused  Opcode $C0 PUSH", "Missing Opcode $C1", "Unused  Opcode $C2 DROP"}));
   EXPECT_EQ(built.run.err, "");
+}
+
+// A line of another character ends the image; the code lines after it, before the end line,
+// are lost, which is said once at that line. Lines behind the end line are no loss.
+TEST(BytecodeImageRun, AForeignLineBeforeCodeLinesIsAWarningAtItsLine) {
+  struct Case {
+    std::vector<std::string> listing;
+    std::string err;
+  };
+  const std::string oops = "oops this is not a listing line";
+  const Case cases[] = {
+      {{Opc("C0", "PUSH"), Lst("0000    C0", Sp(8) + "PUSH"), oops,
+        Lst("0001    C0", Sp(8) + "PUSH"), Lst("0002    C0", Sp(8) + "PUSH"), kEnd},
+       "prog.Lst:3: warning: Code lines after this line are left out: " + oops + "\r\n"},
+      {{Opc("C0", "PUSH"), Lst("0000    C0", Sp(8) + "PUSH"), oops, kEnd,
+        Lst("0001    C0", Sp(8) + "PUSH")},
+       ""},
+      {{Opc("C0", "PUSH"), Lst("0000    C0", Sp(8) + "PUSH"), kEnd, oops,
+        Lst("0001    C0", Sp(8) + "PUSH")},
+       ""},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    dir.Write("prog.Lst", CrLf(c.listing));
+    dir.Write("Kernel.Spin", test::KernelTemplate(kImageOnly));
+    RunResult run = RunVeltrix(dir.path(), {"--message-format=gnu", "--quiet", "prog"});
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(run.status, 0);
+  }
+}
+
+// A byte field shifted by a column is no field: the line is a bad byte field, not a line
+// whose byte goes missing without a word.
+TEST(BytecodeImageRun, AShiftedByteFieldIsABadByteField) {
+  TempDir dir;
+  const std::string shifted = Lst("0001     C4", Sp(8) + "INDIRI4");
+  dir.Write("prog.Lst", CrLf({Opc("C0", "PUSH"), Opc("C4", "INDIRI4"),
+                              Lst("0000    C0", Sp(8) + "PUSH"), shifted, kEnd}));
+  dir.Write("Kernel.Spin", test::KernelTemplate(kImageOnly));
+  RunResult run = RunVeltrix(dir.path(), {"--message-format=gnu", "--quiet", "prog"});
+  EXPECT_EQ(run.err, "prog.Lst:4: warning: Bad byte field " +
+                         std::string(TrimTrailingSpaces(shifted)) + "\r\n");
 }
 
 // The hexadecimal digits of n in upper case, at least width of them.

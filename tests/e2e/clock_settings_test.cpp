@@ -31,7 +31,14 @@ TEST(ClockSettingsRun, ClockLinesAndMessagesFromTheOptions) {
   // first. The choices themselves are the unit tests' cases.
   const Case cases[] = {
       {"", {kXtal1, kPll16, kSpeed}, "XTAL1+PLL16X", "5_000_000"},
-      {"/proto /xtal2", {}, "XTAL1+PLL16X", "5_000_000"},
+      // The preset's XTAL1 comes first: the user's /XTAL2 is never looked at, and said so.
+      {"/proto /xtal2", {"Option /XTAL2 was not used"}, "XTAL1+PLL16X", "5_000_000"},
+      // Typing errors that would quietly give the defaults.
+      {"/xtal5/pll32x/12mhz",
+       {kXtal1, kPll16, kSpeed, "Option /XTAL5 was not used", "Option /PLL32X was not used",
+        "Option /12MHZ was not used"},
+       "XTAL1+PLL16X",
+       "5_000_000"},
       {"/korvel/96mhz", {}, "XTAL1+PLL16X", "6_000_000"},
   };
   for (const Case& c : cases) {

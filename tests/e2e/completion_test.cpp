@@ -35,7 +35,8 @@ TEST(BashCompletion, CompletesNamesOptionsAndFlags) {
 #endif
   if (!fs::exists(kBash)) GTEST_SKIP() << "needs bash";
   TempDir dir;
-  test::WriteEmptyFiles(dir, {"hello.Lst", "Hi.LST", "hello.Spin", "notes.txt"});
+  test::WriteEmptyFiles(
+      dir, {"hello.Lst", "Hi.LST", "hello.Spin", "notes.txt", "Kernel.Spin", "Kernel_101.SPIN"});
   fs::create_directory(dir.path() / "folder.Lst");  // a directory is no listing
   struct Case {
     std::string line;
@@ -51,16 +52,25 @@ TEST(BashCompletion, CompletesNamesOptionsAndFlags) {
       {"veltrix hello /SPIN /PLL1", "/PLL16X\n/PLL1X\n"},
       {"veltrix hello /SPIN/LO", "/SPIN/LOG\n"},
       {"veltrix hello /ker", "/kernel:\n"},
+      // After /KERNEL: the kernel templates of the directory, by name or version.
+      {"veltrix hello /kernel:", "101\nKernel\nKernel_101\n"},
+      {"veltrix hello /SPIN/KERNEL:K", "Kernel\nKernel_101\n"},
+      {"veltrix hello /kernel:1", "101\n"},
       {"veltrix /HY", "/HYDRA\n"},
       // The flags, before the name; nothing after --help or --version.
       {"veltrix --",
-       "--depfile=\n--help\n--if-changed\n--line-map=\n--map-messages=\n--message-format=gnu\n"
+       "--depfile=\n--directory=\n--help\n--if-changed\n--line-map=\n--map-messages=\n--message-"
+       "format=gnu\n"
        "--message-format=msvc\n--quiet\n--version\n--werror\n"},
       {"veltrix --v", "--version\n"},
       {"veltrix --help ", "\n"},
       {"veltrix --werror --version ", "\n"},
       {"veltrix hello --", "\n"},
       {"veltrix --werror --q", "--quiet\n"},
+      // -C takes a folder, then the name follows as without it; nothing after -h.
+      {"veltrix -C f", "folder.Lst\n"},
+      {"veltrix -C folder.Lst h", "hello\n"},
+      {"veltrix -h ", "\n"},
       {"veltrix --message-format=", "gnu\nmsvc\n"},
       {"veltrix --message-format=m", "msvc\n"},
       // After the flags the name and the options, as without them.

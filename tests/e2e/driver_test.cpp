@@ -46,7 +46,9 @@ std::vector<std::string> WithEmptyFirstLine(std::vector<std::string> lines) {
 std::vector<std::string> WithFlagLines(std::vector<std::string> lines) {
   lines.insert(lines.end(),
                {"", "Flags, before the filename ( -- ends them; a value follows = ):",
-                "        --help                     Show this screen and end",
+                "        --help                     Show this screen and end (also -h)",
+                "        --directory=DIR            Run in the folder DIR, as if started there "
+                "(also -C DIR)",
                 "        --version                  Show the version and end",
                 "        --message-format=gnu|msvc  Messages on standard error with file and line",
                 "        --werror                   Warnings are errors: no .Spin, exit status 1",
@@ -55,7 +57,11 @@ std::vector<std::string> WithFlagLines(std::vector<std::string> lines) {
                 "        --if-changed               Leave a file that would not change alone",
                 "        --line-map=FILE            Also write FILE: where each line came from",
                 "        --map-messages=FILE        Map positions on standard input by FILE", "",
-                "The manual: man veltrix"});
+                "NAME is the listing NAME.Lst in the current folder (or in DIR with -C DIR).",
+                "The manual: man veltrix when installed; in a clone, man -l BUILD/veltrix.1 in "
+                "the build",
+                "folder (build/example after scripts/example.sh), from the source "
+                "doc/veltrix.1.in."});
   return lines;
 }
 
@@ -68,6 +74,7 @@ TEST(DriverRun, HelpScreen) {
       {{"prog", "/?"}, WithEmptyFirstLine(kHelpLines)},
       {{"/?"}, WithEmptyFirstLine(kHelpLines)},
       {{"--help"}, WithFlagLines(WithEmptyFirstLine(kHelpLines))},
+      {{"-h"}, WithFlagLines(WithEmptyFirstLine(kHelpLines))},
       // Among flags, and whatever follows them.
       {{"--werror", "--help", "prog", "/batch"}, WithFlagLines(WithEmptyFirstLine(kHelpLines))},
       {{"--version", "--help"}, WithFlagLines(WithEmptyFirstLine(kHelpLines))},

@@ -69,7 +69,9 @@ TEST(GeneratorsRun, BytecodeVersionAndSourceName) {
     want.insert(want.end(), c.version.begin(), c.version.end());
     want.insert(want.end(), {"PUB Source", "", "  return String( \"" + name + ".c\" )", ""});
     EXPECT_EQ(built.spin, CrLf(want));
-    EXPECT_EQ(built.run.out, "\r\n");
+    // This template tests no SPIN.
+    EXPECT_EQ(built.run.out,
+              c.args.size() > 1 ? CrLf({"", "Option /SPIN was not used"}) : CrLf({""}));
     EXPECT_EQ(built.run.err, "");
     EXPECT_EQ(built.run.status, 0);
   }
@@ -115,7 +117,9 @@ TEST(GeneratorsRun, OpcodeTables) {
     want.insert(want.end(), c.tables.begin(), c.tables.end());
     want.push_back("");
     EXPECT_EQ(built.spin, CrLf(want));
-    EXPECT_EQ(built.run.out, "\r\n");
+    // The kernel holds none of the routines that its table jumps to.
+    EXPECT_EQ(built.run.out,
+              CrLf({"", "No routine ADD for opcode $C0", "No routine CALLINDIRX for opcode $C2"}));
     EXPECT_EQ(built.run.err, "");
   }
 }
@@ -144,6 +148,27 @@ TEST(GeneratorsRun, VariableNames) {
                             "",
                         }));
   EXPECT_EQ(built.run.out, "\r\n");
+}
+
+}  // namespace
+}  // namespace veltrix
+
+namespace veltrix {
+namespace {
+
+// A routine label missing from the kernel is said at the listing's opcode line that names
+// it, in any letter case of the label; a kernel without a jump table is not asked.
+TEST(GeneratorsRun, ANamedOpcodeWithoutItsRoutineIsAWarningAtItsOpcodeLine) {
+  const std::vector<std::string> listing = {Opc("C0", "CNSTI4"), Opc("C8", "ADDI4"),
+                                            Lst("0000    C0 01", Sp(8) + "CNSTI4 1"), kEnd};
+  const std::vector<std::string> kernel = {"DAT", "' <<INSERT OPCTABLE>>", "' <<END>>",
+                                           "cnsti4          mov     x, #1",
+                                           "Crash       jmp     #Crash"};
+  Built built = BuildProgram("prog", listing, kernel, {"--message-format=gnu", "prog"});
+  EXPECT_EQ(built.run.err, CrLf({"prog.Lst:2: warning: No routine ADDI4 for opcode $C8"}));
+  EXPECT_EQ(built.run.status, 0);
+  built = BuildProgram("prog", listing, {"DAT", "x long 0"}, {"--message-format=gnu", "prog"});
+  EXPECT_EQ(built.run.err, "");
 }
 
 }  // namespace

@@ -95,7 +95,7 @@ TEST(MapMessagesMode, InputsThatCannotBeRead) {
       {"\"$0\" --map-messages=missing --message-format=gnu < /dev/null",
        "missing: error: Cannot open missing\r\n"},
       {"\"$0\" --message-format=msvc --map-messages=hello.Lst < /dev/null",
-       "hello.Lst : error : Not a line map: hello.Lst\r\n"},
+       "hello.Lst : error VX0014 : Not a line map: hello.Lst\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "test_support.h"
+#include "veltrix/message_codes.h"
 
 namespace veltrix {
 namespace {
@@ -28,8 +29,9 @@ using test::TempDir;
 // The problem matchers that editors ship: VS Code's $gcc for gnu warnings and errors, and
 // $msCompile for every msvc line.
 const std::regex kGccMatcher(R"(^(.*?):(\d+):(\d*):?\s+(?:fatal\s+)?(warning|error):\s+(.*)$)");
+// $msCompile as VS Code ships it: a code after the severity is required.
 const std::regex kMsCompileMatcher(
-    R"(^(?:\s*\d+>)?(\S.*?)(?:\((\d+|\d+,\d+|\d+,\d+,\d+,\d+)\))?\s*:\s+(?:(\S+)\s+)?(error|warning|info)\s+(\w+\d+)?\s*:\s*(.*)$)");
+    R"(^(?:\s+\d+>)?(\S.*)\((\d+|\d+,\d+|\d+,\d+,\d+,\d+)\)\s*:\s+(error|warning|info)\s+(\w+\d+)\s*:\s*(.*)$)");
 
 struct Message {
   std::string severity;  // "error", "warning" or "note"
@@ -47,7 +49,8 @@ std::string Gnu(const Message& m) {
 std::string Msvc(const Message& m) {
   std::string place = m.file.empty() ? "veltrix" : m.file;
   if (m.line > 0) place += "(" + std::to_string(m.line) + ")";
-  return place + " : " + (m.severity == "note" ? "info" : m.severity) + " : " + m.text;
+  return place + " : " + (m.severity == "note" ? "info" : m.severity) + " " +
+         std::string(MessageCode(m.text)) + " : " + m.text;
 }
 
 // Checks every line of a message format's standard error against the editors' matchers, and
@@ -66,11 +69,15 @@ void ExpectMatchersRead(bool gnu, const std::vector<Message>& messages) {
       EXPECT_EQ(match[5], m.text) << line;
     } else {
       const std::string line = Msvc(m);
+      // Every message has a code of the table; $msCompile takes every line with a place.
+      EXPECT_NE(MessageCode(m.text), kUnlistedCode) << line;
+      if (m.line == 0 || m.file.empty()) continue;
       ASSERT_TRUE(std::regex_match(line, match, kMsCompileMatcher)) << line;
-      EXPECT_EQ(match[1], m.file.empty() ? "veltrix" : m.file) << line;
-      EXPECT_EQ(match[2], m.line > 0 ? std::to_string(m.line) : "") << line;
-      EXPECT_EQ(match[4], m.severity == "note" ? "info" : m.severity) << line;
-      EXPECT_EQ(match[6], m.text) << line;
+      EXPECT_EQ(match[1], m.file) << line;
+      EXPECT_EQ(match[2], std::to_string(m.line)) << line;
+      EXPECT_EQ(match[3], m.severity == "note" ? "info" : m.severity) << line;
+      EXPECT_EQ(match[4], std::string(MessageCode(m.text))) << line;
+      EXPECT_EQ(match[5], m.text) << line;
     }
   }
 }
@@ -129,15 +136,24 @@ TEST(Flags, Grammar) {
       {{"--", "--help"}, CrLf({"", "Cannot find --help.Lst"}), "", 1},
       {{"--quiet", "--", "--", "x"}, CrLf({"Cannot find -- x.Lst"}), "", 1},
       // Flags after the name are part of the command line, as before.
-      {{"prog", "--help"}, CrLf({"", "Cannot find prog --help.Lst"}), "", 1},
-      {{"prog", "--werror", "/batch"}, CrLf({"Cannot find prog --werror.Lst"}), "", 1},
+      {{"prog", "--help"},
+       CrLf({"", "Cannot find prog --help.Lst",
+             "Flags go before the name, else they are part of it; type: veltrix --help prog"}),
+       "",
+       1},
+      {{"prog", "--werror", "/batch"},
+       CrLf({"Cannot find prog --werror.Lst",
+             "Flags go before the name, else they are part of it; type: veltrix --werror prog "
+             "/batch"}),
+       "",
+       1},
       {{"-x"}, CrLf({"", "Cannot find -x.Lst"}), "", 1},
       {{" --version"}, CrLf({"", "Cannot find --version.Lst"}), "", 1},
       {{"--message-format=gnu", "prog"}, "", CrLf({"prog.Lst: error: Cannot find prog.Lst"}), 1},
       // The last of a flag given twice counts.
       {{"--message-format=gnu", "--message-format=msvc", "prog"},
        "",
-       CrLf({"prog.Lst : error : Cannot find prog.Lst"}),
+       CrLf({"prog.Lst : error VX0001 : Cannot find prog.Lst"}),
        1},
   };
   for (const Case& c : cases) {
@@ -175,12 +191,12 @@ std::vector<std::string> FaultyKernel() {
   k.insert(k.begin() + 43, {"' <<SELECT>>", "' <<CASE ELSE>>"});     // lines 44, 45
   k.insert(k.begin() + 207, "                jmp     x");            // line 208
   k.insert(k.begin() + 244, {"' <<INSERT NOTHING>>", "' <<END>>"});  // lines 245, 246
-  k.push_back("' <<IF NOTHING>>");                                   // line 516
+  k.push_back("' <<IF NOTHING>>");                                   // line 518
   EXPECT_EQ(k[206],
             "                mov     pc,base                 ' the image begins with its "
             "start-up code");
   EXPECT_EQ(k[243], "' <<END>>");
-  EXPECT_EQ(k.size(), 516u);
+  EXPECT_EQ(k.size(), 518u);
   return k;
 }
 
@@ -216,7 +232,7 @@ TEST(Messages, EveryTemplateAndListingMessageNamesItsFileAndLine) {
       {"warning", "Kernel.Spin", 31, "Nesting Error in line 31"},
       {"warning", "Kernel.Spin", 45, "Case Else not supported"},
       {"warning", "Kernel.Spin", 208, "JMP via register without # in Entry"},
-      {"warning", "Kernel.Spin", 516, "Nesting Error: no END for line 516"},
+      {"warning", "Kernel.Spin", 518, "Nesting Error: no END for line 518"},
       {"note", "", 0, "Defaulting to XTAL1"},
       {"note", "", 0, "Defaulting to PLL16X"},
       {"note", "", 0, "Defaulting to 5MHz(80MHz)"},
@@ -233,7 +249,7 @@ TEST(Messages, EveryTemplateAndListingMessageNamesItsFileAndLine) {
   const RunResult plain = RunVeltrix(dir.path(), {"hello"});
   EXPECT_EQ(plain.out, CrLf({"", "Missing END in hello.Lst", "Nesting Error in line 8",
                              "Case Else not supported", "JMP via register without # in Entry",
-                             "Nesting Error: no END for line 493", "Defaulting to XTAL1",
+                             "Nesting Error: no END for line 495", "Defaulting to XTAL1",
                              "Defaulting to PLL16X", "Defaulting to 5MHz(80MHz)",
                              "Does not handle INSERT NOTHING", "Missing Opcode $C0",
                              "Unused  Opcode $C9 SUBI4", "Missing Opcode $D5"}));
@@ -303,8 +319,7 @@ TEST(Messages, CompilerMessages) {
   ExpectMessages(dir, {"prog", "/object"},
                  {{"note", "", 0, "Cannot find Lcc.Exe"},
                   {"note", "", 0, "Cannot find Q3Cpp.Exe"},
-                  {"warning", "", 0, "Cannot find Q3Rcc.Exe"},
-                  {"warning", "prog.c", 0, "Q3RCC wrote no prog.$sy"}});
+                  {"warning", "", 0, "Cannot find Q3Rcc.Exe"}});
   test::InstallStandIn(dir, "Q3Rcc.Exe", "exit 3\n");
   ExpectMessages(dir, {"prog", "/object"},
                  {{"note", "", 0, "Cannot find Lcc.Exe"},
@@ -349,7 +364,7 @@ TEST(Werror, WarningsKeepTheOldProgramAndEndWithStatusOne) {
     run = RunVeltrix(dir.path(), args);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(SplitLines(run.err).back(),
-              "veltrix : error : hello.Spin not written: warnings are errors");
+              "veltrix : error VX0010 : hello.Spin not written: warnings are errors");
     EXPECT_EQ(dir.Read("hello.Spin"), "old program\r\n");
   }
 }

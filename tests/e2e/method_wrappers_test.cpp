@@ -64,7 +64,7 @@ TEST(MethodWrappersRun, WithoutObjectNothingRunsAndNoMethodsAreWritten) {
   dir.Write("Q3CPP.EXE", "");
   test::RunResult run = RunVeltrix(dir.path(), {"prog", "/SPIN"});
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.out, CrLf({"", "Cannot find Lcc.Exe"}));
+  EXPECT_EQ(run.out, CrLf({"", "Cannot find Lcc.Exe", "Option /SPIN was not used"}));
   EXPECT_EQ(dir.Read("prog.Spin"), Fixture("expected_plain.Spin"));
   EXPECT_FALSE(dir.Exists("argv.txt"));
 }

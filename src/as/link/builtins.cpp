@@ -52,26 +52,112 @@ Statement& AddCall(Unit& unit, std::string mnemonic, uint8_t opcode, const std::
   return st;
 }
 
+// Note [long jumps]
+// int __setjmp(int *buf) keeps in buf what its RETI4 would restore: buf[0] the caller's fp
+// (__setjmp's ap), buf[1] the caller's ap and buf[2] the return pc (the two longs at fp),
+// buf[3] __setjmp's fp, and buf[4] the long above those two, the top of the caller's pending
+// expression stack (such as the address that the value of setjmp is assigned to); it returns
+// 0. void __longjmp(int *buf, int v) writes buf[1], buf[2] and buf[4] back at buf[3] (later
+// calls may have used those longs), makes fp buf[3] and ap buf[0] with SYS.FRAME, and returns
+// v through that frame: the caller of __setjmp goes on as if __setjmp had returned v. Both run
+// in a frame of 0 bytes, so ADDRL.S k is fp + 4k.
+void AddJumpCode(Unit& unit, bool is_setjmp) {
+  auto op = [&unit](int byte) {
+    const auto b = static_cast<uint8_t>(byte);
+    if (b >= kLit1) {
+      AddCode(unit, std::string(OpcodeNameOf(b)), "", {b});
+    } else if (b >= kAddrArgShort) {
+      AddCode(unit, "ADDRF.S", std::to_string(b - kAddrArgShort), {b});
+    } else if (b >= kAddrLocalShort) {
+      AddCode(unit, "ADDRL.S", std::to_string(b - kAddrLocalShort), {b});
+    } else {
+      AddCode(unit, "LIT.S", std::to_string(b), {b});
+    }
+  };
+  const int arg0 = kAddrArgShort;
+  const int arg1 = kAddrArgShort + 1;
+  auto buf_long = [&](int k) {  // pushes the address of buf[k]
+    op(arg0);
+    op(kIndir4);
+    if (k > 0) {
+      op(kLitShort + 4 * k);
+      op(kAdd);
+    }
+  };
+  if (is_setjmp) {
+    buf_long(0);
+    op(arg0);
+    op(kAsgn4);
+    buf_long(1);
+    op(kAddrLocalShort);
+    op(kIndir4);
+    op(kAsgn4);
+    buf_long(2);
+    op(kAddrLocalShort + 1);
+    op(kIndir4);
+    op(kAsgn4);
+    buf_long(3);
+    op(kAddrLocalShort);
+    op(kAsgn4);
+    buf_long(4);
+    op(kAddrLocalShort + 2);
+    op(kIndir4);
+    op(kAsgn4);
+    op(kLitShort);
+  } else {
+    buf_long(3);
+    op(kIndir4);
+    buf_long(1);
+    op(kIndir4);
+    op(kAsgn4);
+    buf_long(3);
+    op(kIndir4);
+    op(kLitShort + 4);
+    op(kAdd);
+    buf_long(2);
+    op(kIndir4);
+    op(kAsgn4);
+    buf_long(3);
+    op(kIndir4);
+    op(kLitShort + 8);
+    op(kAdd);
+    buf_long(4);
+    op(kIndir4);
+    op(kAsgn4);
+    op(arg1);
+    op(kIndir4);
+    buf_long(3);
+    op(kIndir4);
+    buf_long(0);
+    op(kIndir4);
+    op(kSysFrame);
+  }
+  AddCode(unit, "RETI4", "", {kReturn, 0, 0});
+}
+
 }  // namespace
 
-Unit StartupUnit(bool relocates) {
+Unit StartupUnit(const StartupNeeds& needs) {
   Unit unit = MachineUnit();
-  if (relocates) AddCall(unit, "SYS.RELOC", kSysReloc, std::string(kRelocationSymbol));
-  AddCall(unit, "CALLD", kCallDirect, "main");
+  if (needs.relocates) AddCall(unit, "SYS.RELOC", kSysReloc, std::string(kRelocationSymbol));
+  if (needs.reads_input) AddCode(unit, "SYS.RX", "", {kSysRx});
+  AddCall(unit, "CALLD", kCallDirect, needs.exit_main ? "__exit_main" : "main");
   AddCode(unit, "SYS.HALT", "", {kSysHalt});
   return unit;
 }
 
 bool IsBuiltin(std::string_view name) {
   return name == "__putc" || name == "__halt" || name == "__heap_start" || name == "__heap_end" ||
-         name == "__cnt";
+         name == "__cnt" || name == "__input_ring" || name == "__setjmp" || name == "__longjmp";
 }
 
 Unit BuiltinUnit(std::string_view name) {
   Unit unit = MachineUnit();
   AddLabel(unit, Segment::kCode, std::string(name), true, true);
   AddCode(unit, "proc", "0 0", {kEnter, 0, 0});
-  if (name == "__putc" || name == "__halt") {
+  if (name == "__setjmp" || name == "__longjmp") {
+    AddJumpCode(unit, name == "__setjmp");
+  } else if (name == "__putc" || name == "__halt") {
     AddCode(unit, "ADDRFP4", "0", {kAddrArgShort});
     AddCode(unit, "INDIRI4", "", {kIndir4});
     if (name == "__putc") {
@@ -81,9 +167,10 @@ Unit BuiltinUnit(std::string_view name) {
       AddCode(unit, "SYS.HALT", "", {kSysHalt});
     }
   } else {
-    const uint8_t opcode = name == "__heap_start" ? kSysHeap
-                           : name == "__heap_end" ? kSysHeapEnd
-                                                  : kSysCnt;
+    // The receive ring lies at the heap's end (see Note [start-up code]).
+    const uint8_t opcode = name == "__heap_start"                           ? kSysHeap
+                           : name == "__heap_end" || name == "__input_ring" ? kSysHeapEnd
+                                                                            : kSysCnt;
     AddCode(unit, std::string(OpcodeNameOf(opcode)), "", {opcode});
     AddCode(unit, "RETI4", "", {kReturn, 0, 0});
   }

@@ -222,7 +222,7 @@ bool LinkProgram(std::vector<Unit> inputs, std::vector<Unit> libraries, Program*
                  Error* err) {
   Selection sel;
   const bool relocates = HasAddressWords(inputs) || HasAddressWords(libraries);
-  if (!sel.Take(StartupUnit(relocates), err)) return false;
+  if (!sel.Take(StartupUnit({relocates}), err)) return false;
   for (Unit& u : inputs) {
     if (!sel.Take(std::move(u), err)) return false;
   }
@@ -248,12 +248,14 @@ bool LinkProgram(std::vector<Unit> inputs, std::vector<Unit> libraries, Program*
       }
     }
   }
-  // The start-up code was made before the libraries were chosen; it relocates only when the
-  // units taken have address words.
-  if (relocates && address_words == 0) {
-    sel.units[0] = StartupUnit(false);
-  } else if (!relocates && address_words > 0) {
-    sel.units[0] = StartupUnit(true);
+  // The start-up code was made before the libraries were chosen: it relocates only when the
+  // units taken have address words, and sees what they define (Note [start-up code]).
+  StartupNeeds needs;
+  needs.relocates = address_words > 0;
+  needs.reads_input = sel.globals.contains("__input_ring");
+  needs.exit_main = sel.globals.contains("__exit_main");
+  if (needs.exit_main || needs.reads_input || needs.relocates != relocates) {
+    sel.units[0] = StartupUnit(needs);
   }
   if (address_words > 0 && !sel.Take(RelocationTableUnit(address_words), err)) return false;
   program->units = std::move(sel.units);

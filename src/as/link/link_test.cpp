@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "as/opcodes.h"
 #include "as_support.h"
 
 namespace veltrix::as {
@@ -128,6 +129,42 @@ TEST(LinkProgram, AddsTheMachineRoutinesThatAreUsed) {
   Program q;
   ASSERT_TRUE(AssembleTexts({m}, {own}, &q, &err)) << err.text;
   EXPECT_EQ(UnitFiles(q), (std::vector<std::string>{"<machine>", "main.asm", "putc.asm"}));
+}
+
+// The start-up code marks a program that reads input with SYS.RX and calls __exit_main
+// instead of main when the library defines it.
+TEST(LinkProgram, StartUpSeesInputAndExitHandlers) {
+  const AsFile m = {"main.asm",
+                    "export main\ncode\nproc main 0 0\nADDRGP4 __input_ring\nCALLP4\nRETP4\n"
+                    "endproc main 0 0\n"};
+  const AsFile exit_main = {"atexit.asm",
+                            "export atexit\nexport __exit_main\ncode\nproc atexit 0 0\n"
+                            "LABELV $1\nendproc atexit 0 0\nproc __exit_main 0 0\nADDRGP4 main\n"
+                            "CALLI4\npop\nLABELV $2\nendproc __exit_main 0 0\n"};
+  const AsFile uses_atexit = {"user.asm",
+                              "export main\ncode\nproc main 0 0\nADDRGP4 atexit\nCALLI4\n"
+                              "RETI4\nendproc main 0 0\n"};
+  struct Case {
+    AsFile input;
+    std::vector<uint8_t> startup;  // CALLD's target follows its opcode
+  };
+  const Case cases[] = {
+      {m, {kSysRx, kCallDirect}},
+      {uses_atexit, {kCallDirect}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input.text);
+    Program p;
+    Error err;
+    ASSERT_TRUE(AssembleTexts({c.input}, {exit_main}, &p, &err)) << err.text;
+    const std::vector<uint8_t> image = ProgramImage(p);
+    const size_t call = c.startup.size() - 1;
+    EXPECT_EQ(std::vector<uint8_t>(image.begin(), image.begin() + c.startup.size()), c.startup);
+    const int target = image[call + 1] | image[call + 2] << 8;
+    const bool via_exit = SymbolAddress(p, "__exit_main") >= 0;
+    EXPECT_EQ(target, SymbolAddress(p, via_exit ? "__exit_main" : "main"));
+    EXPECT_EQ(via_exit, c.input.text.find("atexit") != std::string::npos);
+  }
 }
 
 TEST(LinkProgram, RelocatesAddressWordsAtStartUp) {

@@ -37,7 +37,19 @@ int RunOnEmulator(StageRun& run, const CcEnvironment& env) {
   const uint64_t steps =
       uint64_t{ClockFrequency(image)} / 4 * uint64_t(run.line.time_limit_ms) / 1000;
   const uint64_t max_steps = 0x7fffffff;
-  std::ofstream(run.work / "no-input", std::ios::binary).flush();
+  // A program that reads input gets the run's standard input, read to its end; any other
+  // program gets none, so a run from a terminal does not wait for one.
+  std::string listing;
+  ReadWholeFile(run.work / (run.plan.name + ".Lst"), &listing);
+  std::string input;
+  if (env.program_input != nullptr && listing.find("__input_ring") != std::string::npos) {
+    char chunk[4096];
+    size_t n = 0;
+    while ((n = std::fread(chunk, 1, sizeof chunk, env.program_input)) > 0) input.append(chunk, n);
+    input = EncodeMachineInput(input);
+  }
+  std::ofstream(run.work / "input", std::ios::binary)
+      .write(input.data(), std::streamsize(input.size()));
   Host host(run.work, run.console);
   ProcessEnd end;
   // The serial port goes to spinsim's standard output: its -B, which would name a file for
@@ -45,7 +57,7 @@ int RunOnEmulator(StageRun& run, const CcEnvironment& env) {
   const std::vector<std::string> args = {
       "-b", "-" + std::to_string(steps < max_steps ? steps : max_steps), binary};
   if (!RunAndWait(host, run.line.tools.spinsim, args, &end, {},
-                  {"no-input", "serial.out", "spinsim.out"})) {
+                  {"input", "serial.out", "spinsim.out"})) {
     run.console.Screen(CannotStart(run, run.line.tools.spinsim));
     return kCcFailed;
   }
@@ -70,8 +82,6 @@ int RunOnEmulator(StageRun& run, const CcEnvironment& env) {
     case MachineEnd::Kind::kFault: {
       char address[8];
       std::snprintf(address, sizeof address, "$%04X", static_cast<unsigned>(machine.address));
-      std::string listing;
-      ReadWholeFile(run.work / (run.plan.name + ".Lst"), &listing);
       const FaultPlace place = FindFaultPlace(listing, machine.address, run.plan.sources);
       const std::string where = place.file.empty() ? "veltrix-cc: " + binary
                                                    : place.file + ":" + std::to_string(place.line);

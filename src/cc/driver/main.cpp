@@ -30,6 +30,7 @@ namespace {
 void PrepareProcess() {
   veltrix::RemoveTempFilesOnInterrupt();
 #ifdef _WIN32
+  _setmode(_fileno(stdin), _O_BINARY);
   _setmode(_fileno(stdout), _O_BINARY);
   _setmode(_fileno(stderr), _O_BINARY);
 #else
@@ -55,7 +56,8 @@ template <typename Char>
 int Main(int argc, Char** argv) {
   PrepareProcess();
   veltrix::Console console;
-  const veltrix::CcEnvironment env{veltrix::RunningProgramPath(), VELTRIX_CC_SOURCE_DIR, stdout};
+  const veltrix::CcEnvironment env{veltrix::RunningProgramPath(), VELTRIX_CC_SOURCE_DIR, stdout,
+                                   stdin};
   const int status = veltrix::RunCc(Arguments(argc, argv), env, console);
   if (!console.Flush() && status == 0) return veltrix::kCcFailed;
   return status;

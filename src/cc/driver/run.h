@@ -19,9 +19,10 @@ constexpr int kCcFault = 125;      // --run: the machine stopped on a fault
 
 // Where a run finds its library and machine, and where the program's bytes go.
 struct CcEnvironment {
-  std::filesystem::path program;  // veltrix-cc's own file, "" when unknown
-  std::string source_dir;         // the source tree it was built from, "" for none
-  std::FILE* program_output;      // --run: the C program's serial output, byte for byte
+  std::filesystem::path program;       // veltrix-cc's own file, "" when unknown
+  std::string source_dir;              // the source tree it was built from, "" for none
+  std::FILE* program_output;           // --run: the C program's serial output, byte for byte
+  std::FILE* program_input = nullptr;  // --run: the C program's input, when it reads any
 };
 
 // Runs veltrix-cc with args (the arguments after its name) in the current directory; its

@@ -47,7 +47,12 @@ constexpr HelpEntry kHelpEntries[] = {
 // What --help adds below the help screen: the flags, then where the manual is.
 constexpr std::string_view kFlagsHeading =
     "Flags, before the filename ( -- ends them; a value follows = ):";
-constexpr std::string_view kManual = "The manual: man veltrix";
+// Where to read more, also in a clone, which has no installed manual page.
+constexpr std::string_view kManual[] = {
+    "NAME is the listing NAME.Lst in the current folder (or in DIR with -C DIR).",
+    "The manual: man veltrix when installed; in a clone, man -l BUILD/veltrix.1 in the build",
+    "folder (build/example after scripts/example.sh), from the source doc/veltrix.1.in.",
+};
 
 std::string HelpLine(const HelpEntry& entry) {
   std::string line(kHelpIndent, ' ');
@@ -73,6 +78,8 @@ void ParseCommandLine(RunContext& ctx, std::string_view command_line) {
     ctx.SourceName = std::string(TrimTrailingSpaces(text.substr(0, slash)));
   }
   if (ctx.SourceName.empty()) ctx.SourceName = std::string(kDefaultSourceName);
+  // The run tells at its end which of these options no test looked at.
+  ctx.Options.WatchEntries();
   // This empty line opens the console output of every run outside batch mode, where the
   // console shows plain messages and notes.
   if (!HasOption(ctx, "BATCH") && ctx.host.console().chatty()) ctx.host.console().Line("");
@@ -83,6 +90,8 @@ void ParseCommandLine(RunContext& ctx, std::string_view command_line) {
 // in front of the first "/" stays.
 void RemoveOption(RunContext& ctx, std::string_view name) {
   assert(name.find('/') == std::string_view::npos);
+  // A dropped option was read by the run: no warning says it was not used.
+  ctx.Options.Forget(name);
   const std::string& options = ctx.Options;
   std::string kept;
   kept.reserve(options.size());
@@ -114,7 +123,7 @@ void PrintFlagHelp(RunContext& ctx) {
   console.Line(kFlagsHeading);
   for (const std::string& line : FlagHelpLines()) console.Line(line);
   console.Line("");
-  console.Line(kManual);
+  for (std::string_view line : kManual) console.Line(line);
 }
 
 }  // namespace veltrix

@@ -8,6 +8,9 @@ namespace veltrix {
 namespace {
 
 constexpr std::string_view kFlagStart = "--";
+// The short spellings, as make and ninja have them: -h is --help, -C DIR is --directory=DIR.
+constexpr std::string_view kShortHelp = "-h";
+constexpr std::string_view kShortDirectory = "-C";
 constexpr size_t kHelpIndent = 8;
 // Spaces between the widest flag and its help line.
 constexpr size_t kHelpGap = 2;
@@ -30,8 +33,10 @@ bool SetFileName(RunFlags& flags, std::string_view value) {
 }
 
 constexpr FlagEntry kFlags[] = {
-    {"--help", "", "", "Show this screen and end",
+    {"--help", "", "", "Show this screen and end (also -h)",
      [](RunFlags& f, std::string_view) { return f.help = true; }},
+    {"--directory", "DIR", "a folder name (--directory=DIR or -C DIR)",
+     "Run in the folder DIR, as if started there (also -C DIR)", SetFileName<&RunFlags::directory>},
     {"--version", "", "", "Show the version and end",
      [](RunFlags& f, std::string_view) { return f.version = true; }},
     {"--message-format", "gnu|msvc", "gnu or msvc", "Messages on standard error with file and line",
@@ -59,14 +64,31 @@ constexpr FlagEntry kFlags[] = {
      "Map positions on standard input by FILE", SetFileName<&RunFlags::map_messages>},
 };
 
+// True when arg is a flag: a "--" argument or one of the short spellings.
+bool IsFlag(std::string_view arg) {
+  return arg.starts_with(kFlagStart) || arg == kShortHelp || arg.starts_with(kShortDirectory);
+}
+
 }  // namespace
 
 std::span<const FlagEntry> FlagTable() { return kFlags; }
 
 bool ParseFlags(const std::vector<std::string>& args, RunFlags* flags, size_t* rest, Error* err) {
   size_t i = 0;
-  for (; i < args.size() && std::string_view(args[i]).starts_with(kFlagStart); ++i) {
-    const std::string_view arg = args[i];
+  for (; i < args.size() && IsFlag(args[i]); ++i) {
+    std::string_view arg = args[i];
+    if (arg == kShortHelp) {
+      flags->help = true;
+      continue;
+    }
+    // -C DIR, or -CDIR in one argument.
+    std::string joined;
+    if (arg.starts_with(kShortDirectory)) {
+      std::string_view dir = arg.substr(kShortDirectory.size());
+      if (dir.empty() && i + 1 < args.size()) dir = args[++i];
+      joined = "--directory=" + std::string(dir);
+      arg = joined;
+    }
     if (arg == kFlagStart) {
       ++i;
       break;

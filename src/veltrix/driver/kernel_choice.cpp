@@ -3,6 +3,7 @@
 #include "veltrix/driver/kernel_choice.h"
 
 #include "veltrix/newest_version.h"
+#include "veltrix/options.h"
 
 namespace veltrix {
 namespace {
@@ -24,11 +25,15 @@ std::string KernelFileName(std::string_view kernel_name) {
 bool ChooseKernel(const RunContext& ctx, std::string* kernel_name, Error* err) {
   const std::string& options = ctx.Options;
   constexpr std::string_view kKernelOption = "/KERNEL:";
-  size_t at = options.find(kKernelOption);
-  if (at == std::string::npos) at = options.find("/KERNAL:");
+  // The tests go through HasOption, so the run knows these options were read.
+  size_t at = std::string::npos;
+  if (HasOption(ctx, "KERNEL:")) {
+    at = options.find(kKernelOption);
+  } else if (HasOption(ctx, "KERNAL:")) {
+    at = options.find("/KERNAL:");
+  }
   if (at == std::string::npos) {
-    if (options.find("/KERNEL") != std::string::npos ||
-        options.find("/KERNAL") != std::string::npos) {
+    if (HasOption(ctx, "KERNEL") || HasOption(ctx, "KERNAL")) {
       return Refuse(err, "Incorrect use of /KERNEL - Needs filename or version");
     }
     *kernel_name = FindNewestVersion(ctx.host, kDefaultKernel);

@@ -8,6 +8,8 @@
 #include <optional>
 #include <stdexcept>
 
+#include "base/ascii.h"
+
 namespace veltrix {
 namespace {
 
@@ -92,6 +94,15 @@ void AppendPosition(const Position& pos, const MappedLine& mapped, std::string* 
   *out += pos.parenthesised ? ')' : ':';
 }
 
+// The first place of program in text from from on, without regard to ASCII letter case (the
+// name a compiler prints may be that of a lower-case copy, hello.spin for hello.Spin).
+size_t FindName(std::string_view text, std::string_view program, size_t from) {
+  if (from > text.size()) return text.npos;
+  auto same = [](char a, char b) { return UpperAsciiChar(a) == UpperAsciiChar(b); };
+  auto it = std::search(text.begin() + from, text.end(), program.begin(), program.end(), same);
+  return it == text.end() ? text.npos : static_cast<size_t>(it - text.begin());
+}
+
 // Maps text, which follows the byte before (kLineStart at the start of a line), onto out and
 // returns how many of its bytes are done. With last the text runs to the end of its line and
 // all of it is done. Otherwise a match whose position may run on into bytes still to come is
@@ -99,7 +110,7 @@ void AppendPosition(const Position& pos, const MappedLine& mapped, std::string* 
 size_t MapText(const LineMap& map, std::string_view program, std::string_view text, int before,
                bool last, std::string* out) {
   size_t copied = 0;  // text up to here is in out
-  size_t at = program.empty() ? text.npos : text.find(program);
+  size_t at = program.empty() ? text.npos : FindName(text, program, 0);
   // A match is decided when its position cannot run on into bytes still to come.
   while (at != text.npos && (last || at + program.size() + kPositionBytes <= text.size())) {
     const size_t after = at + program.size();
@@ -114,9 +125,9 @@ size_t MapText(const LineMap& map, std::string_view program, std::string_view te
       out->append(text.substr(copied, at - copied));
       AppendPosition(*pos, *mapped, out);
       copied = pos->end;
-      at = text.find(program, copied);
+      at = FindName(text, program, copied);
     } else {
-      at = text.find(program, at + 1);
+      at = FindName(text, program, at + 1);
     }
   }
   size_t done = text.size();
@@ -204,7 +215,12 @@ int RunMapMessages(Host& host, std::string_view map_file, std::FILE* in) {
     std::string program;
     Error err;
     if (!ReadLineMap(host, map_file, &map, &program, &err)) {
-      console.Report(Severity::kError, err.file, 0, err.text, PlainChannel::kScreen);
+      // On the screen as the other errors of the flags are, with the program's name.
+      if (console.format() == MessageFormat::kPlain) {
+        console.Screen("veltrix: " + err.text);
+      } else {
+        console.Report(Severity::kError, err.file, 0, err.text);
+      }
       return 1;
     }
     console.Flush();

@@ -62,6 +62,10 @@ TEST(MapMessageLine, MapsEachPositionInItsOwnForm) {
       {"hello.Spin(700:9) : error : x", "Kernel.Spin(789:1) : error : x"},
       {"hello.Spin(702) : warning : x", "Kernel.Spin(791) : warning : x"},
       {"hello.Spin:5:7: error: x", "Kernel.Spin:94:7: error: x"},
+      // The name in any letter case: a compiler given the copy hello.spin names that.
+      {"hello.spin(5:7) : error : x", "Kernel.Spin(94:7) : error : x"},
+      {"/tmp/HELLO.SPIN:5:7: error: x", "/tmp/Kernel.Spin:94:7: error: x"},
+      {"xhello.spin(5:7) : error", "xhello.spin(5:7) : error"},
       {"hello.Spin:700:9: error: x", "Kernel.Spin:789:1: error: x"},
       {"hello.Spin:707: error: x", "hello.Lst:12: error: x"},
       // ":L:C" without its closing ":" is ":L:" and text.
@@ -99,7 +103,8 @@ TEST(RunMapMessages, AMissingOrBrokenMapEndsWithStatus1) {
   f.dir.Write("bad.map", "not a map\r\n");
   EXPECT_EQ(RunMapMessages(f.host, "none.map", stdin), 1);
   EXPECT_EQ(RunMapMessages(f.host, "bad.map", stdin), 1);
-  EXPECT_EQ(f.console.err(), "Cannot open none.map\r\nNot a line map: bad.map\r\n");
+  EXPECT_EQ(f.console.err(),
+            "veltrix: Cannot open none.map\r\nveltrix: Not a line map: bad.map\r\n");
   EXPECT_EQ(f.console.out(), "");
 }
 
@@ -141,6 +146,9 @@ TEST(MapMessages, MapsALongLineInPartsAsAWhole) {
 // Standard input that cannot be read (here a stream open only for writing) is an error, not
 // an empty input.
 TEST(MapMessages, AnUnreadableInputIsAnError) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the Windows C runtime reads a stream open only for writing as an empty one";
+#endif
   const LineMap map = FixtureMap();
   test::TempDir dir;
   std::FILE* in = std::fopen(dir.PathOf("w.txt").string().c_str(), "wb");

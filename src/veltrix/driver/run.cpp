@@ -14,14 +14,17 @@
 #include "base/error.h"
 #include "host/atomic_file.h"
 #include "host/line_writer.h"
+#include "host/paths.h"
 #include "veltrix/driver/command_line.h"
 #include "veltrix/driver/depfile.h"
 #include "veltrix/driver/flags.h"
 #include "veltrix/driver/kernel_choice.h"
 #include "veltrix/driver/map_messages.h"
+#include "veltrix/driver/name_hints.h"
 #include "veltrix/driver/output_files.h"
 #include "veltrix/kernel/build.h"
 #include "veltrix/line_map.h"
+#include "veltrix/message_codes.h"
 #include "veltrix/messages.h"
 #include "veltrix/options.h"
 
@@ -30,6 +33,8 @@ namespace {
 
 // A program of a name that begins with this, in any case, would overwrite a kernel template.
 constexpr std::string_view kReservedPrefix = "KERNEL";
+// The listing's ending, as a name may be typed with it.
+constexpr std::string_view kListingExtension = ".LST";
 
 // Prints a stopping error of the run: about its file, when it has one.
 void ReportError(const RunContext& ctx, const Error& err) {
@@ -121,6 +126,14 @@ bool ChooseAndBuild(RunContext& ctx, const std::string& log_name, bool* log_refu
     return Fail(err, "Cannot write " + log_name, log_name);
   }
   return BuildProgram(ctx, kernel_file, err);
+}
+
+// One warning for each option of the command line that no option test of the finished
+// build looked at: a typing error such as /SPNI would otherwise build the default program.
+void ReportUnusedOptions(const RunContext& ctx) {
+  for (const std::string& option : ctx.Options.Unused()) {
+    ReportNoPlace(ctx, Severity::kWarning, "Option " + option + " was not used");
+  }
 }
 
 // With --werror, a run that gave a warning writes no program: said last, as an error.
@@ -234,6 +247,7 @@ int RunBuild(RunContext& ctx, const RunFlags& flags) {
   if (!built && !err.text.empty()) ReportError(ctx, err);
   // A refused log, or a program that could not be written, leaves every old file.
   if (log_refused || (!built && program != nullptr)) return 1;
+  if (built) ReportUnusedOptions(ctx);
   // The files beside the program are made before the warnings are counted: a name that one
   // of them cannot express gives a warning too.
   if (built && !WriteBuildLoopFiles(ctx, flags, map, kernel_file, log_name, outputs, &err)) {
@@ -258,7 +272,17 @@ int RunBuild(RunContext& ctx, const RunFlags& flags) {
   return built ? 0 : 1;
 }
 
-int RunParsed(RunContext& ctx, const RunFlags& flags) {
+// True when the name was typed with its listing's ending and the listing is there by that
+// name: "hello.Lst" for hello.Lst.
+bool NamedWithExtension(const RunContext& ctx) {
+  const std::string_view name = ctx.SourceName;
+  return name.size() > kListingExtension.size() &&
+         EqualsUpperAscii(name.substr(name.size() - kListingExtension.size()), kListingExtension) &&
+         ctx.host.FileMatches(name);
+}
+
+// typed is the command-line text after the flags, for what a missing listing adds.
+int RunParsed(RunContext& ctx, const RunFlags& flags, std::string_view typed) {
   if (HasOption(ctx, "?")) {
     PrintHelp(ctx);
     return 0;
@@ -266,8 +290,14 @@ int RunParsed(RunContext& ctx, const RunFlags& flags) {
   // The listing is checked before the log is opened, so a run without one leaves no log.
   Error err;
   if (!CheckInput(ctx, ListingName(ctx), &err)) {
-    ReportError(ctx, err);
-    return 1;
+    if (!NamedWithExtension(ctx)) {
+      ReportError(ctx, err);
+      for (const std::string& line : NameHints(ctx.host, typed)) {
+        ReportNoPlace(ctx, Severity::kNote, line);
+      }
+      return 1;
+    }
+    ctx.SourceName.resize(ctx.SourceName.size() - kListingExtension.size());
   }
   return RunBuild(ctx, flags);
 }
@@ -282,6 +312,7 @@ int Run(Host& host, const RunFlags& flags, std::string_view command_line) {
     return 0;
   }
   console.SetMessages(flags.message_format, flags.quiet);
+  console.SetCodes(&MessageCode);
   if (!flags.map_messages.empty() && !flags.help) {
     if (!command_line.empty()) {
       console.Screen("veltrix: --map-messages takes no name and no option");
@@ -301,7 +332,7 @@ int Run(Host& host, const RunFlags& flags, std::string_view command_line) {
       return 0;
     }
     ParseCommandLine(ctx, command_line);
-    return RunParsed(ctx, flags);
+    return RunParsed(ctx, flags, command_line);
   } catch (const std::bad_alloc&) {
   } catch (const std::length_error&) {
   }
@@ -323,7 +354,15 @@ int RunArguments(Host& host, const std::vector<std::string>& args) {
     if (i > rest) command_line += ' ';
     command_line += args[i];
   }
-  return Run(host, flags, command_line);
+  if (flags.directory.empty()) return Run(host, flags, command_line);
+  // --directory: the run's folder is DIR, taken from the folder the run was started in.
+  const std::filesystem::path dir = host.dir() / PathOfName(flags.directory);
+  if (!IsFolder(dir)) {
+    host.console().Screen("veltrix: cannot run in " + flags.directory + ": no such folder");
+    return kFlagErrorStatus;
+  }
+  Host there(dir, host.console());
+  return Run(there, flags, command_line);
 }
 
 int Run(Host& host, std::string_view command_line) {

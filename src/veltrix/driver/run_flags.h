@@ -20,6 +20,7 @@ struct RunFlags {
   std::string line_map;      // where each program line came from
   std::string map_messages;  // the mode that maps messages with this line map
   bool if_changed = false;   // an unchanged file is left as it is
+  std::string directory;     // the run's folder, when not the current one
 };
 
 }  // namespace veltrix

@@ -3,6 +3,7 @@
 
 #include "veltrix/emit/emitter.h"
 
+#include <cstring>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -79,32 +80,78 @@ void WriteLoneLabel(const RunContext& ctx, ProgramWriter& out, const Instruction
   }
   out.EndLine(FromTemplate(ins.line_number));
 }
-// An instruction in its columns, behind the label that waited for it.
-void WriteInstructionLine(const RunContext& ctx, ProgramWriter& out, const Instruction& ins,
-                          std::string_view label) {
-  const std::string_view condition = ctx.Text(ins.condition());
-  out.Write(label);
-  if (!condition.empty()) {
-    size_t indent =
-        condition.size() < kShortCondition ? kShortConditionIndent : kLongConditionIndent;
-    out.WriteSpaces(label.size() + 1 <= indent ? indent - label.size() : 1);
-    out.Write(condition);
+// The texts of an instruction line, in the order they stand on it.
+struct InstructionFields {
+  std::string_view label, condition, mnemonic, operands, effects, comment;
+
+  // The most characters the line can take: its texts and the spaces between them.
+  size_t MostLength() const {
+    return label.size() + condition.size() + mnemonic.size() + operands.size() + effects.size() +
+           comment.size() + static_cast<size_t>(kCommentColumn) + kShortConditionIndent;
   }
-  // A long condition without a label stands on a line of its own, so the mnemonic keeps its
-  // column. See Note [labels stay on their line] for a line that holds a label.
-  const LineSource from = FromTemplate(ins.line_number);
-  if (label.empty() && out.LineLength() >= static_cast<size_t>(kMnemonicColumn)) {
-    out.EndLine(from);
+};
+
+// Lays out the instruction line from begin, by the column rule; returns its end.
+char* LayOutInstruction(const InstructionFields& f, char* begin) {
+  char* at = begin;
+  const auto put = [&at](std::string_view text) {
+    std::memcpy(at, text.data(), text.size());
+    at += text.size();
+  };
+  const auto pad = [&at, begin](int column) {
+    const auto length = static_cast<size_t>(at - begin);
+    const size_t spaces = SpacesToColumn(length, column, length > 0 && at[-1] == ' ');
+    std::memset(at, ' ', spaces);
+    at += spaces;
+  };
+  put(f.label);
+  if (!f.condition.empty()) {
+    const size_t indent =
+        f.condition.size() < kShortCondition ? kShortConditionIndent : kLongConditionIndent;
+    const size_t spaces = f.label.size() + 1 <= indent ? indent - f.label.size() : 1;
+    std::memset(at, ' ', spaces);
+    at += spaces;
+    put(f.condition);
   }
-  PadToColumn(kMnemonicColumn, out);
-  out.Write(ctx.Text(ins.mnemonic()));
-  const std::string_view fields[] = {ctx.Text(ins.operands()), ctx.Text(ins.effects()),
-                                     ctx.Text(ins.comment())};
+  pad(kMnemonicColumn);
+  put(f.mnemonic);
+  const std::string_view fields[] = {f.operands, f.effects, f.comment};
   const int columns[] = {kOperandColumn, kEffectsColumn, kCommentColumn};
   for (size_t i = 0; i < std::size(fields); ++i) {
     if (fields[i].empty()) continue;
-    PadToColumn(columns[i], out);
-    out.Write(fields[i]);
+    pad(columns[i]);
+    put(fields[i]);
+  }
+  return at;
+}
+
+// An instruction in its columns, behind the label that waited for it, laid out in place in
+// the writer's buffer (in a string of its own when it is longer than the buffer).
+void WriteInstructionLine(const RunContext& ctx, ProgramWriter& out, const Instruction& ins,
+                          std::string_view label) {
+  InstructionFields f{.label = label,
+                      .condition = ctx.Text(ins.condition()),
+                      .mnemonic = ctx.Text(ins.mnemonic()),
+                      .operands = ctx.Text(ins.operands()),
+                      .effects = ctx.Text(ins.effects()),
+                      .comment = ctx.Text(ins.comment())};
+  // A long condition without a label stands on a line of its own, so the mnemonic keeps its
+  // column. See Note [labels stay on their line] for a line that holds a label.
+  const LineSource from = FromTemplate(ins.line_number);
+  if (label.empty() && f.condition.size() >= kShortCondition &&
+      kLongConditionIndent + f.condition.size() >= static_cast<size_t>(kMnemonicColumn)) {
+    out.WriteSpaces(kLongConditionIndent);
+    out.Write(f.condition);
+    out.EndLine(from);
+    f.condition = {};
+  }
+  const size_t most = f.MostLength();
+  if (most <= LineWriter::kBufferSize) {
+    out.Commit(LayOutInstruction(f, out.Reserve(most)));
+  } else {
+    std::string line(most, ' ');
+    const char* end = LayOutInstruction(f, line.data());
+    out.Write(std::string_view(line.data(), static_cast<size_t>(end - line.data())));
   }
   out.EndLine(from);
 }

@@ -152,9 +152,9 @@ TEST(EmitInstruction, HeaderBoxPutsTheNameUnderTheRightEdge) {
   const Case cases[] = {
       {8, {"' *     " + Sp(54) + name(8) + ".Spin   *"}},
       {62, {"' *     " + name(62) + ".Spin   *"}},
-      // The tab position lies behind the start, so the name goes on the next line.
-      {63, {"' *     ", Sp(7) + name(63) + ".Spin   *"}},
-      {70, {"' *     ", name(70) + ".Spin   *"}},
+      // A name too long for its place follows the start on the same comment line.
+      {63, {"' *     " + name(63) + ".Spin   *"}},
+      {70, {"' *     " + name(70) + ".Spin   *"}},
       {71, {"' *     " + name(71) + ".Spin   *"}},
   };
   for (const Case& c : cases) {

@@ -48,30 +48,26 @@ size_t WordLength(std::string_view text) {
   return i;
 }
 
-// The mnemonics of each group but kOther, in upper case.
-struct GroupMember {
-  std::string_view upper;
-  MnemonicGroup group;
-};
-constexpr GroupMember kGroupMembers[] = {
-    {"JMP", MnemonicGroup::kJump},
-    {"CALL", MnemonicGroup::kJump},
-    {"TJZ", MnemonicGroup::kRegisterJump},
-    {"TJNZ", MnemonicGroup::kRegisterJump},
-    {"DJNZ", MnemonicGroup::kRegisterJump},
-    {"JMPRET", MnemonicGroup::kRegisterJump},
-    {"BYTE", MnemonicGroup::kDataOrPlacement},
-    {"WORD", MnemonicGroup::kDataOrPlacement},
-    {"LONG", MnemonicGroup::kDataOrPlacement},
-    {"ORG", MnemonicGroup::kDataOrPlacement},
-    {"RES", MnemonicGroup::kDataOrPlacement},
-    {"FIT", MnemonicGroup::kDataOrPlacement},
-};
-
-// The group of a mnemonic in any letter case.
+// The group of a mnemonic in any letter case. Mnemonics differ in length from line to line,
+// so the length is looked at once and picks the few members that have it.
 MnemonicGroup GroupOf(std::string_view mnemonic) {
-  for (const GroupMember& member : kGroupMembers) {
-    if (EqualsUpperAscii(mnemonic, member.upper)) return member.group;
+  const auto is = [mnemonic](std::string_view upper) { return EqualsUpperAscii(mnemonic, upper); };
+  switch (mnemonic.size()) {
+    case 3:
+      if (is("JMP")) return MnemonicGroup::kJump;
+      if (is("TJZ")) return MnemonicGroup::kRegisterJump;
+      if (is("ORG") || is("RES") || is("FIT")) return MnemonicGroup::kDataOrPlacement;
+      break;
+    case 4:
+      if (is("CALL")) return MnemonicGroup::kJump;
+      if (is("TJNZ") || is("DJNZ")) return MnemonicGroup::kRegisterJump;
+      if (is("BYTE") || is("WORD") || is("LONG")) return MnemonicGroup::kDataOrPlacement;
+      break;
+    case 6:
+      if (is("JMPRET")) return MnemonicGroup::kRegisterJump;
+      break;
+    default:
+      break;
   }
   return MnemonicGroup::kOther;
 }

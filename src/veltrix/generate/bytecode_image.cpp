@@ -1,7 +1,6 @@
 // bytecode_image.cpp - INSERT LCCCODE: the bytecode of the listing as Spin byte data.
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -78,21 +77,22 @@ void WriteImageLine(ProgramWriter& out, std::string_view prefix, const ImageLine
 }
 
 // Writes the image line of a code line that ImageLine keeps laid out: its address is pc, its
-// bytes are numbers and they end before the comment's column, so the line up to the
-// comment's address is laid out in a buffer and written at once, then the source text
-// behind it. The same text as WriteImageLine writes; see Note [kept listing].
+// bytes are numbers and they end before the comment's column, so the line is laid out in
+// place in the writer's buffer, the source text too unless it is longer than the buffer.
+// The same text as WriteImageLine writes; see Note [kept listing].
 void WriteLaidOutLine(ProgramWriter& out, std::string_view prefix, const ImageLine& line,
                       std::string_view source, int32_t pc) {
-  const LineSource from = FromListing(line.listing_line);
   constexpr size_t kCommentAt = static_cast<size_t>(kCommentColumn);
   constexpr size_t kMostAddressDigits = 8;
   static_assert(kLinePrefix.size() + kFirstByte.size() + 2 +
                     (kImageLineBytes - 1) * (kNextByte.size() + 2) <=
                 kCommentAt);
-  // Room for the line up to its source text and, in most lines, the source text too.
-  std::array<char, 256> text;
-  static_assert(kCommentAt + 2 + kMostAddressDigits + 1 < 256);
-  char* at = text.data();
+  // The line up to its source text: the comment's "' ", the address and the spaces after it.
+  constexpr size_t kMostHead = kCommentAt + 2 + kMostAddressDigits + 2;
+  const size_t source_room = line.source_indent + source.size();
+  const bool source_fits = source_room <= LineWriter::kBufferSize - kMostHead;
+  char* const begin = out.Reserve(kMostHead + (source_fits ? source_room : 0));
+  char* at = begin;
   const auto put = [&at](std::string_view part) {
     std::memcpy(at, part.data(), part.size());
     at += part.size();
@@ -102,8 +102,8 @@ void WriteLaidOutLine(ProgramWriter& out, std::string_view prefix, const ImageLi
     put(i == 0 ? kFirstByte : kNextByte);
     put(HexByte(line.bytes[i]));
   }
-  std::memset(at, ' ', static_cast<size_t>(text.data() + kCommentAt - at));
-  at = text.data() + kCommentAt;
+  std::memset(at, ' ', static_cast<size_t>(begin + kCommentAt - at));
+  at = begin + kCommentAt;
   put("' ");
   // The address as the listing wrote it: at least four digits.
   auto address = static_cast<uint32_t>(pc);
@@ -114,24 +114,23 @@ void WriteLaidOutLine(ProgramWriter& out, std::string_view prefix, const ImageLi
   if (!source.empty()) {
     // The source text at its column, or one space behind a longer address.
     const auto source_at = static_cast<size_t>(kSourceColumn);
-    const size_t length = static_cast<size_t>(at - text.data());
+    const auto length = static_cast<size_t>(at - begin);
     const size_t spaces = length < source_at ? source_at - length : 1;
     std::memset(at, ' ', spaces);
     at += spaces;
   }
-  const size_t room = static_cast<size_t>(text.data() + text.size() - at);
-  if (line.source_indent + source.size() <= room) {
+  if (source_fits) {
     std::memset(at, ' ', line.source_indent);
     at += line.source_indent;
     put(source);
     source = {};
   }
-  out.Write(std::string_view(text.data(), static_cast<size_t>(at - text.data())));
+  out.Commit(at);
   if (!source.empty()) {
     out.WriteSpaces(line.source_indent);
     out.Write(source);
   }
-  out.EndLine(from);
+  out.EndLine(FromListing(line.listing_line));
 }
 
 // Names, in rising order from $C0, the numbers without a name (up to MaxOpcode every one,

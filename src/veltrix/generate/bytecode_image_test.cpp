@@ -347,7 +347,7 @@ TEST(WriteBytecodeImage, KeepsByteFieldsAndAddressesAsWritten) {
       {"a field of one character at the end", "0000    C0 5",
        Image(kLabel + "byte    $C0, $5", "0000"), "0002", true},
       {"fields apart by another character", "0000    C0-01-02",
-       Image(kLabel + "byte    $C0, $01, $02", "0000"), "0003"},
+       Image(kLabel + "byte    $C0, $01, $02", "0000"), "0003", true},
       {"letters that are no digits", Lst("0000    ZZ", "        PUSH"),
        Image(kLabel + "byte    $ZZ", "0000          PUSH"), "0001", true},
       {"a sixth field", "0000    C0 01 02 03 04 05",

@@ -28,6 +28,11 @@ void WriteSourceFileName(const RunContext& ctx, ProgramWriter& out);
 void WriteOpcodeValues(const RunContext& ctx, ProgramWriter& out);
 // INSERT OPCTABLE: the dispatch table, one jmp per opcode number from $C0 to MaxOpcode.
 void WriteOpcodeTable(const RunContext& ctx, ProgramWriter& out);
+// Warns at the listing's opcode line of each named number of the jump table whose routine
+// label the template lacks ("No routine ADDI4 for opcode $C8"), when the template inserts the
+// table: the Spin compilers would only point at its INSERT line. Called once the template is
+// read, before the image marks the used names.
+void ReportMissingRoutines(const RunContext& ctx);
 // INSERT OPCNAMES: the opcode name table from $C0 on and its end line.
 void WriteOpcodeNames(const RunContext& ctx, ProgramWriter& out);
 

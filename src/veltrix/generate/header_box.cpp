@@ -16,8 +16,7 @@ constexpr std::string_view kBoxSide =
 constexpr std::string_view kBoxNameStart = "' *     ";
 constexpr std::string_view kBoxNameEnd = ".Spin   *";
 // SourceName starts at position kBoxNameTab - its length, so that the star of kBoxNameEnd
-// stands under the right edge. That position is reached as a print tab reaches it: on the
-// next line when the line already reaches past it, not at all when it is 0 or less.
+// stands under the right edge; a longer name starts right after kBoxNameStart.
 constexpr int kBoxNameTab = 71;
 
 }  // namespace
@@ -29,13 +28,9 @@ void WriteHeaderBox(const RunContext& ctx, ProgramWriter& out) {
   const int start = static_cast<int>(kBoxNameStart.size()) + 1;  // next position on the line
   const int tab = kBoxNameTab - length;
   out.Write(kBoxNameStart);
-  if (tab >= start) {
-    out.Write(std::string(static_cast<size_t>(tab - start), ' '));
-  } else if (tab > 0) {
-    // The tab lies behind what is written already, so it takes effect on the next line.
-    out.EndLine(kFromBlock);
-    out.Write(std::string(static_cast<size_t>(tab - 1), ' '));
-  }
+  // A name too long for its place follows the start of the line at once: the box's line stays
+  // one comment line, whatever the name's length.
+  if (tab >= start) out.Write(std::string(static_cast<size_t>(tab - start), ' '));
   out.Write(ctx.SourceName);
   out.Write(kBoxNameEnd);
   out.EndLine(kFromBlock);

@@ -157,12 +157,13 @@ void WriteMethodWrappers(const RunContext& ctx, ProgramWriter& out) {
     ReportAtFile(ctx, Severity::kWarning, source,
                  "Q3RCC failed with exit status " + NumberText(end.number));
   }
-  // Without a compiler the symbolic file is taken as missing, as when it wrote none.
+  // Without a compiler the symbolic file is taken as missing, as when it wrote none; the
+  // missing compiler was said already, so that one cause gives one warning.
   FileHandle file;
   const Host::OpenResult opened =
       ran ? ctx.host.OpenForReading(symbolic, &file) : Host::OpenResult::kNotFound;
   if (opened == Host::OpenResult::kNotFound) {
-    ReportAtFile(ctx, Severity::kWarning, source, "Q3RCC wrote no " + symbolic);
+    if (ran) ReportAtFile(ctx, Severity::kWarning, source, "Q3RCC wrote no " + symbolic);
   } else if (opened == Host::OpenResult::kOpened) {
     LineReader reader(file.get());
     std::string_view line;

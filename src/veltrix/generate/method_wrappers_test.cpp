@@ -275,7 +275,8 @@ TEST_F(MethodWrappers, NoCompilerAnywhereIsMissing) {
   fx_.dir.Write("prog.$sy", "function stale q=int (int)\n");
   ScopedPath path(empty.path().string());
   EXPECT_EQ(Run(), "");
-  EXPECT_EQ(fx_.console.out(), CrLf({"Cannot find Q3Rcc.Exe", "Q3RCC wrote no prog.$sy"}));
+  // One cause, one warning.
+  EXPECT_EQ(fx_.console.out(), CrLf({"Cannot find Q3Rcc.Exe"}));
   EXPECT_FALSE(fx_.dir.Exists("prog.$sy"));
 }
 

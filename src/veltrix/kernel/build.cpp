@@ -8,6 +8,7 @@
 
 #include "veltrix/emit/instruction_parser.h"
 #include "veltrix/emit/output_program.h"
+#include "veltrix/generate/generators.h"
 #include "veltrix/kernel/template_reader.h"
 #include "veltrix/listing/source_listing.h"
 #include "veltrix/messages.h"
@@ -42,7 +43,9 @@ bool BuildProgram(RunContext& ctx, std::string_view kernel_file, Error* err) {
   ReportMissingEnd(ctx);
   StartTemplate(ctx);
   RegisterOpcodes(ctx);
-  return ReadKernelTemplate(ctx, kernel_file, err) && WriteOutputProgram(ctx, err);
+  if (!ReadKernelTemplate(ctx, kernel_file, err)) return false;
+  ReportMissingRoutines(ctx);
+  return WriteOutputProgram(ctx, err);
 }
 
 }  // namespace veltrix

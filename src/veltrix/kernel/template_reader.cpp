@@ -11,6 +11,7 @@
 #include <string>
 
 #include "base/ascii.h"
+#include "host/large_pages.h"
 #include "host/line_reader.h"
 #include "host/utf16.h"
 #include "veltrix/emit/instruction_parser.h"
@@ -105,12 +106,15 @@ void FollowComments(RunContext& ctx, std::string_view line) {
 // seldom grow and copy themselves while it is read; the room takes memory only as it fills.
 // Its texts take about as many bytes as the file, an assembly line, with its mnemonic in
 // column 17, takes some kBytesPerInstruction bytes or more for its entry, and a kept line
-// some kBytesPerKeptLine.
+// some kBytesPerKeptLine. The texts and the entries, the two large ones, ask for large pages
+// (see AdviseLargePages); the kept lines are fewer, and a large page that they fill only in
+// part would cost more memory than their page faults cost time.
 void ReserveTables(RunContext& ctx, uint64_t file_bytes) {
   const size_t bytes = static_cast<size_t>(std::min<uint64_t>(file_bytes, SIZE_MAX));
   ctx.Texts.Reserve(bytes);
   ctx.Instructions.reserve(ctx.Instructions.size() + bytes / kBytesPerInstruction);
   ctx.KeptLines.reserve(ctx.KeptLines.size() + bytes / kBytesPerKeptLine);
+  AdviseLargePages(ctx.Instructions.data(), ctx.Instructions.capacity() * sizeof(Instruction));
 }
 
 // Appends the rest of file to *bytes; false when reading failed.

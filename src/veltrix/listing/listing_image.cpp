@@ -8,6 +8,7 @@
 
 #include "base/ascii.h"
 #include "base/numbers.h"
+#include "host/large_pages.h"
 #include "veltrix/listing/listing_line.h"
 
 namespace veltrix {
@@ -62,12 +63,14 @@ bool KeepLaidOut(std::string_view line, size_t digits, int32_t address, int32_t 
   size_t count = 0;
   size_t at = kFirstByteAt;
   for (; at < line.size() && line[at] != ' '; at += kByteFieldStep) {
-    if (count == kImageLineBytes || at + 1 >= line.size() || !IsUpperHexDigit(line[at]) ||
-        !IsUpperHexDigit(line[at + 1]) || (count > 0 && line[at - 1] != ' ')) {
+    if (count == kImageLineBytes || at + 1 >= line.size() || (count > 0 && line[at - 1] != ' ')) {
       return false;
     }
-    image_line.bytes[count++] =
-        static_cast<uint8_t>(HexDigitValue(line[at]) * 16 + HexDigitValue(line[at + 1]));
+    // Both digits in one test.
+    const int high = UpperHexDigitValue(line[at]);
+    const int low = UpperHexDigitValue(line[at + 1]);
+    if ((high | low) < 0) return false;
+    image_line.bytes[count++] = static_cast<uint8_t>(high * 16 + low);
   }
   // Behind the last field, spaces up to the source text.
   const size_t bytes_end = count == 0 ? kFirstByteAt : at - 1;
@@ -91,12 +94,16 @@ ListingImageReader::ListingImageReader(ListingImage& image, uint64_t listing_byt
   image_.Texts.clear();
   image_.VersionFound = false;
   image_.Version.clear();
+  image_.StoppedAtLine = 0;
+  image_.StoppedLine.clear();
   image_.FirstUseLines.fill(0);
   // The room is made at once, so the tables are not copied as they grow; only the pages
   // that the lines fill are taken.
   const auto bytes = static_cast<size_t>(std::min<uint64_t>(listing_bytes, kMostTextBytes));
   image_.Texts.reserve(bytes);
   image_.Lines.reserve(bytes / kBytesPerCodeLine);
+  AdviseLargePages(image_.Texts.data(), image_.Texts.capacity());
+  AdviseLargePages(image_.Lines.data(), image_.Lines.capacity() * sizeof(ImageLine));
 }
 
 void ListingImageReader::KeepVersion(std::string_view line) {
@@ -113,14 +120,18 @@ void ListingImageReader::KeepCodeLine(std::string_view line, ListingLineKind kin
   if (line.size() < kShortestCodeLine) return;
   if (!IsUpperHexDigit(line[0])) {
     image_ended_ = true;
+    ended_at_ = line_number_;
+    ended_line_.assign(line);
     return;
   }
   // The address: the text up to the first space, and the value of the hexadecimal digits it
   // begins with. Most addresses are upper-case digits only, read here in the same pass.
   size_t space = 0;
   uint32_t value = 0;
-  while (space < line.size() && IsUpperHexDigit(line[space])) {
-    value = value * 16u + static_cast<uint32_t>(HexDigitValue(line[space++]));
+  for (; space < line.size(); ++space) {
+    const int digit = UpperHexDigitValue(line[space]);
+    if (digit < 0) break;
+    value = value * 16u + static_cast<uint32_t>(digit);
   }
   const bool upper_digits = space < line.size() && line[space] == ' ';
   if (!upper_digits) {
@@ -159,6 +170,13 @@ void ListingImageReader::KeepCodeLine(std::string_view line, ListingLineKind kin
   pc_ = static_cast<int32_t>(static_cast<uint32_t>(address) + static_cast<uint32_t>(count));
 }
 
+void ListingImageReader::NoteCodeAfterEnd(std::string_view line) {
+  line = TrimTrailingSpaces(line);
+  if (line.size() < kShortestCodeLine || !IsUpperHexDigit(line[0])) return;
+  image_.StoppedAtLine = ended_at_;
+  image_.StoppedLine = std::move(ended_line_);
+}
+
 void ImageLineFields::TakeApart(std::string_view whole) {
   whole_ = whole;
   address_text_ = AddressText(whole_);
@@ -178,6 +196,15 @@ bool ImageLineFields::WholeLineBytesAreHex() const {
         HexDigitValue(field[1]) < 0) {
       return false;
     }
+  }
+  // Between and behind the fields, up to the source text, only spaces: a field shifted by a
+  // column ("0013     C4") is no field, and its byte would be lost without a word.
+  const size_t fields_end = kFirstByteAt + byte_count_ * kByteFieldStep;
+  // A long address that reaches into the columns is reported as an address.
+  const size_t from = std::max(kFirstByteAt, address_text_.size());
+  for (size_t at = from; at + 1 < kSourceAt && at < whole_.size(); ++at) {
+    const bool in_field = at < fields_end && (at - kFirstByteAt) % kByteFieldStep < kByteFieldWidth;
+    if (!in_field && whole_[at] != ' ') return false;
   }
   return true;
 }

@@ -29,7 +29,12 @@ class ListingImageReader {
     ++line_number_;
     // The first version line anywhere counts, also one behind the end line.
     if (kind == ListingLineKind::kVersion && !image_.VersionFound) KeepVersion(line);
-    if (!image_ended_) KeepCodeLine(line, kind);
+    if (kind == ListingLineKind::kEnd) end_seen_ = true;
+    if (!image_ended_) {
+      KeepCodeLine(line, kind);
+    } else if (!end_seen_ && image_.StoppedAtLine == 0) {
+      NoteCodeAfterEnd(line);
+    }
   }
   // True when no later line can add to the image or the version.
   bool done() const { return image_ended_ && image_.VersionFound; }
@@ -39,11 +44,17 @@ class ListingImageReader {
  private:
   void KeepVersion(std::string_view line);
   void KeepCodeLine(std::string_view line, ListingLineKind kind);
+  // A code line behind the line that ended the image, before the end line: the image lost
+  // it, so the line that ended the image is kept for a warning.
+  void NoteCodeAfterEnd(std::string_view line);
 
   ListingImage& image_;
   int32_t line_number_ = 0;   // the listing line last taken in, counted from 1
   int32_t pc_ = 0;            // the program counter after the last code line
   bool image_ended_ = false;  // a line that is not code ended the code part
+  bool end_seen_ = false;     // the end line was taken in
+  int32_t ended_at_ = 0;      // the line that ended the code part, and its text
+  std::string ended_line_;
 };
 
 // The fields of an image line as the listing wrote them. The views last as long as the image

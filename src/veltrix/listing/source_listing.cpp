@@ -10,6 +10,7 @@
 #include "base/numbers.h"
 #include "veltrix/listing/listing_image.h"
 #include "veltrix/listing/listing_line.h"
+#include "veltrix/messages.h"
 #include "veltrix/options.h"
 
 namespace veltrix {
@@ -110,6 +111,10 @@ void ReadSourceListing(RunContext& ctx, LineReader& reader, uint64_t listing_byt
     }
   }
   ctx.ListingEndSeen = tables_done;
+  if (ctx.Listing.StoppedAtLine > 0) {
+    ReportAtListing(ctx, Severity::kWarning, ctx.Listing.StoppedAtLine,
+                    "Code lines after this line are left out: " + ctx.Listing.StoppedLine);
+  }
   // Opcode 0 never counts: MaxOpcode is 0 when only opcode 0, or nothing, is named.
   ctx.MaxOpcode = kLastOpcode;
   while (ctx.MaxOpcode > 0 && ctx.OpcodeNames[ctx.MaxOpcode].empty()) --ctx.MaxOpcode;

@@ -120,7 +120,10 @@ TEST(ReadSourceListing, FillsTablesFromFixtures) {
     EXPECT_EQ(NamedOpcodes(f.ctx), c.want_names);
     EXPECT_EQ(f.ctx.MaxOpcode, c.want_max_opcode);
     EXPECT_EQ(CodeLinesOf(f.ctx), c.want_code_lines);
-    EXPECT_EQ(f.console.out(), "");  // the reader reports nothing
+    // The heading ends the image: the reader says so where code lines follow it (data.Lst),
+    // and reports nothing else.
+    const std::string stopped = "Code lines after this line are left out: " + heading + "\r\n";
+    EXPECT_EQ(f.console.out(), std::string(c.fixture) == "data.Lst" ? stopped : "");
   }
 }
 

@@ -1,8 +1,7 @@
 
 ' *****************************************************************************
 ' *                                                                           *
-' *     
-       A_program_name_of_sixty_three_letters_that_no_longer_fits_in_63.Spin   *
+' *     A_program_name_of_sixty_three_letters_that_no_longer_fits_in_63.Spin   *
 ' *                                                                           *
 ' *****************************************************************************
 

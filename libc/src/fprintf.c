@@ -1,0 +1,18 @@
+/* fprintf.c - formatted output to a stream. */
+
+#include <stdarg.h>
+#include <stdio.h>
+
+int fprintf(FILE *stream, const char *format, ...) {
+  va_list ap;
+  int n;
+  va_start(ap, format);
+  n = vfprintf(stream, format, ap);
+  va_end(ap);
+  return n;
+}
+
+int vfprintf(FILE *stream, const char *format, va_list ap) {
+  if (stream == stdin) return EOF;
+  return vprintf(format, ap);
+}
