@@ -17,7 +17,8 @@ set(VELTRIX_MANUAL ${PROJECT_BINARY_DIR}/veltrix.1)
 # See Note [where the library and the machine are].
 macro(veltrix_install_c_machine share)
   install(DIRECTORY libc/include libc/src DESTINATION ${share}/libc)
-  install(FILES machine/Kernel.Spin machine/README.md DESTINATION ${share}/machine)
+  install(FILES machine/Kernel.Spin machine/float_cog.spin machine/README.md machine/FLOAT.md
+          DESTINATION ${share}/machine)
 endmacro()
 
 if(WIN32)

@@ -71,6 +71,11 @@ CON
   VAL_SYS_RELOC = $F3
   VAL_SYS_HALT  = $F4
 ' <<END>>
+' <<IF FLOAT>>
+
+OBJ
+  fpu : "float_cog"                             ' float operations, in a cog of their own
+' <<END>>
 
 VAR
   long  cog                                     ' cog number + 1 while the machine runs
@@ -79,6 +84,9 @@ VAR
   long  value                                   ' what the last call returned
   long  calladdr                                ' hub address to run; the machine clears it
   long  args[MAX_ARGS]                          ' the arguments of a call from Spin
+' <<IF FLOAT>>
+  long  fmail[3]                                ' the float cog's mailbox: operation, a, b
+' <<END>>
 ' <<IF OBJECT>>
   long  block[BLOCK_LONGS]                      ' the heap, and the stack at its top
   word  heads[MAX_HEADS]                        ' image address of each head's C function
@@ -86,8 +94,8 @@ VAR
 
 ' <<IFN OBJECT>>
 PUB Main
-'' Runs the C program to its end. Then Main stops the receiver and returns, and the Spin cog
-'' stops with it.
+'' Runs the C program to its end. Then Main stops the cogs that Start started (the receiver,
+'' the float cog) and returns, and the Spin cog stops with it.
   Run
   Stop
 
@@ -123,14 +131,28 @@ PUB Start : ok
   aCall := @calladdr
   aArgs := @args
   state := value := calladdr := 0
+' <<IF FLOAT>>
+  fbox1 := @fmail[1]
+  fbox2 := @fmail[2]
+  ifnot fpu.Start(@fmail)
+    Stop
+    return false
+  ok := cog := cognew(@Entry, @fmail) + 1
+  ifnot ok
+    fpu.Stop
+' <<ELSE>>
   ok := cog := cognew(@Entry, 0) + 1
+' <<END>>
 
 PUB Stop
-'' Stops the machine's cog if it still runs.
+'' Stops the machine's cog if it still runs, and the receiver and the float cog with it.
   if cog
     cogstop(cog~ - 1)
   if rxCog
     cogstop(rxCog~ - 1)
+' <<IF FLOAT>>
+  fpu.Stop
+' <<END>>
 
 PUB Run
 '' Starts the machine and runs the C program's main to its end; returns what main returned, and
@@ -507,6 +529,8 @@ t4              long    0
 txData          long    0
 txBits          long    0
 txTime          long    0
+fbox1           long    0                       ' hub addresses of the float mailbox's a and b
+fbox2           long    0
 ' <<FINISH>>
 ' The jump table begins at cog address $C0, so an opcode from $C0 up is the address of its entry.
                 fit     $C0
@@ -515,12 +539,8 @@ txTime          long    0
 OpcTable        jmp     #Crash                  ' one jump per opcode from $C0 up
 ' <<END>>
 ' Crash ( -- )  an opcode without a routine. The numbers past the table's end land on one of the
-' eight longs from $F8 on: the listing names every opcode up to $F7 at least.
+' four longs from $FC on: the listing names every opcode up to $FB.
 Crash           mov     t1,#CRASH_OPCODE
-                mov     t1,#CRASH_OPCODE
-                mov     t1,#CRASH_OPCODE
-                mov     t1,#CRASH_OPCODE
-                mov     t1,#CRASH_OPCODE
                 mov     t1,#CRASH_OPCODE
                 mov     t1,#CRASH_OPCODE
                 mov     t1,#CRASH_OPCODE
@@ -545,6 +565,22 @@ Done            wrlong  t1,aState
                 cogid   t1
                 cogstop t1
 
+
+' FLT  ( a b -- a op b )  hands an operation of the float cog (the byte after the opcode) to
+' it and waits for the result; an operation of one value takes a and ignores b. par is the
+' mailbox; a program without floats never reaches this. Its time is mostly the float cog's
+' round trip (machine/FLOAT.md).
+FLT             rdbyte  t1,pc
+                add     pc,#1
+                wrlong  tos,fbox2               ' b
+                rdlong  tos,sp
+                add     sp,#4
+                wrlong  tos,fbox1               ' a
+                wrlong  t1,par                  ' the operation, last, starts it
+:wait           rdlong  t1,par          wz
+        if_nz   jmp     #:wait
+                rdlong  tos,fbox1
+                jmp     #Fetch
 
 ' LSHI4  ( l r -- l<<r )  64 cycles
 LSHI4           rdlong  t1,sp

@@ -113,7 +113,8 @@ dpkg-deb -c "$deb" | awk '{ print $NF }' | sed 's|^\./|/|' | expect_files "$deb"
   /usr/share/veltrix/examples/hello/hello.c /usr/share/bash-completion/completions/veltrix \
   /usr/bin/veltrix-as /usr/bin/veltrix-cc /usr/share/man/man1/veltrix-as.1 \
   /usr/share/man/man1/veltrix-cc.1 /usr/share/veltrix/machine/Kernel.Spin \
-  /usr/share/veltrix/machine/README.md /usr/share/veltrix/libc/include/stdio.h \
+  /usr/share/veltrix/machine/README.md /usr/share/veltrix/machine/float_cog.spin \
+  /usr/share/veltrix/libc/include/stdio.h \
   /usr/share/veltrix/libc/src/printf.c /usr/share/veltrix/examples/c/hello.c \
   /usr/share/doc/veltrix/CONTRIBUTING.md /usr/share/doc/veltrix/doc/reference.md
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "$deb: version is not $version"

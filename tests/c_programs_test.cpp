@@ -14,12 +14,14 @@ namespace veltrix {
 namespace {
 
 // Builds source with the host compiler for 32-bit int, long and pointers and signed char,
-// and runs it in dir. Empty, with the reason in *why, when the host cannot build it.
+// float arithmetic in single precision (SSE, not the x87's wider registers), and runs it in dir.
+// Empty, with the reason in *why, when the host cannot build it.
 bool RunOnHost(const test::TempDir& dir, const std::string& gcc, const std::string& source,
                const test::Launch& launch, test::RunResult* result, std::string* why) {
   const std::string program = (dir.path() / "host_program").string();
-  const test::RunResult build =
-      test::RunProgram(dir.path(), gcc, {"-m32", "-fsigned-char", "-w", "-o", program, source});
+  const test::RunResult build = test::RunProgram(
+      dir.path(), gcc,
+      {"-m32", "-fsigned-char", "-msse2", "-mfpmath=sse", "-w", "-o", program, source, "-lm"});
   if (!build.exited || build.status != 0) {
     *why = "gcc -m32 cannot build here (Debian's gcc-multilib gives it): " + build.err;
     return false;
@@ -62,7 +64,8 @@ TEST_P(CProgram, PrintsWhatTheHostCompilerPrints) {
 INSTANTIATE_TEST_SUITE_P(Groups, CProgram,
                          testing::Values("integers", "arithmetic", "structs", "pointers",
                                          "switches", "varargs", "stdio", "strings", "stdlib",
-                                         "ctype", "input", "jumps", "lines"),
+                                         "ctype", "input", "jumps", "lines", "floats",
+                                         "float_text"),
                          [](const testing::TestParamInfo<const char*>& info) {
                            return std::string(info.param);
                          });

@@ -178,5 +178,39 @@ TEST(CcDriver, EachStageCanBeTheLast) {
   EXPECT_NE(run.err.find("veltrix-cc: cannot write "), std::string::npos) << run.err;
 }
 
+// The float cog and its object come into the program only when the C has float operators:
+// printf of a float alone formats it with integer arithmetic and needs none.
+TEST(CcDriver, OnlyAProgramWithFloatsGetsTheFloatCog) {
+  VELTRIX_NEED_CC_TOOLS(tools);
+  TempDir dir;
+  dir.Write("ints.c",
+            "#include <stdio.h>\nint main(void) { printf(\"%d\\n\", 6 * 7); return 0; }\n");
+  dir.Write("prints.c",
+            "#include <stdio.h>\nunion u { unsigned bits; float f; } one = {0x3F800000u};\n"
+            "int main(void) { printf(\"%.2f\\n\", one.f); return 0; }\n");
+  dir.Write("floats.c",
+            "#include <stdio.h>\nfloat half(float x) { return x / 2; }\n"
+            "int main(void) { float h = half(5); printf(\"%g\\n\", h); return h > 2 ? 9 : 1; }\n");
+  struct Case {
+    std::string name;
+    bool float_cog;
+    std::string out;
+    int status;
+  };
+  const Case cases[] = {
+      {"ints", false, "42\n", 0}, {"prints", false, "1.00\n", 0}, {"floats", true, "2.5\n", 9}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunResult run = test::RunCc(dir.path(), tools, {"--stop-after=spin", c.name + ".c"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string spin = dir.Read(c.name + ".Spin");
+    EXPECT_EQ(spin.find("float_cog") != std::string::npos, c.float_cog);
+    EXPECT_EQ(spin.find("fmail") != std::string::npos, c.float_cog);
+    run = test::RunCc(dir.path(), tools, {"--run", c.name + ".c"});
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.status, c.status) << run.err;
+  }
+}
+
 }  // namespace
 }  // namespace veltrix

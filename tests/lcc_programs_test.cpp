@@ -1,7 +1,7 @@
-// lcc_programs_test.cpp - LCC's own test programs that need no floating point print exactly
-// LCC's expected output when veltrix-cc runs them on the emulator with their NAME.0 file on
-// standard input. (spill, stdarg, cf, cvt and paranoia need floating point; wf1's 2000 tree
-// nodes alone take 32000 bytes, more than the hub holds.)
+// lcc_programs_test.cpp - LCC's own test programs print exactly LCC's expected output when
+// veltrix-cc runs them on the emulator with their NAME.0 file on standard input. (stdarg
+// passes a struct through `...`, which the library's va_arg does not take yet; paranoia needs
+// double precision; wf1's 2000 tree nodes alone take 32000 bytes, more than the hub holds.)
 
 #include <gtest/gtest.h>
 
@@ -51,9 +51,9 @@ TEST_P(LccProgram, PrintsLccsExpectedOutput) {
   EXPECT_EQ(run.status, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(NoFloat, LccProgram,
+INSTANTIATE_TEST_SUITE_P(Programs, LccProgram,
                          testing::Values("8q", "array", "fields", "init", "limits", "sort",
-                                         "struct", "switch", "incr", "yacc"),
+                                         "struct", "switch", "incr", "yacc", "spill", "cvt", "cf"),
                          [](const testing::TestParamInfo<const char*>& info) {
                            return std::string(info.param);
                          });

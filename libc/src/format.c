@@ -1,5 +1,6 @@
 /* format.c - the conversions of the printf family: %d %i %u %o %x %X %c %s %p %% with the
-   flags - + space 0 #, a width and a precision (either may be *), and the lengths hh h l. */
+   flags - + space 0 #, a width and a precision (either may be *), and the lengths hh h l;
+   %f %e %g (and %F %E %G) go to format_float.c. */
 
 #include <stdarg.h>
 #include "format.h"
@@ -137,7 +138,7 @@ int _format(_FormatSink sink, void *state, const char *fmt, va_list ap) {
         length--;
       else if (*fmt == 'l')
         length = 1;
-      else if (*fmt != 'z' && *fmt != 't' && *fmt != 'j')
+      else if (*fmt != 'z' && *fmt != 't' && *fmt != 'j' && *fmt != 'L')
         break;
     }
     c = *fmt;
@@ -169,6 +170,10 @@ int _format(_FormatSink sink, void *state, const char *fmt, va_list ap) {
         flags = (flags & ~(FLAG_PLUS | FLAG_SPACE)) | FLAG_ALT;
         written += number(sink, state, (unsigned long)p, 0, 16, 0, flags, width, precision);
       }
+    } else if (c == 'f' || c == 'F' || c == 'e' || c == 'E' || c == 'g' || c == 'G') {
+      /* double is float here: its 4 bytes are read as they stand, with no float operator. */
+      unsigned bits = va_arg(ap, unsigned);
+      written += _format_float(sink, state, bits, c, flags, width, precision);
     } else if (c == 'c') {
       char ch = (char)va_arg(ap, int);
       written += text(sink, state, &ch, 1, flags, width);

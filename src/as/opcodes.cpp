@@ -66,6 +66,7 @@ constexpr OpcodeName kNames[] = {
     {kSysHeap, "SYS.HEAP"},
     {kSysHeapEnd, "SYS.HEAPEND"},
     {kSysCnt, "SYS.CNT"},
+    {kFloat, "FLT"},
     {kSysRx, "SYS.RX"},
     {kSysFrame, "SYS.FRAME"},
 };

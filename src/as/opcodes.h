@@ -80,10 +80,32 @@ enum Opcode : uint8_t {
   kSysHeap,
   kSysHeapEnd,
   kSysCnt,
+  kFloat,  // b: an operation of the float cog on the top one or two values
   kSysRx,
   kSysFrame,
 };
 constexpr uint8_t kLastOpcode = kSysFrame;
+
+// Note [float operations]
+// The operand byte of FLT is the operation number of the float cog (machine/FLOAT.md). FLT pops
+// two values and pushes the result; an operation of one value (NEG, the conversions) gets a
+// LIT.S 0 above its operand. A compare is $10 + the outcomes that make it true and gives 0 or 1,
+// so a float compare-and-jump is FLT, LIT.S 0 and NEI4.
+enum FloatOperation : uint8_t {
+  kFloatAdd = 1,
+  kFloatSub = 2,
+  kFloatMul = 3,
+  kFloatDiv = 4,
+  kFloatNeg = 5,
+  kFloatFromInt = 6,
+  kFloatToInt = 7,
+  kFloatEq = 0x12,
+  kFloatNe = 0x1D,
+  kFloatLt = 0x11,
+  kFloatLe = 0x13,
+  kFloatGt = 0x14,
+  kFloatGe = 0x16,
+};
 
 // One OPC line of the listing: a number and the name the kernel's routine is labelled with
 // (its first "." becomes "_").

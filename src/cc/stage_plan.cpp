@@ -124,13 +124,16 @@ CcPlan PlanCcRun(const CcCommandLine& line, const CcLayout& layout, const std::s
   plan.object_source_from = plan.stages.front().output;
   plan.object_source = work + "/" + plan.name + ".c";
   plan.line_map = plan.name + ".map";
-  CcStage build{CcStage::Kind::kBuildSpin,
-                line.tools.veltrix,
-                {"--quiet", "--message-format=gnu", "--line-map=" + plan.line_map, plan.name},
-                true,
-                "veltrix.out",
-                "",
-                work + "/" + plan.name + ".Spin"};
+  // /BATCH makes veltrix take the listing's flags as options: FLOAT when the program needs the
+  // float cog.
+  CcStage build{
+      CcStage::Kind::kBuildSpin,
+      line.tools.veltrix,
+      {"--quiet", "--message-format=gnu", "--line-map=" + plan.line_map, plan.name, "/BATCH"},
+      true,
+      "veltrix.out",
+      "",
+      work + "/" + plan.name + ".Spin"};
   for (const std::string& option : line.options) build.args.push_back(option);
   plan.stages.push_back(build);
   if (line.stop == CcStop::kSpin) {

@@ -48,7 +48,7 @@ TEST(PlanCcRun, WholeChainWithTheLibrary) {
       "q3rcc -target=bytecode -little_endian=1 -g /w/libc/strlen.i /w/libc/strlen.asm",
       "veltrix-as -o /w/hello.Lst /w/hello.asm /w/util.asm -l /w/libc/puts.asm -l "
       "/w/libc/strlen.asm",
-      "veltrix --quiet --message-format=gnu --line-map=hello.map hello /SPIN",
+      "veltrix --quiet --message-format=gnu --line-map=hello.map hello /BATCH /SPIN",
       "openspin -q -o hello.binary hello.Spin",
   };
   EXPECT_EQ(commands, want);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "as/opcodes.h"
 #include "as_support.h"
 
 namespace veltrix::as {
@@ -148,8 +149,8 @@ TEST(LinkProgram, StartUpSeesInputAndExitHandlers) {
     std::vector<uint8_t> startup;  // CALLD's target follows its opcode
   };
   const Case cases[] = {
-      {m, {0xF9, 0xE9}},
-      {uses_atexit, {0xE9}},
+      {m, {kSysRx, kCallDirect}},
+      {uses_atexit, {kCallDirect}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input.text);

@@ -84,8 +84,22 @@ void WriteLabelLine(LineWriter& out, std::string_view label) {
   WriteTextLine(out, line);
 }
 
-// The directive lines veltrix reads before the code: VER and one OPC per opcode.
-void WriteDirectives(LineWriter& out) {
+// True when the program has an instruction for the float cog.
+bool UsesFloatCog(const Program& program) {
+  for (const Unit& u : program.units) {
+    for (const Statement& st : u.segments[static_cast<int>(Segment::kCode)]) {
+      if (st.kind != Statement::Kind::kCode || st.bytes.empty()) continue;
+      // FLT comes first, or after the LIT.S 0 of an operation of one value.
+      const size_t at = st.bytes[0] == kLitShort && st.bytes.size() > 1 ? 1 : 0;
+      if (st.bytes[at] == kFloat) return true;
+    }
+  }
+  return false;
+}
+
+// The directive lines veltrix reads before the code: VER, the flag FLOAT when the program needs
+// the float cog (the kernel template starts it only then), and one OPC per opcode.
+void WriteDirectives(LineWriter& out, bool uses_float) {
   std::string ver;
   PadTo(ver, kFirstByteColumn);
   ver += HexByte(kBytecodeVersion);
@@ -94,6 +108,14 @@ void WriteDirectives(LineWriter& out) {
   PadTo(ver, kOperandColumn);
   ver += std::to_string(kBytecodeVersion);
   out.WriteLine(ver);
+  if (uses_float) {
+    std::string flag;
+    PadTo(flag, kDirectiveColumn);
+    flag += "FLG";
+    PadTo(flag, kOperandColumn);
+    flag += "FLOAT";
+    out.WriteLine(flag);
+  }
   out.EndLine();
   WriteComment(out, "opcodes of the machine");
   for (const OpcodeName& op : OpcodeNames()) {
@@ -261,7 +283,7 @@ void WriteListing(const Program& program, std::string_view name, LineWriter& out
   heading += name;
   out.WriteLine(heading);
   out.EndLine();
-  WriteDirectives(out);
+  WriteDirectives(out, UsesFloatCog(program));
   for (int s = 0; s < kSegmentCount; ++s) WriteSegment(out, program, s);
   out.EndLine();
   std::string end;

@@ -119,6 +119,31 @@ TEST(WriteListing, LaysOutLinesInTheListingsColumns) {
   EXPECT_TRUE(has("                        ; 5: ab  END"));
 }
 
+// A program with a float operator carries the flag FLOAT, which veltrix in batch mode adds to
+// its options (the kernel template starts the float cog for it); an integer program has none.
+TEST(WriteListing, FlagsAProgramThatUsesTheFloatCog) {
+  const AsFile kFloats = {"f.asm",
+                          "export main\ncode\nproc main 4 0\nADDRLP4 0\nINDIRF4\nCVFI4 4\n"
+                          "RETI4\nLABELV $1\nendproc main 4 0\n"};
+  struct Case {
+    AsFile file;
+    std::string want_options;
+  };
+  const Case cases[] = {{kFloats, "/BATCH/FLOAT"}, {kProgram, "/BATCH"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file.name);
+    Program p;
+    Error err;
+    ASSERT_TRUE(AssembleTexts({c.file}, {}, &p, &err, true)) << err.text;
+    const std::string text = ListingText(p);
+    test::ContextFixture f;
+    f.ctx.Options = "/BATCH";
+    LineReader reader(text);
+    ReadSourceListing(f.ctx, reader);
+    EXPECT_EQ(f.ctx.Options, c.want_options);
+  }
+}
+
 TEST(DataLabel, KeepsSixCharactersAndMarksAShortenedName) {
   EXPECT_EQ(DataLabel("x"), "x");
   EXPECT_EQ(DataLabel("abcdef"), "abcdef");

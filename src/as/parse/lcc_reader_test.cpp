@@ -159,8 +159,8 @@ TEST(ReadUnit, ReportsMalformedInputAtItsLine) {
       {"data\nexport\n", "t.asm", 2, "'export' takes 1 operand"},
       {"data\nLABELV a\nLABELV a\n", "t.asm", 3, "symbol 'a' is defined twice (first at line 2)"},
       // An operator without an opcode is reported at the C line that LCC named.
-      {"code\nproc f 0 0\nfile \"f.c\"\nline 12\nCNSTF4 0\n", "f.c", 12,
-       "operator CNSTF4 has no opcode in this machine: floating point is not supported yet"},
+      {"code\nproc f 0 0\nfile \"f.c\"\nline 12\nCNSTF8 0\n", "f.c", 12,
+       "operator CNSTF8 has no opcode in this machine: float and double are 4 bytes"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

@@ -78,8 +78,37 @@ bool NoOpcode(std::string_view name, std::string_view why, std::string* err) {
   return false;
 }
 
-constexpr std::string_view kNoFloat =
-    "floating point is not supported yet; build the program without float and double";
+constexpr std::string_view kNoDouble = "float and double are 4 bytes on this machine";
+
+// The float cog's operation of a two-operand float operator; 0 for none.
+uint8_t FloatArithmetic(std::string_view generic) {
+  if (generic == "ADD") return kFloatAdd;
+  if (generic == "SUB") return kFloatSub;
+  if (generic == "MUL") return kFloatMul;
+  if (generic == "DIV") return kFloatDiv;
+  return 0;
+}
+
+// The float cog's compare of a float compare; 0 for none.
+uint8_t FloatCompare(std::string_view generic) {
+  if (generic == "EQ") return kFloatEq;
+  if (generic == "NE") return kFloatNe;
+  if (generic == "LT") return kFloatLt;
+  if (generic == "LE") return kFloatLe;
+  if (generic == "GT") return kFloatGt;
+  if (generic == "GE") return kFloatGe;
+  return 0;
+}
+
+// FLT with its operation. FLT always takes two values, so an operation of one value gets a 0
+// pushed above its operand, which the float cog does not read.
+void PutFloat(Statement* st, uint8_t operation) {
+  if (operation == kFloatNeg || operation == kFloatFromInt || operation == kFloatToInt) {
+    st->bytes.push_back(kLitShort);
+  }
+  st->bytes.push_back(kFloat);
+  st->bytes.push_back(operation);
+}
 
 // The opcode of a two-operand operator that is the same for every type, or that tells signed
 // from unsigned; 0 for none.
@@ -116,11 +145,20 @@ uint8_t BranchOpcode(std::string_view generic, char type) {
 bool EncodeConversion(std::string_view name, const OperatorName& op, std::string_view operand,
                       Statement* st, std::string* err) {
   const char source = op.generic[2];
-  if (source == 'F' || op.type == 'F') return NoOpcode(name, kNoFloat, err);
   int64_t from = 0;
   if (!ParseInteger(operand, &from) || (from != 1 && from != 2 && from != 4)) {
     *err = Quoted(name) + " takes the source size 1, 2 or 4, not '" + std::string(operand) + "'";
     return false;
+  }
+  // Float to float keeps the 4 bytes; an integer reaches a float only from 4 bytes and back.
+  if (source == 'F' || op.type == 'F') {
+    if (op.size != 4) return NoOpcode(name, kNoDouble, err);
+    if (source == 'F' && op.type == 'F') return true;
+    if (from != 4 || (op.type != 'F' && op.type != 'I') || (source != 'F' && source != 'I')) {
+      return NoOpcode(name, "a float converts to and from a 4-byte int only", err);
+    }
+    PutFloat(st, source == 'F' ? kFloatToInt : kFloatFromInt);
+    return true;
   }
   if (op.size <= from || source == 'P') return true;
   if (source == 'I') st->bytes.push_back(from == 1 ? kSignExtend1 : kSignExtend2);
@@ -228,7 +266,7 @@ bool EncodeOperator(std::string_view name, std::string_view operand, FrameState&
     return false;
   }
   const std::string_view g = op.generic;
-  if (op.type == 'F' && g != "CVI" && g != "CVU") return NoOpcode(name, kNoFloat, err);
+  if (op.type == 'F' && op.size != 4) return NoOpcode(name, kNoDouble, err);
   if (!frame.in_proc && g != "CNST" && g != "ADDRG") {
     *err = Quoted(name) + " outside a proc";
     return false;
@@ -287,6 +325,21 @@ bool EncodeOperator(std::string_view name, std::string_view operand, FrameState&
   }
   if (g == "CVI" || g == "CVU" || g == "CVP" || g == "CVF") {
     return EncodeConversion(name, op, operand, st, err);
+  }
+  if (g == "NEG" && op.type == 'F') {
+    PutFloat(st, kFloatNeg);
+    return true;
+  }
+  if (op.type == 'F' && FloatArithmetic(g) != 0) {
+    PutFloat(st, FloatArithmetic(g));
+    return true;
+  }
+  if (op.type == 'F' && FloatCompare(g) != 0) {
+    if (!PutSymbolWord(st, kJumpNe, operand, err)) return false;
+    const uint8_t head[] = {kFloat, FloatCompare(g), kLitShort};
+    st->bytes.insert(st->bytes.begin(), head, head + 3);
+    st->fixups.back().at += 3;
+    return true;
   }
   if (g == "NEG" || g == "BCOM") {
     st->bytes.push_back(g == "NEG" ? kNegate : kBitNot);

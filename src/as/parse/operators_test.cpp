@@ -151,6 +151,52 @@ TEST(EncodeOperator, ArgumentsAreCountedFromZeroAfterEachCall) {
   EXPECT_EQ(st.bytes, (std::vector<uint8_t>{0xC6, 0x80, 0x00}));
 }
 
+// Float arithmetic, conversions and compares go to the float cog through FLT and its operation
+// byte; FLT takes two values, so an operation of one gets a 0 pushed first; a compare pushes 0 or
+// 1, which NEI4 against 0 turns into the jump. Moves of a float are those of an int.
+TEST(EncodeOperator, FloatOperatorsUseTheFloatCog) {
+  struct Case {
+    std::string name;
+    std::string operand;
+    std::vector<uint8_t> bytes;
+  };
+  const Case cases[] = {
+      {"ADDF4", "", {0xF9, 1}},
+      {"SUBF4", "", {0xF9, 2}},
+      {"MULF4", "", {0xF9, 3}},
+      {"DIVF4", "", {0xF9, 4}},
+      {"NEGF4", "", {0x00, 0xF9, 5}},
+      {"CVIF4", "4", {0x00, 0xF9, 6}},
+      {"CVFI4", "4", {0x00, 0xF9, 7}},
+      {"CVFF4", "4", {}},
+      {"EQF4", "L", {0xF9, 0x12, 0x00, 0xDE, 0, 0}},
+      {"NEF4", "L", {0xF9, 0x1D, 0x00, 0xDE, 0, 0}},
+      {"LTF4", "L", {0xF9, 0x11, 0x00, 0xDE, 0, 0}},
+      {"LEF4", "L", {0xF9, 0x13, 0x00, 0xDE, 0, 0}},
+      {"GTF4", "L", {0xF9, 0x14, 0x00, 0xDE, 0, 0}},
+      {"GEF4", "L", {0xF9, 0x16, 0x00, 0xDE, 0, 0}},
+      {"CNSTF4", "1065353216", {0xC2, 0x00, 0x00, 0x80, 0x3F}},
+      {"CNSTF4", "3212836864", {0xC2, 0x00, 0x00, 0x80, 0xBF}},
+      {"INDIRF4", "", {0xC7}},
+      {"ASGNF4", "", {0xCA}},
+      {"RETF4", "", {0xEB, 0, 0}},
+      {"CALLF4", "", {0xEA}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FrameState frame;
+    frame.in_proc = true;
+    Statement st;
+    std::string err;
+    ASSERT_TRUE(EncodeOperator(c.name, c.operand, frame, &st, &err)) << err;
+    EXPECT_EQ(st.bytes, c.bytes);
+    if (c.name.ends_with("F4") && c.operand == "L") {
+      ASSERT_EQ(st.fixups.size(), 1u);
+      EXPECT_EQ(st.fixups[0].at, 4u);
+    }
+  }
+}
+
 TEST(EncodeOperator, RefusesWhatTheMachineHasNoOpcodeFor) {
   struct Case {
     std::string name;
@@ -158,10 +204,10 @@ TEST(EncodeOperator, RefusesWhatTheMachineHasNoOpcodeFor) {
     std::string want;
   };
   const Case cases[] = {
-      {"ADDF4", "", "operator ADDF4 has no opcode in this machine: floating point"},
-      {"CNSTF4", "1065353216", "operator CNSTF4 has no opcode in this machine: floating point"},
-      {"CVIF4", "4", "operator CVIF4 has no opcode in this machine: floating point"},
-      {"CVFI4", "4", "operator CVFI4 has no opcode in this machine: floating point"},
+      {"ADDF8", "", "operator ADDF8 has no opcode in this machine: float and double are 4"},
+      {"CVIF8", "4", "operator CVIF8 has no opcode in this machine: float and double are 4"},
+      {"CVIF4", "2", "operator CVIF4 has no opcode in this machine: a float converts to"},
+      {"CVFU4", "4", "operator CVFU4 has no opcode in this machine: a float converts to"},
       {"ARGB", "", "operator ARGB has no opcode in this machine"},
       {"CALLB", "", "operator CALLB has no opcode in this machine"},
       {"FOOI4", "", "unknown operator 'FOOI4'"},

@@ -119,6 +119,17 @@ bool CopyKernel(StageRun& run, Error* err) {
     err->text = "veltrix-cc: cannot copy " + run.layout.kernel + " into the work folder";
     return false;
   }
+  // The float cog's object sits beside the kernel template, which names it in its OBJ section
+  // when the program uses floats; the Spin compilers look for it with a lower-case extension.
+  const fs::path float_cog = fs::path(run.layout.kernel).parent_path() / "float_cog.spin";
+  if (fs::exists(float_cog, ec)) {
+    fs::copy_file(float_cog, fs::path(run.plan.kernel_copy).parent_path() / "float_cog.spin",
+                  fs::copy_options::overwrite_existing, ec);
+    if (ec) {
+      err->text = "veltrix-cc: cannot copy " + float_cog.string() + " into the work folder";
+      return false;
+    }
+  }
   fs::copy_file(run.plan.object_source_from, run.plan.object_source,
                 fs::copy_options::overwrite_existing, ec);
   if (ec) err->text = "veltrix-cc: cannot copy " + run.plan.object_source_from;
