@@ -1,7 +1,7 @@
 // lcc_programs_test.cpp - LCC's own test programs print exactly LCC's expected output when
-// veltrix-cc runs them on the emulator with their NAME.0 file on standard input. (stdarg
-// passes a struct through `...`, which the library's va_arg does not take yet; paranoia needs
-// double precision; wf1's 2000 tree nodes alone take 32000 bytes, more than the hub holds.)
+// veltrix-cc runs them on the emulator with their NAME.0 file on standard input. (cq's image
+// is 39000 bytes, wf1's 2000 tree nodes alone 32000: more than the hub holds; paranoia needs
+// signal.h and double precision.)
 
 #include <gtest/gtest.h>
 
@@ -53,7 +53,8 @@ TEST_P(LccProgram, PrintsLccsExpectedOutput) {
 
 INSTANTIATE_TEST_SUITE_P(Programs, LccProgram,
                          testing::Values("8q", "array", "fields", "init", "limits", "sort",
-                                         "struct", "switch", "incr", "yacc", "spill", "cvt", "cf"),
+                                         "struct", "switch", "incr", "yacc", "spill", "cvt", "cf",
+                                         "stdarg"),
                          [](const testing::TestParamInfo<const char*>& info) {
                            return std::string(info.param);
                          });
