@@ -11,19 +11,14 @@
 # Usage: bash bench/c_compare.sh
 # Needs a build of veltrix, veltrix-as and veltrix-cc in build/dev (or BUILD=DIR), and q3cpp,
 # q3rcc, openspin, spinsim and flexspin on the PATH or in build/toolchain/bin; flexspin's
-# headers come from SPIN2CPP/include (default: build/toolchain/src/spin2cpp, else
-# /work/tools/spin2cpp).
+# headers come from SPIN2CPP/include (default: build/toolchain/src/spin2cpp, where
+# scripts/toolchain.sh unpacks its sources).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 build=${BUILD:-$root/build/dev}
 export PATH="$build:$root/build/toolchain/bin:$PATH"
-spin2cpp=${SPIN2CPP:-}
-if [ -z "$spin2cpp" ]; then
-  for dir in "$root/build/toolchain/src/spin2cpp" /work/tools/spin2cpp; do
-    [ -d "$dir/include" ] && spin2cpp=$dir && break
-  done
-fi
+spin2cpp=${SPIN2CPP:-$root/build/toolchain/src/spin2cpp}
 for tool in veltrix-cc veltrix-as veltrix q3cpp q3rcc openspin spinsim flexspin gcc; do
   command -v "$tool" >/dev/null 2>&1 || { echo "bench/c_compare.sh: $tool is missing" >&2; exit 1; }
 done
