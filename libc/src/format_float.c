@@ -246,3 +246,7 @@ int _format_float(_FormatSink sink, void *state, unsigned bits, int conversion, 
   }
   return total > width ? total : width;
 }
+
+/* Marks this file as one for programs with float operators: any other program takes
+   _format_float from format_nofloat.c, which holds none of this. */
+char __floats_only;

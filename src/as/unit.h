@@ -77,6 +77,7 @@ struct Unit {
   // The symbols the unit's fixups name that it does not define itself, each with the place of
   // its first use.
   std::map<std::string, Place> references;
+  bool uses_floats = false;  // an operator of a float type (F) is in its code
 };
 
 }  // namespace veltrix::as

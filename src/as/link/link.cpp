@@ -69,10 +69,14 @@ struct Selection {
 };
 
 // See Note [library units].
-bool TakeLibraries(Selection& sel, std::vector<Unit>& libraries, Error* err) {
-  // The first library unit that exports each name.
+bool TakeLibraries(Selection& sel, std::vector<Unit>& libraries, bool program_floats, Error* err) {
+  // The first library unit that exports each name; a unit for float programs only counts
+  // when the program has float operators.
   std::map<std::string, size_t> provider;
   for (size_t i = 0; i < libraries.size(); ++i) {
+    if (!program_floats && libraries[i].definitions.contains(std::string(kFloatsOnlySymbol))) {
+      continue;
+    }
     for (const auto& [name, d] : libraries[i].definitions) {
       if (d.exported) provider.try_emplace(name, i);
     }
@@ -217,7 +221,9 @@ std::string SizeText(uint32_t bytes) { return std::to_string(bytes) + " bytes"; 
 // defines, as an archive's members are; each one taken can ask for more, whose symbols are
 // looked up in turn, until no symbol is left to look up. A symbol still undefined then may be one
 // of the machine's routines (IsBuiltin), which the assembler adds itself. Only what the program
-// uses reaches its image.
+// uses reaches its image. A library unit that defines kFloatsOnlySymbol serves only a program
+// whose own code has float operators; for any other program a later unit that exports the
+// same names is taken instead (the float formatting of printf and its stand-in without it).
 bool LinkProgram(std::vector<Unit> inputs, std::vector<Unit> libraries, Program* program,
                  Error* err) {
   Selection sel;
@@ -226,7 +232,9 @@ bool LinkProgram(std::vector<Unit> inputs, std::vector<Unit> libraries, Program*
   for (Unit& u : inputs) {
     if (!sel.Take(std::move(u), err)) return false;
   }
-  if (!TakeLibraries(sel, libraries, err)) return false;
+  bool program_floats = false;
+  for (const Unit& u : sel.units) program_floats = program_floats || u.uses_floats;
+  if (!TakeLibraries(sel, libraries, program_floats, err)) return false;
   std::string name;
   size_t unit = 0;
   Place place;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "as/unit.h"
@@ -38,6 +39,10 @@ struct Program {
 // defines a symbol still undefined, until nothing more is taken) and of the machine's own
 // routines. False with *err for an undefined or twice-defined symbol or an image larger than
 // kImageLimit.
+// A library unit that defines this symbol serves only programs with float operators (see
+// Note [library units]).
+constexpr std::string_view kFloatsOnlySymbol = "__floats_only";
+
 bool LinkProgram(std::vector<Unit> inputs, std::vector<Unit> libraries, Program* program,
                  Error* err);
 

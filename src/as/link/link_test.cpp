@@ -99,6 +99,31 @@ TEST(LinkProgram, TakesOnlyTheLibraryUnitsTheProgramNeeds) {
   EXPECT_EQ(SymbolAddress(p, "g"), -1);
 }
 
+// A library unit for float programs only (it defines __floats_only) gives way to a later unit
+// with the same names when the program's own code has no float operator, even one that only
+// moves a float (ARGF4).
+TEST(LinkProgram, FloatOnlyLibraryUnitsServeOnlyFloatPrograms) {
+  AsFile floats = Counter("f_float.asm", "f");
+  floats.text += "export __floats_only\nbss\nLABELV __floats_only\nskip 1\n";
+  const AsFile plain = Counter("f_plain.asm", "f");
+  const AsFile moves_a_float = {
+      "main.asm",
+      "export main\ncode\nproc main 4 4\nADDRLP4 0\nINDIRF4\nARGF4\nADDRGP4 f\nCALLI4\n"
+      "RETI4\nLABELV $1\nendproc main 4 4\nimport f\n"};
+  struct Case {
+    AsFile main;
+    std::string taken;
+  };
+  const Case cases[] = {{kMain, "f_plain.asm"}, {moves_a_float, "f_float.asm"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.taken);
+    Program p;
+    Error err;
+    ASSERT_TRUE(AssembleTexts({c.main}, {floats, plain}, &p, &err)) << err.text;
+    EXPECT_EQ(UnitFiles(p), (std::vector<std::string>{"<machine>", "main.asm", c.taken}));
+  }
+}
+
 TEST(LinkProgram, AddsTheMachineRoutinesThatAreUsed) {
   const AsFile m = {"main.asm",
                     "export main\ncode\nproc main 0 4\nCNSTI4 65\nARGI4\nADDRGP4 __putc\nCALLV\n"

@@ -300,6 +300,8 @@ bool ReadLine(Reader& r, std::string_view line) {
   if (!EncodeOperator(d, operand, r.frame, &st, &why)) {
     return r.Fail(why);
   }
+  OperatorName op;
+  if (SplitOperator(d, &op) && op.type == 'F') r.unit.uses_floats = true;
   if (r.unreachable) {
     r.frame.args = args;
     return true;
