@@ -22,9 +22,9 @@ run_dir=$build/fuzz-run
 rm -rf "$run_dir"
 mkdir -p "$run_dir"
 
-# Seeds: the checked-in ones, every listing among the fixtures, test cases and examples, and
-# for the build target every kernel template among them joined with each listing of its
-# directory (or with the seed listing when its directory has none).
+# Seeds: the checked-in ones, every listing and bytecode text among the fixtures, test cases
+# and examples, and for the build target every kernel template among them joined with each
+# listing of its directory (or with the seed listing when its directory has none).
 seeds=$run_dir/seeds
 for target in "${targets[@]}"; do
   mkdir -p "$seeds/$target" "$run_dir/corpus/$target" "$run_dir/artifacts/$target"
@@ -38,6 +38,12 @@ while IFS= read -r -d '' listing; do
   count=$((count + 1))
   cp "$listing" "$seeds/listing_reader/fixture-$count.Lst"
 done < <(find "${fixture_dirs[@]}" -type f -iname '*.lst' -print0)
+# The assembler's seeds: every file of LCC's bytecode text among the fixtures.
+count=0
+while IFS= read -r -d '' source; do
+  count=$((count + 1))
+  cp "$source" "$seeds/assembler/fixture-$count.asm"
+done < <(find "${fixture_dirs[@]}" -type f -name '*.asm' -print0)
 count=0
 while IFS= read -r -d '' kernel; do
   grep -qai '<<KERNEL FOR LCC>>' "$kernel" || continue
