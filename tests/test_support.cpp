@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -65,6 +66,16 @@ TempDir::~TempDir() {
   std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
                                std::filesystem::perm_options::add, ec);
   std::filesystem::remove_all(path_, ec);
+}
+
+void MakeOlder(const TempDir& dir, const std::string& name, int seconds_back) {
+  std::filesystem::last_write_time(dir.PathOf(name), std::filesystem::file_time_type::clock::now() -
+                                                         std::chrono::seconds(seconds_back));
+}
+
+size_t RecordedRuns(const TempDir& dir) {
+  const std::string runs = dir.Read("runs.txt");
+  return static_cast<size_t>(std::count(runs.begin(), runs.end(), '\n'));
 }
 
 void TempDir::Write(std::string_view name, std::string_view content) const {

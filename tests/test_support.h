@@ -38,6 +38,12 @@ class TempDir {
   std::filesystem::path path_;
 };
 
+// Sets the time of the file name in dir seconds_back into the past (into the future when
+// negative), as a change of a prerequisite would, without waiting for the clock.
+void MakeOlder(const TempDir& dir, const std::string& name, int seconds_back);
+// How many times a build rule ran: one line per run in dir's runs.txt.
+size_t RecordedRuns(const TempDir& dir);
+
 // Writes an empty file of each name into dir.
 void WriteEmptyFiles(const TempDir& dir, const std::vector<std::string>& names);
 

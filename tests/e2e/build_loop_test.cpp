@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "test_support.h"
+#include "tool_support.h"
 
 namespace veltrix {
 namespace {
@@ -24,27 +25,9 @@ RunResult Shell(const TempDir& dir, const std::string& script) {
   return test::RunProgram(dir.path(), "/bin/sh", {"-c", script});
 }
 
-bool HasTool(const std::string& tool) {
-  TempDir dir;
-  return Shell(dir, "command -v " + tool + " >/dev/null 2>&1").status == 0;
-}
-
-// How many times the rule ran veltrix: one line per run in runs.txt.
-size_t Runs(const TempDir& dir) {
-  const std::string runs = dir.Read("runs.txt");
-  return static_cast<size_t>(std::count(runs.begin(), runs.end(), '\n'));
-}
-
-// Sets the time of a file seconds_back into the past (into the future when negative), as a
-// change of a prerequisite would, without waiting for the clock.
-void MakeOlder(const TempDir& dir, const std::string& name, int seconds_back) {
-  fs::last_write_time(dir.PathOf(name),
-                      fs::file_time_type::clock::now() - std::chrono::seconds(seconds_back));
-}
-
 // A name with a space and a "$", each of which make must read escaped.
 TEST(BuildLoop, MakeRebuildsOnceForEachPrerequisiteAndAfterANewerKernel) {
-  if (!HasTool("make")) GTEST_SKIP() << "no make on this machine";
+  if (test::FindTool("make").empty()) GTEST_SKIP() << "no make on this machine";
   TempDir dir;
   WriteExample(dir, "my $prog");
   dir.Write("Makefile", std::string("all: my\\ $$prog.Spin\n"
@@ -55,36 +38,36 @@ TEST(BuildLoop, MakeRebuildsOnceForEachPrerequisiteAndAfterANewerKernel) {
                             "' --depfile=prog.d 'my $$prog' > /dev/null\n"
                             "-include prog.d\n");
   ASSERT_EQ(Shell(dir, "make -s").status, 0);
-  EXPECT_EQ(Runs(dir), 1u);
+  EXPECT_EQ(test::RecordedRuns(dir), 1u);
   EXPECT_EQ(dir.Read("prog.d"),
             "my\\ $$prog.Spin: my\\ $$prog.Lst Kernel.Spin\r\n\r\nmy\\ $$prog.Lst:\r\n\r\n"
             "Kernel.Spin:\r\n");
   ASSERT_EQ(Shell(dir, "make -s").status, 0);
-  EXPECT_EQ(Runs(dir), 1u) << "nothing to do";
+  EXPECT_EQ(test::RecordedRuns(dir), 1u) << "nothing to do";
   size_t runs = 1;
   for (const std::string prerequisite : {"my $prog.Lst", "Kernel.Spin"}) {
     SCOPED_TRACE(prerequisite);
-    MakeOlder(dir, "my $prog.Spin", 100);
-    MakeOlder(dir, prerequisite, 50);
+    test::MakeOlder(dir, "my $prog.Spin", 100);
+    test::MakeOlder(dir, prerequisite, 50);
     ASSERT_EQ(Shell(dir, "make -s && make -s").status, 0);
-    EXPECT_EQ(Runs(dir), ++runs) << "one rebuild, then nothing to do";
+    EXPECT_EQ(test::RecordedRuns(dir), ++runs) << "one rebuild, then nothing to do";
   }
   // A newer numbered kernel changes no prerequisite: after a clean build the run chooses it.
   fs::rename(dir.PathOf("Kernel.Spin"), dir.PathOf("Kernel_001.Spin"));
   ASSERT_EQ(Shell(dir, "rm -f 'my $prog.Spin' prog.d && make -s && make -s").status, 0);
-  EXPECT_EQ(Runs(dir), ++runs);
+  EXPECT_EQ(test::RecordedRuns(dir), ++runs);
   EXPECT_NE(dir.Read("prog.d").find(" Kernel_001.Spin\r\n"), std::string::npos)
       << dir.Read("prog.d");
-  MakeOlder(dir, "my $prog.Spin", 100);
-  MakeOlder(dir, "Kernel_001.Spin", 50);
+  test::MakeOlder(dir, "my $prog.Spin", 100);
+  test::MakeOlder(dir, "Kernel_001.Spin", 50);
   ASSERT_EQ(Shell(dir, "make -s && make -s").status, 0);
-  EXPECT_EQ(Runs(dir), ++runs);
+  EXPECT_EQ(test::RecordedRuns(dir), ++runs);
 }
 
 // With --if-changed the program keeps its time when its bytes stay, so ninja's restat leaves
 // what is built from it alone; a change that reaches the program still goes through.
 TEST(BuildLoop, NinjaWithRestatStopsBehindAnUnchangedProgram) {
-  if (!HasTool("ninja")) GTEST_SKIP() << "no ninja on this machine";
+  if (test::FindTool("ninja").empty()) GTEST_SKIP() << "no ninja on this machine";
   TempDir dir;
   WriteExample(dir, "hello");
   dir.Write("build.ninja", std::string("rule veltrix\n"
@@ -99,20 +82,20 @@ TEST(BuildLoop, NinjaWithRestatStopsBehindAnUnchangedProgram) {
                                "  command = echo copy >> copies.txt && cp hello.Spin copy.txt\n"
                                "build copy.txt: copy hello.Spin\n");
   ASSERT_EQ(Shell(dir, "ninja >/dev/null && ninja").out, "ninja: no work to do.\n");
-  EXPECT_EQ(Runs(dir), 1u);
+  EXPECT_EQ(test::RecordedRuns(dir), 1u);
   EXPECT_EQ(dir.Read("copies.txt"), "copy\n");
   // The template is newer, but the program it gives is the same. (Ninja compares with the
   // times it recorded, so the template goes forward in time.)
-  MakeOlder(dir, "Kernel.Spin", -50);
+  test::MakeOlder(dir, "Kernel.Spin", -50);
   ASSERT_EQ(Shell(dir, "ninja >/dev/null && ninja").out, "ninja: no work to do.\n");
-  EXPECT_EQ(Runs(dir), 2u);
+  EXPECT_EQ(test::RecordedRuns(dir), 2u);
   EXPECT_EQ(dir.Read("copies.txt"), "copy\n") << "restat stopped the rebuild";
   // A change of the program reaches what is built from it. (The template's time lies ahead
   // of the program's now, so this step is not followed by one with nothing to do.)
   dir.Write("Kernel.Spin", ReadSourceFile("examples/hello/Kernel.Spin") + "' one more line\r\n");
-  MakeOlder(dir, "Kernel.Spin", -100);
+  test::MakeOlder(dir, "Kernel.Spin", -100);
   ASSERT_EQ(Shell(dir, "ninja >/dev/null").status, 0);
-  EXPECT_EQ(Runs(dir), 3u);
+  EXPECT_EQ(test::RecordedRuns(dir), 3u);
   EXPECT_EQ(dir.Read("copies.txt"), "copy\ncopy\n");
 }
 #endif

@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "test_support.h"
+#include "tool_support.h"
 
 namespace veltrix {
 namespace {
@@ -37,26 +37,10 @@ RunResult Shell(const TempDir& dir, const std::string& script, const std::string
   return test::RunProgram(dir.path(), "/bin/sh", {"-c", script, VELTRIX_BINARY, name});
 }
 
-bool HasTool(const std::string& tool) {
-  TempDir dir;
-  return Shell(dir, "command -v " + tool + " >/dev/null 2>&1").status == 0;
-}
-
-size_t Runs(const TempDir& dir) {
-  const std::string runs = dir.Read("runs.txt");
-  return static_cast<size_t>(std::count(runs.begin(), runs.end(), '\n'));
-}
-
-// Sets the time of a file seconds_back into the past (into the future when negative).
-void MakeOlder(const TempDir& dir, const std::string& name, int seconds_back) {
-  fs::last_write_time(dir.PathOf(name),
-                      fs::file_time_type::clock::now() - std::chrono::seconds(seconds_back));
-}
-
 // make builds NAME.Spin once, then has nothing to do, rebuilds when the listing is newer, and
 // gets past a listing that was removed through its empty rule.
 TEST(DepfileTools, MakeReadsEveryNameAsWritten) {
-  if (!HasTool("make")) GTEST_SKIP() << "no make on this machine";
+  if (test::FindTool("make").empty()) GTEST_SKIP() << "no make on this machine";
   for (const std::string name : kReadableNames) {
     SCOPED_TRACE(name);
     TempDir dir;
@@ -70,26 +54,26 @@ TEST(DepfileTools, MakeReadsEveryNameAsWritten) {
     RunResult run = Shell(dir, make, name);
     ASSERT_EQ(run.status, 0) << run.err;
     ASSERT_TRUE(dir.Exists("t.d"));
-    EXPECT_EQ(Runs(dir), 1u);
+    EXPECT_EQ(test::RecordedRuns(dir), 1u);
     run = Shell(dir, make, name);
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(Runs(dir), 1u) << "nothing to do\n" << dir.Read("t.d");
-    MakeOlder(dir, name + ".Spin", 100);
-    MakeOlder(dir, name + ".Lst", 50);
+    EXPECT_EQ(test::RecordedRuns(dir), 1u) << "nothing to do\n" << dir.Read("t.d");
+    test::MakeOlder(dir, name + ".Spin", 100);
+    test::MakeOlder(dir, name + ".Lst", 50);
     run = Shell(dir, make, name);
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(Runs(dir), 2u) << "the listing is newer\n" << dir.Read("t.d");
+    EXPECT_EQ(test::RecordedRuns(dir), 2u) << "the listing is newer\n" << dir.Read("t.d");
     fs::remove(dir.PathOf(name + ".Lst"));
     run = Shell(dir, make, name);
     EXPECT_EQ(run.err.find("No rule to make target"), std::string::npos) << run.err;
-    EXPECT_EQ(Runs(dir), 3u) << "the removed listing rebuilds";
+    EXPECT_EQ(test::RecordedRuns(dir), 3u) << "the removed listing rebuilds";
   }
 }
 
 // ninja (deps = gcc) records the names as they are on disk, then has nothing to do, and
 // rebuilds when the listing is newer.
 TEST(DepfileTools, NinjaRecordsEveryNameAsWritten) {
-  if (!HasTool("ninja")) GTEST_SKIP() << "no ninja on this machine";
+  if (test::FindTool("ninja").empty()) GTEST_SKIP() << "no ninja on this machine";
   for (const std::string name : kReadableNames) {
     SCOPED_TRACE(name);
     TempDir dir;
@@ -115,10 +99,10 @@ TEST(DepfileTools, NinjaRecordsEveryNameAsWritten) {
               (std::vector<std::string>{"    " + name + ".Lst", "    Kernel.Spin"}))
         << run.out;
     EXPECT_EQ(Shell(dir, "ninja").out, "ninja: no work to do.\n");
-    MakeOlder(dir, name + ".Lst", -50);
+    test::MakeOlder(dir, name + ".Lst", -50);
     run = Shell(dir, "ninja > /dev/null");
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(Runs(dir), 2u);
+    EXPECT_EQ(test::RecordedRuns(dir), 2u);
   }
 }
 #endif
