@@ -39,6 +39,15 @@ inline bool EqualsUpperAscii(std::string_view text, std::string_view upper) {
   return true;
 }
 
+// True when a and b are the same text in any ASCII letter case.
+inline bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (UpperAsciiChar(a[i]) != UpperAsciiChar(b[i])) return false;
+  }
+  return true;
+}
+
 // text without leading and trailing spaces (the space character only). Every kernel line
 // passes through these, so they are defined in this header, where the compiler can inline them.
 // The spaces before a field vary from line to line, so a loop that stops at the first other

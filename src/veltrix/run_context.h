@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/ascii.h"
 #include "host/atomic_file.h"
 #include "host/files.h"
 #include "host/line_writer.h"
@@ -89,6 +90,29 @@ struct KeptLine {
   bool section = false;     // a section keyword line: a waiting label is written before it
 };
 
+// What an Instructions entry is, told by its mnemonic in any letter case once, when the entry
+// is made: the writer and the checks after the reading look at this, not at the text.
+enum class EntryKind : uint8_t { kAssembly, kLabel, kOpcode, kInsert, kDefine, kRemove, kFinish };
+
+inline EntryKind EntryKindOf(std::string_view mnemonic) {
+  const auto is = [mnemonic](std::string_view upper) { return EqualsUpperAscii(mnemonic, upper); };
+  switch (mnemonic.size()) {
+    case 3:
+      if (is("LAB")) return EntryKind::kLabel;
+      if (is("OPC")) return EntryKind::kOpcode;
+      break;
+    case 6:
+      if (is("INSERT")) return EntryKind::kInsert;
+      if (is("DEFINE")) return EntryKind::kDefine;
+      if (is("REMOVE")) return EntryKind::kRemove;
+      if (is("FINISH")) return EntryKind::kFinish;
+      break;
+    default:
+      break;
+  }
+  return EntryKind::kAssembly;
+}
+
 // One assembly line split into fields, or a label ("LAB"), an opcode ("OPC") or a
 // generator mnemonic (INSERT, DEFINE, REMOVE, FINISH) entry. Its texts stand one after
 // another in the text store: the condition, the mnemonic, the operands, then the rest of the
@@ -103,7 +127,8 @@ struct Instruction {
   uint32_t operands_size = 0;
   uint32_t rest_size = 0;
   bool rest_is_comment = false;
-  bool lone_label = false;  // a LAB entry for a label that stands alone on its line
+  bool lone_label = false;                // a LAB entry for a label that stands alone on its line
+  EntryKind kind = EntryKind::kAssembly;  // from the mnemonic
 
   TextRef condition() const { return {texts, condition_size}; }  // upper-cased, "IF_..." or ""
   TextRef mnemonic() const { return {texts + condition_size, mnemonic_size}; }  // as written
@@ -117,6 +142,7 @@ struct Instruction {
     return {texts + condition_size + mnemonic_size + operands_size, rest_size};
   }
 };
+static_assert(sizeof(Instruction) == 28, "an entry takes 28 bytes");
 
 // Adds the texts of an entry to texts and returns the entry: condition in upper case,
 // mnemonic and operands as given, and effects or comment (one of them is empty). Past the
@@ -129,6 +155,7 @@ inline Instruction MakeInstruction(TextStore& texts, int32_t line_number,
   Instruction ins;
   ins.line_number = line_number;
   ins.rest_is_comment = !comment.empty();
+  ins.kind = EntryKindOf(mnemonic);
   const std::string_view others[] = {mnemonic, operands, rest};
   const TextRef run = texts.AddRun(condition, others);
   // Where the run holds nothing the sizes stay 0; an empty run may begin anywhere.
@@ -208,6 +235,13 @@ struct RunContext {
   bool KernelUtf16Le = false;  // the template was a UTF-16LE file: the program is one too
   TemplateReaderState Reader;
   MessagePlaces Places;
+  // For the check that every routine of the jump table has its label: by opcode number from
+  // $C0, whether a label of the template names that opcode's routine, with a bit per length
+  // of those names (n, or 63 for 63 and more), and whether the template inserts the table.
+  // Marked as the entries are made.
+  std::array<bool, kOpcodeCount> RoutineLabelled{};
+  uint64_t RoutineNameLengths = 0;
+  bool OpcodeTableInserted = false;
 
   // Instruction parsing.
   ParserLabelState Parser;

@@ -8,7 +8,6 @@
 #include <string>
 #include <string_view>
 
-#include "base/ascii.h"
 #include "veltrix/columns.h"
 #include "veltrix/generate/generators.h"
 #include "veltrix/messages.h"
@@ -160,38 +159,42 @@ void WriteInstructionLine(const RunContext& ctx, ProgramWriter& out, const Instr
 
 void EmitInstruction(RunContext& ctx, ProgramWriter& out, size_t index) {
   const Instruction& ins = ctx.Instructions[index];
-  const std::string_view mnemonic = ctx.Text(ins.mnemonic());
-  if (mnemonic.empty() || EqualsUpperAscii(mnemonic, "OPC") ||
-      EqualsUpperAscii(mnemonic, "REMOVE") || EqualsUpperAscii(mnemonic, "DEFINE")) {
-    return;
-  }
-  if (EqualsUpperAscii(mnemonic, "INSERT")) {
-    // The block is framed by empty lines (see Note [blank line rule]); a waiting label stays
-    // waiting for the first instruction after it. The block and the empty line before it come
-    // from the INSERT line, and so does the one after it.
-    out.StartBlock(ins.line_number);
-    out.EndBlankLine(kFromBlock);
-    WriteBlock(ctx, out, ctx.Text(ins.operands()), ins.line_number);
-    out.EndBlankLine(FromTemplate(ins.line_number));
-    return;
-  }
-  if (EqualsUpperAscii(mnemonic, "LAB") && ins.lone_label) {
-    WriteLoneLabel(ctx, out, ins);
-    return;
-  }
-  // Every other entry takes the waiting label: it goes before the instruction, or on a line
-  // of its own.
+  // An entry past the text store's limit kept no text and writes nothing.
+  if (ins.mnemonic_size == 0) return;
   std::string& pending = ctx.Writer.PendingLabel;
-  if (EqualsUpperAscii(mnemonic, "FINISH")) {
-    WriteLabelLine(out, pending, ctx.Writer.PendingLabelLine);
-    pending.clear();
-  } else if (EqualsUpperAscii(mnemonic, "LAB")) {
-    WriteLabelLine(out, pending, ctx.Writer.PendingLabelLine);
-    pending.assign(ctx.Text(ins.operands()));
-    ctx.Writer.PendingLabelLine = ins.line_number;
-  } else {
-    WriteInstructionLine(ctx, out, ins, pending);
-    pending.clear();
+  switch (ins.kind) {
+    case EntryKind::kOpcode:
+    case EntryKind::kRemove:
+    case EntryKind::kDefine:
+      return;
+    case EntryKind::kInsert:
+      // The block is framed by empty lines (see Note [blank line rule]); a waiting label stays
+      // waiting for the first instruction after it. The block and the empty line before it
+      // come from the INSERT line, and so does the one after it.
+      out.StartBlock(ins.line_number);
+      out.EndBlankLine(kFromBlock);
+      WriteBlock(ctx, out, ctx.Text(ins.operands()), ins.line_number);
+      out.EndBlankLine(FromTemplate(ins.line_number));
+      return;
+    // Every other entry takes the waiting label: it goes before the instruction, or on a line
+    // of its own; a lone label stays where it stands.
+    case EntryKind::kLabel:
+      if (ins.lone_label) {
+        WriteLoneLabel(ctx, out, ins);
+        return;
+      }
+      WriteLabelLine(out, pending, ctx.Writer.PendingLabelLine);
+      pending.assign(ctx.Text(ins.operands()));
+      ctx.Writer.PendingLabelLine = ins.line_number;
+      return;
+    case EntryKind::kFinish:
+      WriteLabelLine(out, pending, ctx.Writer.PendingLabelLine);
+      pending.clear();
+      return;
+    case EntryKind::kAssembly:
+      WriteInstructionLine(ctx, out, ins, pending);
+      pending.clear();
+      return;
   }
 }
 

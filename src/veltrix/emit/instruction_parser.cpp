@@ -2,6 +2,7 @@
 
 #include "veltrix/emit/instruction_parser.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -221,6 +222,27 @@ int32_t RelativeJumpCountdown(std::string_view text) {
   return static_cast<int32_t>(count);
 }
 
+// Marks the routine of the jump table that a label of the template names, if any (Spin's
+// labels are the same in any letter case), and the table's INSERT; the opcode entries, which
+// stand before the template's first line, name no routine.
+void NoteRoutine(RunContext& ctx, const Instruction& ins, std::string_view operands) {
+  if (ins.line_number == 0) return;
+  if (ins.kind == EntryKind::kInsert) {
+    if (operands == "OPCTABLE") ctx.OpcodeTableInserted = true;
+    return;
+  }
+  if (ins.kind != EntryKind::kLabel ||
+      ((ctx.RoutineNameLengths >> std::min<size_t>(operands.size(), 63)) & 1u) == 0) {
+    return;
+  }
+  for (int32_t n = kFirstDispatch; n <= std::min(ctx.MaxOpcode, kLastOpcode); ++n) {
+    const std::string& name = ctx.OpcodeNames[static_cast<size_t>(n)];
+    if (name.size() == operands.size() && EqualsIgnoringAsciiCase(name, operands)) {
+      ctx.RoutineLabelled[static_cast<size_t>(n)] = true;
+    }
+  }
+}
+
 void Warn(RunContext& ctx, const std::string& text) {
   ReportAtTemplate(ctx, Severity::kWarning, ctx.LineNumber, text + ctx.Parser.LabelContext);
 }
@@ -239,6 +261,7 @@ void AddInstruction(RunContext& ctx, const Fields& f) {
     Instruction ins = MakeInstruction(ctx.Texts, ctx.LineNumber, condition, f.mnemonic, operands,
                                       f.effects, f.comment);
     ins.lone_label = f.lone_label;
+    NoteRoutine(ctx, ins, operands);
     ctx.Instructions.push_back(ins);
   };
   if (EqualsUpperAscii(f.condition, "IF_ALWAYS")) {

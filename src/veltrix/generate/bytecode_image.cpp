@@ -1,6 +1,7 @@
 // bytecode_image.cpp - INSERT LCCCODE: the bytecode of the listing as Spin byte data.
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -79,50 +80,65 @@ void WriteImageLine(ProgramWriter& out, std::string_view prefix, const ImageLine
 // Writes the image line of a code line that ImageLine keeps laid out: its address is pc, its
 // bytes are numbers and they end before the comment's column, so the line is laid out in
 // place in the writer's buffer, the source text too unless it is longer than the buffer.
-// The same text as WriteImageLine writes; see Note [kept listing].
+// The same text as WriteImageLine writes; see Note [kept listing]. Every part before the
+// source text has a fixed place or a fixed size: the head is cleared to spaces at once and
+// each part is copied over it in fixed-size pieces, so no part takes a loop or a call of its
+// own.
 void WriteLaidOutLine(ProgramWriter& out, std::string_view prefix, const ImageLine& line,
                       std::string_view source, int32_t pc) {
+  constexpr size_t kPrefixSize = 8;
   constexpr size_t kCommentAt = static_cast<size_t>(kCommentColumn);
   constexpr size_t kMostAddressDigits = 8;
-  static_assert(kLinePrefix.size() + kFirstByte.size() + 2 +
+  constexpr size_t kSourceAt = static_cast<size_t>(kSourceColumn);
+  static_assert(kFirstPrefix.size() == kPrefixSize && kLinePrefix.size() == kPrefixSize);
+  static_assert(kPrefixSize + kFirstByte.size() + 2 +
                     (kImageLineBytes - 1) * (kNextByte.size() + 2) <=
                 kCommentAt);
   // The line up to its source text: the comment's "' ", the address and the spaces after it.
   constexpr size_t kMostHead = kCommentAt + 2 + kMostAddressDigits + 2;
-  const size_t source_room = line.source_indent + source.size();
+  static_assert(kSourceAt < kMostHead);
+  // An indent of up to kIndentPiece spaces is one fixed-size piece of spaces.
+  constexpr size_t kIndentPiece = 16;
+  const size_t source_room = std::max<size_t>(line.source_indent, kIndentPiece) + source.size();
   const bool source_fits = source_room <= LineWriter::kBufferSize - kMostHead;
   char* const begin = out.Reserve(kMostHead + (source_fits ? source_room : 0));
-  char* at = begin;
-  const auto put = [&at](std::string_view part) {
-    std::memcpy(at, part.data(), part.size());
-    at += part.size();
-  };
-  put(prefix);
-  for (size_t i = 0; i < line.byte_count; ++i) {
-    put(i == 0 ? kFirstByte : kNextByte);
-    put(HexByte(line.bytes[i]));
+  std::memset(begin, ' ', kMostHead);
+  std::memcpy(begin, prefix.data(), kPrefixSize);
+  char* at = begin + kPrefixSize;
+  if (line.byte_count > 0) {
+    std::memcpy(at, kFirstByte.data(), kFirstByte.size());
+    at += kFirstByte.size();
+    std::memcpy(at, HexByte(line.bytes[0]).data(), 2);
+    at += 2;
+    for (size_t i = 1; i < line.byte_count; ++i) {
+      std::memcpy(at, kNextByte.data(), kNextByte.size());
+      std::memcpy(at + kNextByte.size(), HexByte(line.bytes[i]).data(), 2);
+      at += kNextByte.size() + 2;
+    }
   }
-  std::memset(at, ' ', static_cast<size_t>(begin + kCommentAt - at));
   at = begin + kCommentAt;
-  put("' ");
+  std::memcpy(at, "' ", 2);
+  at += 2;
   // The address as the listing wrote it: at least four digits.
   auto address = static_cast<uint32_t>(pc);
-  size_t digits = listing::kAddressDigits;
-  while (digits < kMostAddressDigits && (address >> (4 * digits)) != 0) ++digits;
+  const size_t digits = std::max<size_t>(listing::kAddressDigits,
+                                         (static_cast<size_t>(std::bit_width(address)) + 3) / 4);
   for (size_t i = digits; i > 0; --i, address >>= 4) at[i - 1] = HexByte(address & 15u)[1];
   at += digits;
   if (!source.empty()) {
-    // The source text at its column, or one space behind a longer address.
-    const auto source_at = static_cast<size_t>(kSourceColumn);
-    const auto length = static_cast<size_t>(at - begin);
-    const size_t spaces = length < source_at ? source_at - length : 1;
-    std::memset(at, ' ', spaces);
-    at += spaces;
+    // The source text at its column, or one space behind a longer address; the spaces are
+    // there already.
+    at = std::max(at + 1, begin + kSourceAt);
   }
   if (source_fits) {
-    std::memset(at, ' ', line.source_indent);
+    if (line.source_indent <= kIndentPiece) {
+      std::memset(at, ' ', kIndentPiece);
+    } else {
+      std::memset(at, ' ', line.source_indent);
+    }
     at += line.source_indent;
-    put(source);
+    if (!source.empty()) std::memcpy(at, source.data(), source.size());
+    at += source.size();
     source = {};
   }
   out.Commit(at);

@@ -41,10 +41,12 @@ size_t ByteFieldCount(std::string_view line) {
   return count;
 }
 
-// True when text, at most 24 characters, holds spaces only.
+// True when text, a few characters, holds spaces only.
 bool IsSpaces(std::string_view text) {
-  constexpr std::string_view kSpaces = "                        ";
-  return text == kSpaces.substr(0, text.size());
+  for (const char c : text) {
+    if (c != ' ') return false;
+  }
+  return true;
 }
 
 // Fills bytes and byte_count of image_line from line when line is laid out as the assembler

@@ -2,6 +2,7 @@
 
 #include "veltrix/listing/source_listing.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -15,6 +16,8 @@
 
 namespace veltrix {
 namespace {
+// A labelled data line with its source text is seldom shorter than this.
+constexpr size_t kBytesPerDataLine = 32;
 
 // Stores the name of an opcode line under its number, unless the name holds a space: a name
 // that does not start in its column, or one followed by a comment, is no name.
@@ -69,6 +72,10 @@ void ReadSourceListing(RunContext& ctx, LineReader& reader, uint64_t listing_byt
   ctx.OpcodeNames.fill(std::string());
   ctx.OpcodeLines.fill(0);
   ctx.CodeLines.clear();
+  // Room for a labelled data line in every kBytesPerDataLine bytes of the listing, made at
+  // once: the table is not copied as it grows, and only the pages that it fills are taken.
+  ctx.CodeLines.reserve(static_cast<size_t>(std::min<uint64_t>(listing_bytes, SIZE_MAX)) /
+                        kBytesPerDataLine);
   // Flags are appended behind the command-line options, so they never change this answer.
   const bool batch = HasOption(ctx, "BATCH");
   ListingImageReader image(ctx.Listing, listing_bytes);
