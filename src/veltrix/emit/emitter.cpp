@@ -90,8 +90,12 @@ struct InstructionFields {
   }
 };
 
-// Lays out the instruction line from begin, by the column rule; returns its end.
+// Lays out the instruction line from begin, by the column rule; returns its end. The room
+// up to the comment column is cleared to spaces at once, so a field that starts at its
+// column needs no spaces of its own; past a column, the rule adds at most one.
 char* LayOutInstruction(const InstructionFields& f, char* begin) {
+  constexpr auto kClearedColumns = static_cast<size_t>(kCommentColumn);
+  std::memset(begin, ' ', kClearedColumns);
   char* at = begin;
   const auto put = [&at](std::string_view text) {
     std::memcpy(at, text.data(), text.size());
@@ -99,17 +103,22 @@ char* LayOutInstruction(const InstructionFields& f, char* begin) {
   };
   const auto pad = [&at, begin](int column) {
     const auto length = static_cast<size_t>(at - begin);
-    const size_t spaces = SpacesToColumn(length, column, length > 0 && at[-1] == ' ');
-    std::memset(at, ' ', spaces);
-    at += spaces;
+    const auto width = static_cast<size_t>(column);
+    if (length < width) {
+      at = begin + width;
+    } else if (length > 0 && at[-1] != ' ') {
+      *at++ = ' ';
+    }
   };
-  put(f.label);
+  if (!f.label.empty()) put(f.label);
   if (!f.condition.empty()) {
     const size_t indent =
         f.condition.size() < kShortCondition ? kShortConditionIndent : kLongConditionIndent;
-    const size_t spaces = f.label.size() + 1 <= indent ? indent - f.label.size() : 1;
-    std::memset(at, ' ', spaces);
-    at += spaces;
+    if (f.label.size() + 1 <= indent) {
+      at = begin + indent;
+    } else {
+      *at++ = ' ';
+    }
     put(f.condition);
   }
   pad(kMnemonicColumn);

@@ -123,7 +123,14 @@ void WriteLaidOutLine(ProgramWriter& out, std::string_view prefix, const ImageLi
   auto address = static_cast<uint32_t>(pc);
   const size_t digits = std::max<size_t>(listing::kAddressDigits,
                                          (static_cast<size_t>(std::bit_width(address)) + 3) / 4);
-  for (size_t i = digits; i > 0; --i, address >>= 4) at[i - 1] = HexByte(address & 15u)[1];
+  static_assert(listing::kAddressDigits == 4);
+  if (digits == 4) {
+    // The address of every image within the chip's 64 KiB: two digit pairs.
+    std::memcpy(at, HexByte(address >> 8).data(), 2);
+    std::memcpy(at + 2, HexByte(address).data(), 2);
+  } else {
+    for (size_t i = digits; i > 0; --i, address >>= 4) at[i - 1] = HexByte(address & 15u)[1];
+  }
   at += digits;
   if (!source.empty()) {
     // The source text at its column, or one space behind a longer address; the spaces are

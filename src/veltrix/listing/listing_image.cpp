@@ -150,8 +150,8 @@ void ListingImageReader::KeepCodeLine(std::string_view line, ListingLineKind kin
   if (laid_out) {
     const std::string_view source = SourceText(line);
     // The line has no trailing spaces: a source text holds more than spaces, or nothing.
-    size_t indent = 0;
-    while (indent < source.size() && indent < kMostSourceIndent && source[indent] == ' ') ++indent;
+    const size_t indent =
+        std::min(source.size() - TrimLeadingSpaces(source).size(), kMostSourceIndent);
     image_line.source_indent = static_cast<uint8_t>(indent);
     AddText(image_.Texts, source.substr(indent));
   } else {
