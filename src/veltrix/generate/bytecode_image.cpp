@@ -91,9 +91,13 @@ void WriteLaidOutLine(ProgramWriter& out, std::string_view prefix, const ImageLi
   constexpr size_t kMostAddressDigits = 8;
   constexpr size_t kSourceAt = static_cast<size_t>(kSourceColumn);
   static_assert(kFirstPrefix.size() == kPrefixSize && kLinePrefix.size() == kPrefixSize);
+  // The bytes end before the two spaces in front of the comment's column, and the eight
+  // digits of an address of five or more begin there at the earliest.
+  static_assert(listing::kAddressDigits == 4 &&
+                kCommentAt + 2 + 5 - kMostAddressDigits >= kCommentAt - 2);
   static_assert(kPrefixSize + kFirstByte.size() + 2 +
                     (kImageLineBytes - 1) * (kNextByte.size() + 2) <=
-                kCommentAt);
+                kCommentAt - 2);
   // The line up to its source text: the comment's "' ", the address and the spaces after it.
   constexpr size_t kMostHead = kCommentAt + 2 + kMostAddressDigits + 2;
   static_assert(kSourceAt < kMostHead);
@@ -116,22 +120,25 @@ void WriteLaidOutLine(ProgramWriter& out, std::string_view prefix, const ImageLi
       at += kNextByte.size() + 2;
     }
   }
-  at = begin + kCommentAt;
-  std::memcpy(at, "' ", 2);
-  at += 2;
-  // The address as the listing wrote it: at least four digits.
-  auto address = static_cast<uint32_t>(pc);
-  const size_t digits = std::max<size_t>(listing::kAddressDigits,
-                                         (static_cast<size_t>(std::bit_width(address)) + 3) / 4);
-  static_assert(listing::kAddressDigits == 4);
-  if (digits == 4) {
-    // The address of every image within the chip's 64 KiB: two digit pairs.
-    std::memcpy(at, HexByte(address >> 8).data(), 2);
-    std::memcpy(at + 2, HexByte(address).data(), 2);
+  // The comment's "' " and the address as the listing wrote it, at least four digits. A
+  // longer one: all eight digits are copied to end where the address ends, and the two
+  // spaces in front of the comment's column, with the "' ", are copied over the leading zeros.
+  const auto address = static_cast<uint32_t>(pc);
+  if (address <= 0xFFFFu) {
+    std::memcpy(begin + kCommentAt, "' ", 2);
+    std::memcpy(begin + kCommentAt + 2, HexByte(address >> 8).data(), 2);
+    std::memcpy(begin + kCommentAt + 4, HexByte(address).data(), 2);
+    at = begin + kCommentAt + 2 + listing::kAddressDigits;
   } else {
-    for (size_t i = digits; i > 0; --i, address >>= 4) at[i - 1] = HexByte(address & 15u)[1];
+    const auto digits = (static_cast<size_t>(std::bit_width(address)) + 3) / 4;
+    char hex[kMostAddressDigits];
+    for (size_t i = 0; i < kMostAddressDigits / 2; ++i) {
+      std::memcpy(hex + 2 * i, HexByte(address >> (24 - 8 * i)).data(), 2);
+    }
+    at = begin + kCommentAt + 2 + digits;
+    std::memcpy(at - kMostAddressDigits, hex, kMostAddressDigits);
+    std::memcpy(begin + kCommentAt - 2, "  ' ", 4);
   }
-  at += digits;
   if (!source.empty()) {
     // The source text at its column, or one space behind a longer address; the spaces are
     // there already.
