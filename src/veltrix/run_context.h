@@ -198,6 +198,11 @@ struct ProgramWriterState {
   int32_t PendingLabelLine = 0;  // the kernel line of that label
 };
 
+// The group of a name of a routine, by its first letter in any letter case.
+inline size_t RoutineNameGroup(std::string_view name) {
+  return static_cast<unsigned char>(UpperAsciiChar(name[0])) & 31u;
+}
+
 struct RunContext {
   explicit RunContext(Host& run_host) : host(run_host) {}
 
@@ -236,11 +241,12 @@ struct RunContext {
   TemplateReaderState Reader;
   MessagePlaces Places;
   // For the check that every routine of the jump table has its label: by opcode number from
-  // $C0, whether a label of the template names that opcode's routine, with a bit per length
-  // of those names (n, or 63 for 63 and more), and whether the template inserts the table.
-  // Marked as the entries are made.
+  // $C0, whether a label of the template names that opcode's routine, and whether the
+  // template inserts the table, marked as the entries are made. So that most labels are
+  // ruled out at a glance, the names' lengths (bit n for n, 63 for 63 and more) by the group
+  // of their first letter (see RoutineNameGroup).
   std::array<bool, kOpcodeCount> RoutineLabelled{};
-  uint64_t RoutineNameLengths = 0;
+  std::array<uint64_t, 32> RoutineNameLengths{};
   bool OpcodeTableInserted = false;
 
   // Instruction parsing.

@@ -185,8 +185,7 @@ struct AfterCommas {
 };
 AfterCommas CheckAfterCommas(std::string_view operands) {
   AfterCommas found;
-  for (size_t i = 0; i < operands.size(); ++i) {
-    if (operands[i] != ',') continue;
+  for (size_t i = operands.find(','); i != std::string_view::npos; i = operands.find(',', i + 1)) {
     std::string_view rest = operands.substr(i + 1);
     if (rest.starts_with("#k_")) found.constant = true;
     if (rest.starts_with("0-0") || rest.starts_with("$1F7")) {
@@ -231,8 +230,10 @@ void NoteRoutine(RunContext& ctx, const Instruction& ins, std::string_view opera
     if (operands == "OPCTABLE") ctx.OpcodeTableInserted = true;
     return;
   }
-  if (ins.kind != EntryKind::kLabel ||
-      ((ctx.RoutineNameLengths >> std::min<size_t>(operands.size(), 63)) & 1u) == 0) {
+  if (ins.kind != EntryKind::kLabel || operands.empty() ||
+      ((ctx.RoutineNameLengths[RoutineNameGroup(operands)] >>
+        std::min<size_t>(operands.size(), 63)) &
+       1u) == 0) {
     return;
   }
   for (int32_t n = kFirstDispatch; n <= std::min(ctx.MaxOpcode, kLastOpcode); ++n) {

@@ -218,11 +218,13 @@ void StartTemplate(RunContext& ctx) {
   ctx.Reader = {};
   ctx.LineNumber = 0;
   ctx.RoutineLabelled.fill(false);
-  ctx.RoutineNameLengths = 0;
+  ctx.RoutineNameLengths.fill(0);
   ctx.OpcodeTableInserted = false;
   for (int32_t n = kFirstDispatch; n <= std::min(ctx.MaxOpcode, kLastOpcode); ++n) {
-    const size_t length = ctx.OpcodeNames[static_cast<size_t>(n)].size();
-    if (length > 0) ctx.RoutineNameLengths |= uint64_t{1} << std::min<size_t>(length, 63);
+    const std::string& name = ctx.OpcodeNames[static_cast<size_t>(n)];
+    if (name.empty()) continue;
+    ctx.RoutineNameLengths[RoutineNameGroup(name)] |= uint64_t{1}
+                                                      << std::min<size_t>(name.size(), 63);
   }
 }
 
