@@ -185,7 +185,8 @@ struct AfterCommas {
 };
 AfterCommas CheckAfterCommas(std::string_view operands) {
   AfterCommas found;
-  for (size_t i = operands.find(','); i != std::string_view::npos; i = operands.find(',', i + 1)) {
+  for (size_t i = 0; i < operands.size(); ++i) {
+    if (operands[i] != ',') continue;
     std::string_view rest = operands.substr(i + 1);
     if (rest.starts_with("#k_")) found.constant = true;
     if (rest.starts_with("0-0") || rest.starts_with("$1F7")) {
