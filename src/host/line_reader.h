@@ -19,6 +19,11 @@ namespace veltrix {
 // A Ctrl-Z (0x1A) where a line would begin ends the file. Every other byte, NUL included,
 // belongs to its line unchanged.
 
+// Takes the stream buffer from file, which must not have been read or written yet: every
+// block a LineReader asks for then takes one read of the file, where a buffered stream would
+// read most of it directly and the rest through its buffer, in a second read.
+inline void ReadWithoutStreamBuffer(std::FILE* file) { std::setvbuf(file, nullptr, _IONBF, 0); }
+
 // Yields the lines of a file or of a text in memory. See Note [text file lines].
 class LineReader {
  public:
@@ -26,7 +31,9 @@ class LineReader {
   // buffer only grows for a line that does not fit into it.
   static constexpr size_t kBlockSize = 1 << 16;
 
-  // Reads from an open file; the reader does not close it.
+  // Reads from an open file; the reader does not close it. The reader reads in blocks of its
+  // own, so a file opened for it alone is best read without the stream's buffer (see
+  // ReadWithoutStreamBuffer).
   explicit LineReader(std::FILE* file);
   // Reads from an open file whose first bytes, head, were read from it already.
   LineReader(std::FILE* file, std::string_view head);

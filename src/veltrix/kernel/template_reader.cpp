@@ -237,6 +237,7 @@ bool ReadKernelTemplate(RunContext& ctx, std::string_view kernel_file, Error* er
   if (ctx.host.OpenForReading(kernel_file, &file) != Host::OpenResult::kOpened) {
     return fail("Cannot open " + std::string(kernel_file));
   }
+  ReadWithoutStreamBuffer(file.get());
   ReserveTables(ctx, FileSize(file.get()));
   // A UTF-16LE template is read as its UTF-8 form, every other one as its bytes.
   char head[kUtf16LeMark.size()];

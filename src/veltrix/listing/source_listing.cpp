@@ -59,7 +59,11 @@ bool ReadSourceListing(RunContext& ctx, Error* err) {
 }
 
 bool OpenSourceListing(const RunContext& ctx, FileHandle* file) {
-  return ctx.host.OpenForReading(ctx.SourceName + ".Lst", file) == Host::OpenResult::kOpened;
+  if (ctx.host.OpenForReading(ctx.SourceName + ".Lst", file) != Host::OpenResult::kOpened) {
+    return false;
+  }
+  ReadWithoutStreamBuffer(file->get());
+  return true;
 }
 
 bool ReadSourceListing(RunContext& ctx, std::FILE* file) {
