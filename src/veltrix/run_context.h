@@ -64,7 +64,7 @@ struct ImageLine {
 // written from its numbers and text in one pass; only a whole line is taken apart again.
 struct ListingImage {
   std::vector<ImageLine> Lines;  // one per code line, in the order of the listing
-  std::string Texts;             // the texts of Lines, at most 4 GiB
+  TextStore Texts;               // the texts of Lines, at most 4 GiB
   bool VersionFound = false;     // a version line was read
   std::string Version;           // the version field of the first version line
   // By opcode number, the listing line of the first instruction line whose first byte is
@@ -78,7 +78,8 @@ struct ListingImage {
   // The text of Lines[index].
   std::string_view LineText(size_t index) const {
     const size_t end = index + 1 < Lines.size() ? Lines[index + 1].text : Texts.size();
-    return std::string_view(Texts).substr(Lines[index].text, end - Lines[index].text);
+    const uint32_t begin = Lines[index].text;
+    return Texts.Get({begin, static_cast<uint32_t>(end - begin)});
   }
 };
 

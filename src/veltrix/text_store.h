@@ -73,6 +73,8 @@ class TextStore {
     return std::string_view(data_.get() + ref.pos, ref.len);
   }
   bool overflowed() const { return overflowed_; }
+  // The bytes kept so far: where the next text begins.
+  size_t size() const { return size_; }
   // Forgets every text; the room stays.
   void Clear() {
     size_ = 0;

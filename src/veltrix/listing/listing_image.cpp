@@ -4,6 +4,8 @@
 #include "veltrix/listing/listing_image.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "base/ascii.h"
@@ -41,10 +43,17 @@ size_t ByteFieldCount(std::string_view line) {
   return count;
 }
 
-// True when text, a few characters, holds spaces only.
+// True when text holds spaces only; eight characters are compared as one word.
 bool IsSpaces(std::string_view text) {
-  for (const char c : text) {
-    if (c != ' ') return false;
+  constexpr uint64_t kEightSpaces = 0x2020202020202020u;
+  size_t at = 0;
+  for (; at + sizeof(uint64_t) <= text.size(); at += sizeof(uint64_t)) {
+    uint64_t word;
+    std::memcpy(&word, text.data() + at, sizeof word);
+    if (word != kEightSpaces) return false;
+  }
+  for (; at < text.size(); ++at) {
+    if (text[at] != ' ') return false;
   }
   return true;
 }
@@ -83,17 +92,12 @@ bool KeepLaidOut(std::string_view line, size_t digits, int32_t address, int32_t 
   return true;
 }
 
-// Appends text to texts, or nothing when that would take texts past 4 GiB: image lines find
-// their texts by 32-bit positions.
-void AddText(std::string& texts, std::string_view text) {
-  if (text.size() <= kMostTextBytes - texts.size()) texts += text;
-}
 }  // namespace
 
 ListingImageReader::ListingImageReader(ListingImage& image, uint64_t listing_bytes)
     : image_(image) {
   image_.Lines.clear();
-  image_.Texts.clear();
+  image_.Texts.Clear();
   image_.VersionFound = false;
   image_.Version.clear();
   image_.StoppedAtLine = 0;
@@ -102,9 +106,8 @@ ListingImageReader::ListingImageReader(ListingImage& image, uint64_t listing_byt
   // The room is made at once, so the tables are not copied as they grow; only the pages
   // that the lines fill are taken.
   const auto bytes = static_cast<size_t>(std::min<uint64_t>(listing_bytes, kMostTextBytes));
-  image_.Texts.reserve(bytes);
+  image_.Texts.Reserve(bytes);
   image_.Lines.reserve(bytes / kBytesPerCodeLine);
-  AdviseLargePages(image_.Texts.data(), image_.Texts.capacity());
   AdviseLargePages(image_.Lines.data(), image_.Lines.capacity() * sizeof(ImageLine));
 }
 
@@ -153,11 +156,11 @@ void ListingImageReader::KeepCodeLine(std::string_view line, ListingLineKind kin
     const size_t indent =
         std::min(source.size() - TrimLeadingSpaces(source).size(), kMostSourceIndent);
     image_line.source_indent = static_cast<uint8_t>(indent);
-    AddText(image_.Texts, source.substr(indent));
+    image_.Texts.Add(source.substr(indent));
   } else {
     image_line.whole_line = 1;
     image_line.byte_count = 0;
-    AddText(image_.Texts, line);
+    image_.Texts.Add(line);
   }
   const size_t count = laid_out ? image_line.byte_count : ByteFieldCount(line);
   // The first byte of an instruction line (not a data line) is an opcode.
