@@ -13,6 +13,7 @@ the two others, and prints the median wall and CPU times of both and their ratio
 """
 
 import argparse
+import itertools
 import os
 import statistics
 import subprocess
@@ -30,6 +31,13 @@ SIZES = [10**4, 10**5, 10**6]
 ROUNDS = 45
 EVERY = {10**4: 1, 10**5: 3, 10**6: 6}
 RUNS = {n: len(range(0, ROUNDS, EVERY[n])) for n in SIZES}  # 45, 15 and 8 runs
+# With a baseline the three commands run in each of their six orders in turn, so each follows
+# each of the others equally often: what a command leaves behind (cat's output of the input's
+# size, a build's freed memory and replaced program) weighs on both builds alike. Measured with
+# the same binary as both builds, one that always ran after cat took 2 to 8 % more CPU time at
+# 10^5. The rounds are then 72, so every size gets whole cycles of six: 72, 24 and 12 runs.
+BASELINE_ROUNDS = 72
+ORDERS_OF_THREE = list(itertools.permutations(range(3)))
 
 # The targets: veltrix/cat at 10^6 and at 10^4, T(10^6)/T(10^5), peak RSS / input bytes; with a
 # baseline, CPU time new/old at every size.
@@ -75,8 +83,10 @@ def run_pair(size, veltrix, run, record=True):
     order = [("veltrix", [veltrix, "bench"] + OPTIONS), ("cat", cat_argv)]
     if BASELINE:
         order.insert(1, ("old", [BASELINE, "old"] + OPTIONS))
-    shift = run % len(order)
-    order = order[shift:] + order[:shift]
+        order = [order[i] for i in ORDERS_OF_THREE[run % len(ORDERS_OF_THREE)]]
+    else:
+        shift = run % len(order)
+        order = order[shift:] + order[:shift]
     for name, argv in order:
         if name == "cat":
             seconds, code, _, _ = spawn(argv, "cat.out", "cat.err")
@@ -154,6 +164,10 @@ def main():
     global BASELINE, BASELINE_NAME
     BASELINE = os.path.abspath(args.baseline) if args.baseline else None
     BASELINE_NAME = args.baseline_name or BASELINE
+    if BASELINE:
+        global ROUNDS, RUNS
+        ROUNDS = BASELINE_ROUNDS
+        RUNS = {n: len(range(0, ROUNDS, EVERY[n])) for n in SIZES}
     work = os.path.abspath(args.work) if args.work else tempfile.mkdtemp(prefix="veltrix-bench-")
     os.makedirs(work, exist_ok=True)
 

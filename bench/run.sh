@@ -47,5 +47,17 @@ if [[ -n $baseline ]]; then
   cmake --build "$base/build" --parallel "$jobs" --target veltrix >/dev/null
   baseline_args=(--baseline "$base/build/veltrix" --baseline-name "$rev")
 fi
-python3 bench/measure.py --veltrix "$build/veltrix" --make-inputs "$build/bench/make_inputs" \
+# Each program is measured from a copy of its own, made the same way: a program file as the
+# linker wrote it took up to 0.1 ms more at every start than a copy of it (the system maps
+# its pages in smaller pieces), which is 2 to 4 % of a run at N = 10^4.
+copies=$build/measured
+rm -rf "$copies"
+mkdir -p "$copies/new"
+cp "$build/veltrix" "$copies/new/veltrix"
+if [[ -n $baseline ]]; then
+  mkdir -p "$copies/old"
+  cp "$base/build/veltrix" "$copies/old/veltrix"
+  baseline_args=(--baseline "$copies/old/veltrix" --baseline-name "$rev")
+fi
+python3 bench/measure.py --veltrix "$copies/new/veltrix" --make-inputs "$build/bench/make_inputs" \
   --run-once "$build/bench/run_once" "${keep[@]}" "${baseline_args[@]}"
