@@ -205,6 +205,8 @@ TEST(WriteBytecodeImage, ReportsByteFieldsThatAreNotHex) {
       {"letters that are no digits", Lst("0000    ZZ QQ", "        PUSH"), "byte    $ZZ, $QQ",
        "0000          PUSH"},
       {"a one-character field", "0000    C0 1", "byte    $C0, $1", "0000"},
+      {"no space between two fields", "0000    C0,05", "byte    $C0, $05", "0000"},
+      {"text behind the last field", "0000    C0 05  x", "byte    $C0, $05", "0000"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -207,14 +207,13 @@ bool ImageLineFields::WholeLineBytesAreHex() const {
   const size_t fields_end = kFirstByteAt + byte_count_ * kByteFieldStep;
   // A long address that reaches into the columns is reported as an address.
   const size_t from = std::max(kFirstByteAt, address_text_.size());
-  // Where column at stands in its field's step: a field's columns come first.
-  size_t step_column = (from - kFirstByteAt) % kByteFieldStep;
-  for (size_t at = from; at + 1 < kSourceAt && at < whole_.size(); ++at) {
-    const bool in_field = at < fields_end && step_column < kByteFieldWidth;
-    if (!in_field && whole_[at] != ' ') return false;
-    step_column = step_column + 1 == kByteFieldStep ? 0 : step_column + 1;
+  const size_t end = std::min(kSourceAt - 1, whole_.size());
+  for (size_t i = 0; i < byte_count_; ++i) {
+    const size_t gap = kFirstByteAt + i * kByteFieldStep + kByteFieldWidth;
+    if (gap >= from && gap < end && whole_[gap] != ' ') return false;
   }
-  return true;
+  const size_t behind = std::max(from, fields_end);
+  return behind >= end || IsSpaces(whole_.substr(behind, end - behind));
 }
 
 std::string ImageLineFields::line() const {
