@@ -171,5 +171,31 @@ TEST(GeneratorsRun, ANamedOpcodeWithoutItsRoutineIsAWarningAtItsOpcodeLine) {
   EXPECT_EQ(built.run.err, "");
 }
 
+// Only a label of the same name counts: one that shares its first letter and length, one that
+// only begins like it, and one in a part of the kernel that the options hide do not.
+TEST(GeneratorsRun, OnlyAShownLabelOfTheSameNameIsARoutine) {
+  const std::vector<std::string> listing = {Opc("C0", "ADDI4"),
+                                            Opc("C1", "ADDU4"),
+                                            Opc("C2", "SUBI4"),
+                                            Opc("C3", "MULI4"),
+                                            Opc("C4", "LOAD"),
+                                            Lst("0000    C0", Sp(8) + "ADDI4"),
+                                            kEnd};
+  const std::vector<std::string> kernel = {"DAT",
+                                           "' <<INSERT OPCTABLE>>",
+                                           "' <<END>>",
+                                           "addu4           add     x, y",
+                                           "SUBI4_x         sub     x, y",
+                                           "' <<IF NOPE>>",
+                                           "MULI4           mov     x, y",
+                                           "' <<END>>",
+                                           "Load",
+                                           "Crash           jmp     #Crash"};
+  Built built = BuildProgram("prog", listing, kernel, {"--message-format=gnu", "prog"});
+  EXPECT_EQ(built.run.err, CrLf({"prog.Lst:1: warning: No routine ADDI4 for opcode $C0",
+                                 "prog.Lst:3: warning: No routine SUBI4 for opcode $C2",
+                                 "prog.Lst:4: warning: No routine MULI4 for opcode $C3"}));
+}
+
 }  // namespace
 }  // namespace veltrix
