@@ -91,7 +91,7 @@ bool TempDir::Exists(std::string_view name) const { return std::filesystem::exis
 std::vector<std::string> TempDir::Files() const {
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(path_)) {
-    names.push_back(NameOf(entry.path().filename()));
+    names.push_back(NameOfPath(entry.path().filename()));
   }
   std::sort(names.begin(), names.end());
   return names;
@@ -154,19 +154,7 @@ std::string ReadSourceFile(std::string_view relative_path) {
 }
 
 std::filesystem::path TempDir::PathOf(std::string_view name) const {
-#ifdef _WIN32
-  return path_ / WideFromUtf8(name);
-#else
-  return path_ / std::string(name);
-#endif
-}
-
-std::string NameOf(const std::filesystem::path& path) {
-#ifdef _WIN32
-  return Utf8FromWide(path.native());
-#else
-  return path.native();
-#endif
+  return path_ / PathOfName(name);
 }
 
 #ifdef _WIN32

@@ -11,6 +11,7 @@
 
 #include "host/console.h"
 #include "host/files.h"
+#include "host/paths.h"
 #include "veltrix/run_context.h"
 
 namespace veltrix::test {
@@ -139,9 +140,6 @@ bool PermissionsApply(std::string* why);
 RunResult RunProgram(const std::filesystem::path& dir, const std::string& program,
                      const std::vector<std::string>& args, const Launch& launch = {});
 
-// The UTF-8 name of a path.
-std::string NameOf(const std::filesystem::path& path);
-
 // Sets or removes an environment variable of the test process (and the programs it starts).
 void SetEnvironment(const std::string& name, const std::string& value);
 void UnsetEnvironment(const std::string& name);
@@ -201,6 +199,15 @@ class UnopenableFile {
 
  private:
   void* handle_ = nullptr;
+};
+
+// A temporary directory holding the named empty files, with a capturing console and a host
+// over it, for tests of the host layer.
+struct HostDir {
+  explicit HostDir(const std::vector<std::string>& names) { WriteEmptyFiles(dir, names); }
+  TempDir dir;
+  Console console{Console::Capture{}};
+  Host host{dir.path(), console};
 };
 
 // A run context over no files with a capturing console, for in-process tests that need only

@@ -51,8 +51,8 @@ TEST(FindTool, TheToolsFolderComesBeforePath) {
   WriteProgram(tools, "veltrix-probe-tool");
   WriteProgram(on_path, "veltrix-probe-tool");
   WriteProgram(on_path, "veltrix-probe-other");
-  ScopedEnvironment tools_dir("VELTRIX_TOOLS_DIR", NameOf(tools.path()));
-  ScopedPath path(NameOf(on_path.path()));
+  ScopedEnvironment tools_dir("VELTRIX_TOOLS_DIR", NameOfPath(tools.path()));
+  ScopedPath path(NameOfPath(on_path.path()));
   EXPECT_EQ(FindTool("veltrix-probe-tool"),
             (tools.path() / ProgramFile("veltrix-probe-tool")).string());
   EXPECT_EQ(FindTool("veltrix-probe-other"),
@@ -65,7 +65,7 @@ TEST(FindTool, AFileThatCannotRunIsNoTool) {
   TempDir tools;
   tools.Write("veltrix-probe-tool", "");
   std::filesystem::create_directory(tools.PathOf("veltrix-probe-folder"));
-  ScopedEnvironment tools_dir("VELTRIX_TOOLS_DIR", NameOf(tools.path()));
+  ScopedEnvironment tools_dir("VELTRIX_TOOLS_DIR", NameOfPath(tools.path()));
   ScopedPath path("");
   EXPECT_EQ(FindTool("veltrix-probe-tool"), "");
   EXPECT_EQ(FindTool("veltrix-probe-folder"), "");

@@ -28,12 +28,6 @@
 namespace veltrix {
 namespace {
 
-#ifdef _WIN32
-constexpr bool kDeviceNames = true;
-#else
-constexpr bool kDeviceNames = false;
-#endif
-
 // The longest file name that a directory takes: 255 bytes on the Linux file systems, 255
 // UTF-16 units on Windows, which a name of as many UTF-8 bytes never exceeds.
 constexpr size_t kMaxNameBytes = 255;
@@ -207,8 +201,7 @@ AtomicFile::AtomicFile(const Host& host, std::string_view name, TempFile temp_fi
     : name_(host.NameForWriting(name)), target_(host.PathOf(name_)) {
   // The rename would replace a file that may not be written, so such a file is refused as
   // opening it for writing would refuse it.
-  if (!host.has_files() || !MayWrite(target_) || (kDeviceNames && IsDeviceName(name_)) ||
-      !Replaceable(target_)) {
+  if (!host.has_files() || !MayWrite(target_) || IsDeviceNameHere(name_) || !Replaceable(target_)) {
     return;
   }
 #ifdef O_TMPFILE

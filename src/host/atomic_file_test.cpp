@@ -18,15 +18,7 @@
 namespace veltrix {
 namespace {
 
-// A directory with the named empty files and a host over it.
-struct Dir {
-  explicit Dir(const std::vector<std::string>& names) {
-    for (const std::string& name : names) dir.Write(name, "");
-  }
-  test::TempDir dir;
-  Console console{Console::Capture{}};
-  Host host{dir.path(), console};
-};
+using Dir = test::HostDir;
 
 TEST(AtomicFile, HostOverNoFilesMakesNone) {
   Console console(Console::Capture{});

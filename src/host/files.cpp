@@ -19,12 +19,6 @@
 namespace veltrix {
 namespace {
 
-#ifdef _WIN32
-constexpr bool kDeviceNames = true;
-#else
-constexpr bool kDeviceNames = false;
-#endif
-
 // Calls visit(name, is_directory) for every entry of dir (the current directory when dir is
 // empty) but "." and "..". is_directory() tells whether the entry is a directory or a link to
 // one; it is asked only of an entry whose name counts, as it may cost a call to the system.
@@ -108,7 +102,7 @@ Host::Host(Console& console) : console_(console), has_files_(false) {}
 // a call to the file system.
 std::optional<std::string> Host::Find(std::string_view pattern, bool wildcards) const {
   std::optional<std::string> best;
-  if (!has_files_ || (kDeviceNames && IsDeviceName(pattern))) return best;
+  if (!has_files_ || IsDeviceNameHere(pattern)) return best;
   bool best_exact = false;
   ForEachEntry(dir_, [&](std::string_view name, auto is_directory) {
     const NameMatch match = MatchName(pattern, name, wildcards);
@@ -153,7 +147,7 @@ std::string Host::NameForWriting(std::string_view name) const {
 }
 
 FileHandle Host::OpenForWriting(std::string_view name) const {
-  if (!has_files_ || (kDeviceNames && IsDeviceName(name))) return nullptr;
+  if (!has_files_ || IsDeviceNameHere(name)) return nullptr;
   // As for the program: a file that may not be written is refused, also where this process's
   // rights would let it write the file anyway (as root, which file modes do not stop).
   std::filesystem::path path = PathOf(NameForWriting(name));

@@ -28,6 +28,15 @@ inline bool NameMatches(std::string_view pattern, std::string_view name) {
 // device in every directory: CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9, in any case. On
 // Windows such a name is never found, opened, written or deleted as a file.
 bool IsDeviceName(std::string_view name);
+// True when name is a device name here: on Windows IsDeviceName, elsewhere never.
+inline bool IsDeviceNameHere(std::string_view name) {
+#ifdef _WIN32
+  return IsDeviceName(name);
+#else
+  (void)name;
+  return false;
+#endif
+}
 
 // Note [file lookup]
 // Files are looked up in the run's directory without regard to ASCII letter case, and "?"

@@ -14,20 +14,10 @@
 
 #include "test_support.h"
 
-using veltrix::test::NameOf;
-
 namespace veltrix {
 namespace {
 
-// A directory with the named empty files and a host over it.
-struct Dir {
-  explicit Dir(const std::vector<std::string>& names) {
-    for (const std::string& name : names) dir.Write(name, "");
-  }
-  test::TempDir dir;
-  Console console{Console::Capture{}};
-  Host host{dir.path(), console};
-};
+using Dir = test::HostDir;
 
 bool HasNamesDifferingInCaseOnly(const std::vector<std::string>& names) {
   for (size_t i = 0; i < names.size(); ++i) {
@@ -191,8 +181,8 @@ TEST(SameFile, OneFileOnDiskWhateverTheSpelling) {
   // A file still to be made is the same under every spelling of its place.
   EXPECT_TRUE(d.host.SameFile("absent.Spin", "./ABSENT.Spin"));
   EXPECT_FALSE(d.host.SameFile("absent.Spin", "absent.Log"));
-  EXPECT_TRUE(d.host.SameFile("./Kernel.Spin", NameOf(d.dir.path() / "Kernel.Spin")));
-  const std::string folder = NameOf(d.dir.path().filename());
+  EXPECT_TRUE(d.host.SameFile("./Kernel.Spin", NameOfPath(d.dir.path() / "Kernel.Spin")));
+  const std::string folder = NameOfPath(d.dir.path().filename());
   EXPECT_TRUE(d.host.SameFile("../" + folder + "/Kernel.Spin", "Kernel.Spin"));
   std::filesystem::create_hard_link(d.dir.path() / "Kernel.Spin", d.dir.path() / "hard.Spin");
   EXPECT_TRUE(d.host.SameFile("hard.Spin", "Kernel.Spin"));

@@ -16,6 +16,31 @@
 namespace veltrix {
 namespace {
 
+// What write gives a LineWriter kept in memory and one that writes to a file of dir: the two
+// texts, to be compared.
+struct WrittenBothWays {
+  std::string memory;
+  std::string file;
+};
+template <class Write>
+WrittenBothWays WriteBothWays(const test::TempDir& dir, const Write& write) {
+  WrittenBothWays written;
+  LineWriter memory;
+  write(memory);
+  written.memory = memory.text();
+  FileHandle file(std::fopen((dir.path() / "both.txt").string().c_str(), "wb"));
+  EXPECT_TRUE(file);
+  if (!file) return written;
+  {
+    LineWriter out(file.get());
+    write(out);
+    EXPECT_TRUE(out.Flush());
+  }
+  file.reset();
+  written.file = dir.Read("both.txt");
+  return written;
+}
+
 TEST(LineWriter, EndsEveryLineWithCrLf) {
   LineWriter out;
   out.Write("ab");
@@ -138,8 +163,6 @@ TEST(LineWriter, LongLinesReachTheFileInOrder) {
 // bytes count.
 TEST(LineWriter, ReservedRoomJoinsTheLine) {
   test::TempDir dir;
-  FileHandle file(std::fopen((dir.path() / "out.txt").string().c_str(), "wb"));
-  ASSERT_TRUE(file);
   const std::string near_full(LineWriter::kBufferSize - 30, 'x');
   const auto write_all = [&](LineWriter& w) {
     w.WriteLine(near_full);
@@ -156,17 +179,10 @@ TEST(LineWriter, ReservedRoomJoinsTheLine) {
       w.WriteLine("e");
     }
   };
-  LineWriter memory;
-  write_all(memory);
-  {
-    LineWriter out(file.get());
-    write_all(out);
-    EXPECT_TRUE(out.Flush());
-  }
-  file.reset();
+  const WrittenBothWays written = WriteBothWays(dir, write_all);
   const std::string lines = "abcd    e\r\nabcd    e\r\nabcd    e\r\n";
-  EXPECT_EQ(memory.text(), near_full + "\r\n" + lines);
-  EXPECT_EQ(dir.Read("out.txt"), memory.text());
+  EXPECT_EQ(written.memory, near_full + "\r\n" + lines);
+  EXPECT_EQ(written.file, written.memory);
 }
 
 // A large program passes the point where the buffer grows: the same lines written to a file
@@ -174,8 +190,6 @@ TEST(LineWriter, ReservedRoomJoinsTheLine) {
 // fits only the grown buffer is written there.
 TEST(LineWriter, GrownBufferKeepsEveryByteInOrder) {
   test::TempDir dir;
-  FileHandle file(std::fopen((dir.path() / "out.txt").string().c_str(), "wb"));
-  ASSERT_TRUE(file);
   const std::string wide(LineWriter::kBufferSize + 100, 'w');
   // About 50 bytes a round: some 6 MB in all, past the point where the buffer grows.
   const auto write_all = [&](LineWriter& w) {
@@ -192,17 +206,9 @@ TEST(LineWriter, GrownBufferKeepsEveryByteInOrder) {
     w.WriteLine(wide);
     w.WriteLine("end");
   };
-  LineWriter memory;
-  write_all(memory);
-  {
-    LineWriter out(file.get());
-    write_all(out);
-    EXPECT_TRUE(out.Flush());
-  }
-  file.reset();
-  const std::string written = dir.Read("out.txt");
-  ASSERT_GT(written.size(), LineWriter::kLargeAfter + LineWriter::kLargeBufferSize);
-  EXPECT_TRUE(written == memory.text()) << "the file differs from the lines kept in memory";
+  const WrittenBothWays written = WriteBothWays(dir, write_all);
+  ASSERT_GT(written.file.size(), LineWriter::kLargeAfter + LineWriter::kLargeBufferSize);
+  EXPECT_TRUE(written.file == written.memory) << "the file differs from the lines kept in memory";
 }
 
 TEST(Console, LinesAndScreenLinesEndWithCrLf) {

@@ -283,7 +283,7 @@ TEST_P(CMachineModel, RunsAsTheHostCompilerRunsIt) {
                        {"-m32", "-fsigned-char", "-fwrapv", "-O0", "-w", "-Dmain=test_main", "-o",
                         "host", source, "shim.c"});
   if (host_build.status != 0) GTEST_SKIP() << "gcc -m32 does not build here: " << host_build.err;
-  const test::RunResult host = test::RunProgram(dir.path(), test::NameOf(dir.PathOf("host")), {});
+  const test::RunResult host = test::RunProgram(dir.path(), NameOfPath(dir.PathOf("host")), {});
   ASSERT_EQ(host.status, 0);
   // LCC, then the assembler and veltrix's own reading of the listing.
   const test::RunResult cpp =

@@ -21,7 +21,6 @@
 namespace veltrix {
 namespace {
 namespace fs = std::filesystem;
-using test::NameOf;
 using test::ReadSourceFile;
 using test::RunResult;
 using test::RunVeltrix;
@@ -37,9 +36,9 @@ void WriteFile(const fs::path& path, std::string_view content) {
 std::map<std::string, std::string> Snapshot(const fs::path& dir) {
   std::map<std::string, std::string> files;
   for (const fs::directory_entry& entry : fs::recursive_directory_iterator(dir)) {
-    const std::string name = NameOf(fs::relative(entry.path(), dir));
+    const std::string name = NameOfPath(fs::relative(entry.path(), dir));
     if (entry.is_symlink()) {
-      files[name] = "-> " + NameOf(fs::read_symlink(entry.path()));
+      files[name] = "-> " + NameOfPath(fs::read_symlink(entry.path()));
     } else if (entry.is_regular_file()) {
       files[name] = test::ReadWhole(entry.path());
     } else {
@@ -96,7 +95,7 @@ TEST(RunFiles, RefuseEverySpellingOfAFileOfTheRun) {
         std::string name;
         if (spelling.what == "./") name = "./" + kind;
         if (spelling.what == "../run/") name = "../run/" + kind;
-        if (spelling.what == "absolute") name = NameOf(example.run / kind);
+        if (spelling.what == "absolute") name = NameOfPath(example.run / kind);
         if (spelling.what == "linked folder") {
           fs::create_directory_symlink("run", example.root.path() / "link");
           name = "../link/" + kind;
@@ -262,9 +261,9 @@ TEST(RunFiles, WritesFilesOnAnotherFileSystem) {
   if (run_folder.st_dev == shm.st_dev) GTEST_SKIP() << "/dev/shm is on the run folder's device";
   const fs::path shared = "/dev/shm/veltrix-run-files-" + std::to_string(getpid());
   fs::create_directory(shared);
-  const RunResult run =
-      RunVeltrix(example.run, {"--depfile=" + NameOf(shared / "hello.d"),
-                               "--line-map=" + NameOf(shared / "hello.map"), "hello", "/SPIN/LOG"});
+  const RunResult run = RunVeltrix(
+      example.run, {"--depfile=" + NameOfPath(shared / "hello.d"),
+                    "--line-map=" + NameOfPath(shared / "hello.map"), "hello", "/SPIN/LOG"});
   EXPECT_EQ(run.status, 0) << run.out;
   // The same run with the files beside the program gives the same files.
   const RunResult here =
@@ -274,7 +273,7 @@ TEST(RunFiles, WritesFilesOnAnotherFileSystem) {
   EXPECT_EQ(test::ReadWhole(shared / "hello.map"), test::ReadWhole(example.run / "hello.map"));
   std::vector<std::string> left;
   for (const fs::directory_entry& entry : fs::directory_iterator(shared)) {
-    left.push_back(NameOf(entry.path().filename()));
+    left.push_back(NameOfPath(entry.path().filename()));
   }
   std::sort(left.begin(), left.end());
   EXPECT_EQ(left, (std::vector<std::string>{"hello.d", "hello.map"}));

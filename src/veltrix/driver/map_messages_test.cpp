@@ -175,7 +175,7 @@ TEST(RunMapMessages, FindsTheMapAsAnInputAndSpeaksInTheMessageFormat) {
   std::filesystem::copy_file(f.dir.PathOf("hello.map"), f.dir.PathOf("sub/hello.map"));
   EXPECT_TRUE(ReadLineMap(f.host, "sub/Hello.map", &map, &program, &err)) << err.text;
   EXPECT_TRUE(
-      ReadLineMap(f.host, test::NameOf(f.dir.PathOf("sub")) + "/hello.MAP", &map, &program, &err))
+      ReadLineMap(f.host, NameOfPath(f.dir.PathOf("sub")) + "/hello.MAP", &map, &program, &err))
       << err.text;
   EXPECT_FALSE(ReadLineMap(f.host, "dir.map", &map, &program, &err));
   EXPECT_EQ(err.text, "Cannot open dir.map");
