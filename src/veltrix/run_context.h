@@ -199,10 +199,15 @@ struct ProgramWriterState {
   int32_t PendingLabelLine = 0;  // the kernel line of that label
 };
 
-// The group of a name of a routine, by its first letter in any letter case.
-inline size_t RoutineNameGroup(std::string_view name) {
-  return static_cast<unsigned char>(UpperAsciiChar(name[0])) & 31u;
-}
+// The check that every routine of the jump table has its label (see StartRoutineCheck):
+// by opcode number from $C0, whether a label of the template names that opcode's routine;
+// the names' lengths by the group of their first letter, so most labels are ruled out at a
+// glance; whether the template inserts the table. Marked as the template's entries are made.
+struct RoutineCheckState {
+  std::array<bool, kOpcodeCount> Labelled{};
+  std::array<uint64_t, 32> NameLengths{};  // bit n for a length n, 63 for 63 and more
+  bool TableInserted = false;
+};
 
 struct RunContext {
   explicit RunContext(Host& run_host) : host(run_host) {}
@@ -241,14 +246,7 @@ struct RunContext {
   bool KernelUtf16Le = false;  // the template was a UTF-16LE file: the program is one too
   TemplateReaderState Reader;
   MessagePlaces Places;
-  // For the check that every routine of the jump table has its label: by opcode number from
-  // $C0, whether a label of the template names that opcode's routine, and whether the
-  // template inserts the table, marked as the entries are made. So that most labels are
-  // ruled out at a glance, the names' lengths (bit n for n, 63 for 63 and more) by the group
-  // of their first letter (see RoutineNameGroup).
-  std::array<bool, kOpcodeCount> RoutineLabelled{};
-  std::array<uint64_t, 32> RoutineNameLengths{};
-  bool OpcodeTableInserted = false;
+  RoutineCheckState Routines;
 
   // Instruction parsing.
   ParserLabelState Parser;

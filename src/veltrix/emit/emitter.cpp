@@ -106,7 +106,7 @@ char* LayOutInstruction(const InstructionFields& f, char* begin) {
     const auto width = static_cast<size_t>(column);
     if (length < width) {
       at = begin + width;
-    } else if (length > 0 && at[-1] != ' ') {
+    } else if (at[-1] != ' ') {  // every column is past the line's start
       *at++ = ' ';
     }
   };

@@ -2,13 +2,13 @@
 
 #include "veltrix/emit/instruction_parser.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "base/ascii.h"
 #include "base/numbers.h"
+#include "veltrix/generate/generators.h"
 #include "veltrix/messages.h"
 #include "veltrix/options.h"
 
@@ -220,29 +220,6 @@ int32_t RelativeJumpCountdown(std::string_view text) {
     ++count;
   }
   return static_cast<int32_t>(count);
-}
-
-// Marks the routine of the jump table that a label of the template names, if any (Spin's
-// labels are the same in any letter case), and the table's INSERT; the opcode entries, which
-// stand before the template's first line, name no routine.
-void NoteRoutine(RunContext& ctx, const Instruction& ins, std::string_view operands) {
-  if (ins.line_number == 0) return;
-  if (ins.kind == EntryKind::kInsert) {
-    if (operands == "OPCTABLE") ctx.OpcodeTableInserted = true;
-    return;
-  }
-  if (ins.kind != EntryKind::kLabel || operands.empty() ||
-      ((ctx.RoutineNameLengths[RoutineNameGroup(operands)] >>
-        std::min<size_t>(operands.size(), 63)) &
-       1u) == 0) {
-    return;
-  }
-  for (int32_t n = kFirstDispatch; n <= std::min(ctx.MaxOpcode, kLastOpcode); ++n) {
-    const std::string& name = ctx.OpcodeNames[static_cast<size_t>(n)];
-    if (name.size() == operands.size() && EqualsIgnoringAsciiCase(name, operands)) {
-      ctx.RoutineLabelled[static_cast<size_t>(n)] = true;
-    }
-  }
 }
 
 void Warn(RunContext& ctx, const std::string& text) {

@@ -8,6 +8,8 @@
 
 #pragma once
 
+#include <string_view>
+
 #include "veltrix/program_writer.h"
 #include "veltrix/run_context.h"
 
@@ -28,6 +30,12 @@ void WriteSourceFileName(const RunContext& ctx, ProgramWriter& out);
 void WriteOpcodeValues(const RunContext& ctx, ProgramWriter& out);
 // INSERT OPCTABLE: the dispatch table, one jmp per opcode number from $C0 to MaxOpcode.
 void WriteOpcodeTable(const RunContext& ctx, ProgramWriter& out);
+// Starts the check for routines without a label, once the listing is read and before the
+// template is: the names of the jump table, from $C0 to MaxOpcode, are what labels count for.
+void StartRoutineCheck(RunContext& ctx);
+// Takes in a template entry as it is made, with its operands: a label that names a routine of
+// the jump table (Spin's labels are the same in any letter case), or the table's INSERT.
+void NoteRoutine(RunContext& ctx, const Instruction& ins, std::string_view operands);
 // Warns at the listing's opcode line of each named number of the jump table whose routine
 // label the template lacks ("No routine ADDI4 for opcode $C8"), when the template inserts the
 // table: the Spin compilers would only point at its INSERT line. Called once the template is

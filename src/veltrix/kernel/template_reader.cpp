@@ -15,6 +15,7 @@
 #include "host/line_reader.h"
 #include "host/utf16.h"
 #include "veltrix/emit/instruction_parser.h"
+#include "veltrix/generate/generators.h"
 #include "veltrix/kernel/directives.h"
 #include "veltrix/messages.h"
 
@@ -217,15 +218,7 @@ void StartTemplate(RunContext& ctx) {
   ctx.HideStack.Clear();
   ctx.Reader = {};
   ctx.LineNumber = 0;
-  ctx.RoutineLabelled.fill(false);
-  ctx.RoutineNameLengths.fill(0);
-  ctx.OpcodeTableInserted = false;
-  for (int32_t n = kFirstDispatch; n <= std::min(ctx.MaxOpcode, kLastOpcode); ++n) {
-    const std::string& name = ctx.OpcodeNames[static_cast<size_t>(n)];
-    if (name.empty()) continue;
-    ctx.RoutineNameLengths[RoutineNameGroup(name)] |= uint64_t{1}
-                                                      << std::min<size_t>(name.size(), 63);
-  }
+  StartRoutineCheck(ctx);
 }
 
 bool ReadKernelTemplate(RunContext& ctx, std::string_view kernel_file, Error* err) {

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <string>
 
 #include "base/ascii.h"
@@ -43,20 +42,8 @@ size_t ByteFieldCount(std::string_view line) {
   return count;
 }
 
-// True when text holds spaces only; eight characters are compared as one word.
-bool IsSpaces(std::string_view text) {
-  constexpr uint64_t kEightSpaces = 0x2020202020202020u;
-  size_t at = 0;
-  for (; at + sizeof(uint64_t) <= text.size(); at += sizeof(uint64_t)) {
-    uint64_t word;
-    std::memcpy(&word, text.data() + at, sizeof word);
-    if (word != kEightSpaces) return false;
-  }
-  for (; at < text.size(); ++at) {
-    if (text[at] != ' ') return false;
-  }
-  return true;
-}
+// True when text holds spaces only.
+bool IsSpaces(std::string_view text) { return TrimLeadingSpaces(text).empty(); }
 
 // Fills bytes and byte_count of image_line from line when line is laid out as the assembler
 // lays it out (see ImageLine) and its address, the upper-case digits before its first space,
