@@ -14,6 +14,16 @@
 #include "host/paths.h"
 #include "veltrix/run_context.h"
 
+// VELTRIX_TEST_ASAN: defined when the tests are built with the address sanitizer, whose
+// runtime needs memory and file descriptors that some limits leave it no room for.
+#if defined(__SANITIZE_ADDRESS__)
+#define VELTRIX_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VELTRIX_TEST_ASAN 1
+#endif
+#endif
+
 namespace veltrix::test {
 
 // A fresh, empty directory that is removed with everything in it when the object goes.

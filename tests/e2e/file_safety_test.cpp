@@ -251,14 +251,6 @@ Ended RunLimited(const std::filesystem::path& dir, const std::vector<std::string
   return ended;
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-#define VELTRIX_TEST_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VELTRIX_TEST_ASAN 1
-#endif
-#endif
-
 // Too little memory ends the run with "Out of memory" and status 1, not with an abort: the
 // old program stays and no temporary file is left. A listing that never ends (a link to
 // /dev/zero) runs into the limit as well.
@@ -290,7 +282,7 @@ TEST(OutOfMemory, EndsTheRunWithAMessage) {
 // With no file descriptor to spare, the directory cannot be read: that is said as such, not
 // as a missing listing.
 TEST(UnreadableDirectory, SaysCannotOpen) {
-#if defined(__SANITIZE_ADDRESS__)
+#ifdef VELTRIX_TEST_ASAN
   // The sanitizers' runtime is a shared library, which the loader cannot open with no file
   // descriptor to spare.
   GTEST_SKIP() << "a program built with the sanitizers cannot start with three descriptors";

@@ -13,13 +13,6 @@ using test::RunResult;
 using test::TempDir;
 
 #ifndef _WIN32
-#if defined(__SANITIZE_ADDRESS__)
-#define VELTRIX_TEST_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VELTRIX_TEST_ASAN 1
-#endif
-#endif
 
 // The shell runs script in dir with $0 the built program; hello.map is the example's map.
 RunResult Shell(const TempDir& dir, const std::string& script) {
