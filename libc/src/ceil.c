@@ -4,17 +4,8 @@
 
 #include "float_bits.h"
 
+/* floor's mirror: ceil(x) is -floor(-x), the signs turned on the bits, so NaNs and zeros keep
+   theirs. */
 double ceil(double x) {
-  unsigned u = _float_bits(x);
-  const int field = (int)((u >> 23) & 255);
-  unsigned mask;
-  if (field >= 150) return x; /* an integer already, an infinity or a NaN */
-  if (field < 127) {          /* |x| < 1 */
-    if ((u & ~_SIGN_BIT) == 0) return x;
-    return _bits_float((u & _SIGN_BIT) ? _SIGN_BIT : 0x3F800000u);
-  }
-  mask = (1u << (150 - field)) - 1;
-  if ((u & mask) == 0) return x;
-  if (!(u & _SIGN_BIT)) u += mask + 1;
-  return _bits_float(u & ~mask);
+  return _bits_float(_float_bits(floor(_bits_float(_float_bits(x) ^ _SIGN_BIT))) ^ _SIGN_BIT);
 }
