@@ -23,4 +23,12 @@ std::vector<std::string> ProgramArguments(int argc, char** argv);
 std::vector<std::string> ProgramArguments(int argc, wchar_t** argv);
 #endif
 
+// What each program's main (wmain on Windows) returns: run with the program's arguments, in a
+// process made ready.
+template <typename Char>
+int RunProgram(int argc, Char** argv, int (*run)(const std::vector<std::string>& args)) {
+  PrepareProcess();
+  return run(ProgramArguments(argc, argv));
+}
+
 }  // namespace veltrix

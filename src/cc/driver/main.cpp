@@ -16,13 +16,11 @@
 
 namespace {
 
-template <typename Char>
-int Main(int argc, Char** argv) {
-  veltrix::PrepareProcess();
+int RunHere(const std::vector<std::string>& args) {
   veltrix::Console console;
   const veltrix::CcEnvironment env{veltrix::RunningProgramPath(), VELTRIX_CC_SOURCE_DIR, stdout,
                                    stdin};
-  const int status = veltrix::RunCc(veltrix::ProgramArguments(argc, argv), env, console);
+  const int status = veltrix::RunCc(args, env, console);
   if (!console.Flush() && status == 0) return veltrix::kCcFailed;
   return status;
 }
@@ -30,7 +28,7 @@ int Main(int argc, Char** argv) {
 }  // namespace
 
 #ifdef _WIN32
-int wmain(int argc, wchar_t** argv) { return Main(argc, argv); }
+int wmain(int argc, wchar_t** argv) { return veltrix::RunProgram(argc, argv, RunHere); }
 #else
-int main(int argc, char** argv) { return Main(argc, argv); }
+int main(int argc, char** argv) { return veltrix::RunProgram(argc, argv, RunHere); }
 #endif

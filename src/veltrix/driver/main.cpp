@@ -31,13 +31,7 @@ int RunHere(const std::vector<std::string>& args) {
 }  // namespace
 
 #ifdef _WIN32
-int wmain(int argc, wchar_t** argv) {
-  veltrix::PrepareProcess();
-  return RunHere(veltrix::ProgramArguments(argc, argv));
-}
+int wmain(int argc, wchar_t** argv) { return veltrix::RunProgram(argc, argv, RunHere); }
 #else
-int main(int argc, char** argv) {
-  veltrix::PrepareProcess();
-  return RunHere(veltrix::ProgramArguments(argc, argv));
-}
+int main(int argc, char** argv) { return veltrix::RunProgram(argc, argv, RunHere); }
 #endif
