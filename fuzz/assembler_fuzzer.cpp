@@ -3,6 +3,7 @@
 // Whatever links must give a listing that veltrix's listing reader reads back to the same
 // image bytes and to every opcode of the machine.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -28,17 +29,22 @@ namespace {
 
 constexpr std::string_view kLibrarySeparator = "\n=====LIBRARY=====\n";
 
-// The image bytes of the program, from its statements.
+// The image bytes of the program, from its statements: up to its last byte, since an
+// alignment at the end (before a label that holds nothing) places no byte, and the listing
+// shows none.
 std::vector<uint8_t> ProgramImage(const veltrix::as::Program& program) {
   std::vector<uint8_t> image(program.size, 0);
+  size_t end = 0;
   for (const veltrix::as::Unit& u : program.units) {
     for (const auto& list : u.segments) {
       for (const veltrix::as::Statement& st : list) {
-        if (st.kind == veltrix::as::Statement::Kind::kAlign) continue;
+        if (st.kind == veltrix::as::Statement::Kind::kAlign || st.bytes.empty()) continue;
         for (size_t i = 0; i < st.bytes.size(); ++i) image[st.address + i] = st.bytes[i];
+        end = std::max<size_t>(end, st.address + st.bytes.size());
       }
     }
   }
+  image.resize(end);
   return image;
 }
 
